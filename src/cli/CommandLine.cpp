@@ -1,0 +1,145 @@
+#include "cli/CommandLine.h"
+
+#include "cli/Commands.h"
+#include "reader/SettingsStore.h"
+#include "store/DataDirectory.h"
+
+namespace {
+
+struct CommandEntry
+{
+    const char *name;
+    int (*run)(CliContext &, const QStringList &);
+};
+
+constexpr CommandEntry kCommands[] = {
+    {"show", runShowCommand},
+    {"search", runSearchCommand},
+    {"prepare-index", runPrepareIndexCommand},
+    {"build-index", runBuildIndexCommand},
+};
+
+const CommandEntry *findCommand(const QString &name)
+{
+    for (const CommandEntry &entry : kCommands) {
+        if (name == QLatin1String(entry.name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Takes the value of an option given as "--name VALUE" or "--name=VALUE".
+bool takeValue(const QStringList &args, int &i, const QString &name, QString *value, QString *error)
+{
+    const QString &arg = args[i];
+    if (arg.startsWith(name + QLatin1Char('='))) {
+        *value = arg.mid(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        *error = QStringLiteral("%1 needs a value").arg(name);
+        return false;
+    }
+    *value = args[++i];
+    return true;
+}
+
+bool isOption(const QString &arg, const QString &name)
+{
+    return arg == name || arg.startsWith(name + QLatin1Char('='));
+}
+
+} // namespace
+
+GlobalArguments parseGlobalArguments(const QStringList &args)
+{
+    GlobalArguments g;
+    for (int i = 0; i < args.size() && g.error.isEmpty(); ++i) {
+        const QString &arg = args[i];
+        QString value;
+        if (isOption(arg, QStringLiteral("--data-dir"))) {
+            if (takeValue(args, i, QStringLiteral("--data-dir"), &value, &g.error))
+                g.dataDir = value;
+        } else if (isOption(arg, QStringLiteral("--texts"))) {
+            if (takeValue(args, i, QStringLiteral("--texts"), &value, &g.error))
+                g.textsDir = value;
+        } else if (isOption(arg, QStringLiteral("--option"))) {
+            if (takeValue(args, i, QStringLiteral("--option"), &value, &g.error))
+                g.optionOverrides << value;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            g.help = true;
+        } else if (arg == QLatin1String("--version")) {
+            g.version = true;
+        } else if (g.command.isEmpty() && !arg.startsWith(QLatin1Char('-'))) {
+            g.command = arg;
+        } else if (g.command.isEmpty()) {
+            g.error = QStringLiteral("unknown option %1").arg(arg);
+        } else {
+            g.arguments << arg;
+        }
+    }
+    if (g.error.isEmpty() && !g.command.isEmpty() && !findCommand(g.command))
+        g.error = QStringLiteral("unknown command %1").arg(g.command);
+    if (g.error.isEmpty() && g.command.isEmpty() && !g.optionOverrides.isEmpty())
+        g.error = QStringLiteral("--option applies to commands only");
+    return g;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: quillmere [GLOBAL OPTIONS] [COMMAND [ARGUMENTS]]\n"
+        "\n"
+        "Without a command the reading window opens.\n"
+        "\n"
+        "Commands:\n"
+        "  show PASSAGE                  print verses: Abbrev C, Abbrev C:V or Abbrev C:V-W\n"
+        "  show --pane latin|english PASSAGE\n"
+        "                                print the text that pane shows for the chapter\n"
+        "  search [--english] [--text] QUERY\n"
+        "                                search the Latin (or English) index\n"
+        "  prepare-index latin|english [--out DIR]\n"
+        "                                write the one-document-per-verse files and index them\n"
+        "  build-index                   prepare and index both languages\n"
+        "\n"
+        "Global options:\n"
+        "  --data-dir DIR                the data directory (texts, indexes, notes)\n"
+        "  --texts DIR                   copy verse files from DIR into a data directory without texts\n"
+        "  --option KEY=VALUE            override a setting of the Options section for this run\n"
+        "  --help, --version\n");
+}
+
+bool prepareDataDirectory(const GlobalArguments &global, const QString &dataDir, QTextStream &err)
+{
+    if (!global.textsDir.isEmpty() && !hasVerseTexts(dataDir)) {
+        QString error;
+        if (!seedVerseTexts(dataDir, global.textsDir, &error)) {
+            err << error << '\n';
+            return false;
+        }
+    }
+    if (!hasVerseTexts(dataDir)) {
+        err << missingTextsMessage(dataDir) << '\n';
+        return false;
+    }
+    return true;
+}
+
+int runCommand(const GlobalArguments &global, const QString &dataDir, QTextStream &out, QTextStream &err)
+{
+    const CommandEntry *entry = findCommand(global.command);
+    if (!entry) {
+        err << "quillmere: unknown command " << global.command << '\n';
+        return kExitUsage;
+    }
+    SettingsStore store;
+    CliContext context {dataDir, Options::read(store), out, err};
+    for (const QString &override : global.optionOverrides) {
+        const qsizetype eq = override.indexOf(QLatin1Char('='));
+        if (eq <= 0 || !context.options.set(override.left(eq), override.mid(eq + 1))) {
+            err << "quillmere: --option " << override << ": not an option KEY=VALUE of the settings\n";
+            return kExitUsage;
+        }
+    }
+    return entry->run(context, global.arguments);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reader/Options.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// What the command line asked for. Global options may stand before or after
+// the command; everything else is left, in order, in `command` and `arguments`.
+struct GlobalArguments
+{
+    QString dataDir;
+    QString textsDir;
+    QStringList optionOverrides; // KEY=VALUE, in the order given
+    bool help = false;
+    bool version = false;
+    QString command; // empty: start the window
+    QStringList arguments;
+    QString error; // non-empty when the arguments could not be read
+};
+
+GlobalArguments parseGlobalArguments(const QStringList &args);
+
+QString usageText();
+
+// Everything a command needs; the data directory already holds texts.
+struct CliContext
+{
+    QString dataDir;
+    Options options;
+    QTextStream &out;
+    QTextStream &err;
+};
+
+constexpr int kExitOk = 0;
+constexpr int kExitNothingFound = 1;
+constexpr int kExitUsage = 2;
+
+// Runs the command of `global` (which must name one). Reads the options from
+// the settings store, applies the overrides, and never writes the store.
+int runCommand(const GlobalArguments &global, const QString &dataDir, QTextStream &out, QTextStream &err);
+
+// Prepares the data directory both the window and the commands use: seeds it
+// from --texts when it has no texts. False (with a message on err) when it
+// still has no texts afterwards.
+bool prepareDataDirectory(const GlobalArguments &global, const QString &dataDir, QTextStream &err);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+
+// The command-line commands; each returns the process exit code.
+int runShowCommand(CliContext &context, const QStringList &arguments);
+int runSearchCommand(CliContext &context, const QStringList &arguments);
+int runPrepareIndexCommand(CliContext &context, const QStringList &arguments);
+int runBuildIndexCommand(CliContext &context, const QStringList &arguments);

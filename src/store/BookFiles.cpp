@@ -1,0 +1,194 @@
+#include "store/BookFiles.h"
+
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <limits>
+
+namespace {
+
+constexpr auto kCodec = "windows-1252";
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Walks the lines of a text, accepting CR LF or a lone LF as the line end.
+class LineReader
+{
+public:
+    explicit LineReader(const QString &text)
+        : m_text(text)
+    {
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+
+    QStringView next()
+    {
+        const qsizetype end = m_text.indexOf(QLatin1Char('\n'), m_pos);
+        const qsizetype stop = end < 0 ? m_text.size() : end;
+        QStringView line = QStringView(m_text).mid(m_pos, stop - m_pos);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        m_pos = stop + 1;
+        return line;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+// The first column after "chapter:" for a chapter number, counted from 1.
+int startColumnFor(int chapter)
+{
+    if (chapter >= 100)
+        return 5;
+    if (chapter >= 10)
+        return 4;
+    return 3;
+}
+
+void appendFromColumn(QString &buffer, QStringView line, int column)
+{
+    if (line.size() >= column)
+        buffer.append(line.mid(column - 1));
+    buffer.append(kCrLf);
+}
+
+void closeChapter(Chapters &chapters, QString &latin, QString &english, int &verses)
+{
+    latin.chop(2);
+    english.chop(2);
+    chapters.Add(latin, english, verses);
+    latin.clear();
+    english.clear();
+    verses = 0;
+}
+
+template<typename Setter> void applyPairFile(Chapters &chapters, const QByteArray &bytes, Setter set)
+{
+    const QString text = decodeWindows1252(bytes);
+    LineReader lines(text);
+    while (!lines.atEnd()) {
+        const int chapter = leadingNumber(lines.next());
+        if (lines.atEnd() || !chapters.contains(chapter))
+            return;
+        set(chapters.Item(chapter), lines.next().toString());
+    }
+}
+
+QByteArray chapterNumberLine(int chapter)
+{
+    return ' ' + QByteArray::number(chapter) + " \r\n";
+}
+
+template<typename Value> QByteArray pairFileBytes(const Chapters &chapters, Value value)
+{
+    QByteArray out;
+    for (int c = 1; c <= chapters.Count(); ++c) {
+        const QString v = value(chapters.Item(c));
+        if (v.isEmpty())
+            continue;
+        out += chapterNumberLine(c);
+        out += encodeWindows1252(v);
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QStringDecoder decoder(kCodec);
+    return decoder(bytes);
+}
+
+QByteArray encodeWindows1252(const QString &text)
+{
+    QStringEncoder encoder(kCodec);
+    return encoder(text);
+}
+
+int leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
+        value = value * 10 + (text[i].unicode() - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
+Chapters parseVerseFiles(const QByteArray &latinBytes, const QByteArray &englishBytes)
+{
+    const QString latinText = decodeWindows1252(latinBytes);
+    const QString englishText = decodeWindows1252(englishBytes);
+    LineReader latinLines(latinText);
+    LineReader englishLines(englishText);
+
+    Chapters chapters;
+    int current = 1;
+    int column = startColumnFor(current);
+    int verses = 0;
+    QString latin;
+    QString english;
+    while (!latinLines.atEnd() && !englishLines.atEnd()) {
+        const QStringView latinLine = latinLines.next();
+        const QStringView englishLine = englishLines.next();
+        const int chapter = leadingNumber(latinLine);
+        if (current < std::numeric_limits<int>::max() && chapter == current + 1) {
+            closeChapter(chapters, latin, english, verses);
+            current = chapter;
+            column = startColumnFor(current);
+        }
+        ++verses;
+        appendFromColumn(latin, latinLine, column);
+        appendFromColumn(english, englishLine, column);
+    }
+    // An empty file holds no chapter at all rather than one empty chapter.
+    if (verses > 0)
+        closeChapter(chapters, latin, english, verses);
+    return chapters;
+}
+
+void applyNoteFile(Chapters &chapters, const QByteArray &bytes)
+{
+    applyPairFile(
+        chapters, bytes, [](clsChapter &chapter, QString value) { chapter.setNote(value.replace(kSeparator, kCrLf)); });
+}
+
+void applyRefFile(Chapters &chapters, const QByteArray &bytes)
+{
+    applyPairFile(chapters, bytes, [](clsChapter &chapter, const QString &value) { chapter.setXRef(value); });
+}
+
+QByteArray noteFileBytes(const Chapters &chapters)
+{
+    return pairFileBytes(chapters, [](const clsChapter &chapter) {
+        QString note = chapter.Note();
+        // A lone CR or LF would split the pair; it is a line break as well.
+        note.replace(kCrLf, QString(kSeparator));
+        note.replace(QLatin1Char('\r'), kSeparator);
+        note.replace(QLatin1Char('\n'), kSeparator);
+        return note;
+    });
+}
+
+QByteArray refFileBytes(const Chapters &chapters)
+{
+    return pairFileBytes(chapters, [](const clsChapter &chapter) { return chapter.XRef(); });
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return ok;
+}

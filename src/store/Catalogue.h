@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class clsBook;
+
+// The 73 books in Vulgate order. Index 1 is Genesis, 73 the Apocalypse.
+constexpr int kBookCount = 73;
+
+// Catalogue strings by 1-based index; an index outside 1..73 gives an empty string.
+QString bookAbbrev(int index);
+QString bookName(int index);
+
+// Exact, case-sensitive match against the abbreviations; -1 when none matches.
+int ResolveBook(const QString &abbrev);
+
+// The books of one run, each read from the data directory on first need.
+class Catalogue
+{
+public:
+    explicit Catalogue(const QString &dataDir);
+    ~Catalogue();
+
+    Catalogue(const Catalogue &) = delete;
+    Catalogue &operator=(const Catalogue &) = delete;
+
+    const QString &dataDir() const { return m_dataDir; }
+
+    // 1-based; the index must be in 1..73.
+    clsBook &book(int index);
+    const clsBook &book(int index) const;
+
+    static int ResolveBook(const QString &abbrev) { return ::ResolveBook(abbrev); }
+
+    // Reads the book first when it has not been read yet.
+    int NumChaps(int index);
+
+    // Writes the .ref file of every book read in this run. Returns false and
+    // names the files that could not be written when any write failed.
+    bool SaveRefs(QString *error = nullptr) const;
+
+private:
+    QString m_dataDir;
+    std::array<std::unique_ptr<clsBook>, kBookCount> m_books;
+};

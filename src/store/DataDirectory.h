@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The directory that holds text/, the indexes and every file the program
+// writes. Chosen in this order: an explicit directory (--data-dir), the
+// QUILLMERE_DATA_DIR environment variable, the executable's directory when it
+// has a text/ subdirectory (a portable install), else the per-user data
+// location (~/.local/share/Quillmere on Linux).
+QString resolveDataDirectory(const QString &explicitDir, const QString &executableDir);
+
+// True when text/ holds at least one verse file.
+bool hasVerseTexts(const QString &dataDir);
+
+// One line naming the directory and how to provide texts.
+QString missingTextsMessage(const QString &dataDir);
+
+// Copies the .lat and .eng files of sourceDir into dataDir/text, creating it.
+// Returns false with a reason when nothing could be copied.
+bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *error);
