@@ -1,0 +1,131 @@
+#include "lists/ReferenceList.h"
+
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+constexpr int kDragHoldMs = 250;
+
+QPixmap referenceDragIcon(const QWidget *list)
+{
+    QPixmap icon(24, 24);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setPen(list->palette().color(QPalette::Text));
+    painter.setBrush(list->palette().color(QPalette::Base));
+    painter.drawRect(3, 1, 17, 21);
+    for (int y = 6; y <= 17; y += 4)
+        painter.drawLine(6, y, 17, y);
+    return icon;
+}
+
+} // namespace
+
+ReferenceList::ReferenceList(const Names &names, QWidget *parent)
+    : QListWidget(parent)
+    , m_dragTimer(new QTimer(this))
+    , m_popup(new QMenu(this))
+{
+    setObjectName(names.list);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Drags start from the timer or a move, as the reader expects, not from
+    // the view's own drag detection.
+    setDragEnabled(false);
+
+    m_dragTimer->setObjectName(names.dragTimer);
+    m_dragTimer->setInterval(kDragHoldMs);
+    m_dragTimer->setSingleShot(true);
+    connect(m_dragTimer, &QTimer::timeout, this, &ReferenceList::beginDrag);
+
+    m_popup->setObjectName(names.popupMenu);
+    QAction *go = m_popup->addAction(tr("Go to this reference"));
+    go->setObjectName(names.goAction);
+    connect(go, &QAction::triggered, this, &ReferenceList::goToSelected);
+}
+
+QString ReferenceList::selectedEntry() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void ReferenceList::setEntries(const QStringList &entries)
+{
+    clear();
+    addItems(entries);
+}
+
+QStringList ReferenceList::entries() const
+{
+    QStringList all;
+    all.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        all << item(i)->text();
+    return all;
+}
+
+void ReferenceList::mousePressEvent(QMouseEvent *event)
+{
+    // A right click must not change which entry the popup acts on.
+    if (event->button() != Qt::LeftButton)
+        return;
+    QListWidget::mousePressEvent(event);
+    if (!selectedEntry().isEmpty())
+        m_dragTimer->start();
+}
+
+void ReferenceList::mouseMoveEvent(QMouseEvent *event)
+{
+    if ((event->buttons() & Qt::LeftButton) && !selectedEntry().isEmpty()) {
+        beginDrag();
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
+void ReferenceList::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragTimer->stop();
+    if (event->button() == Qt::RightButton) {
+        if (!selectedEntry().isEmpty())
+            m_popup->popup(event->globalPosition().toPoint());
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void ReferenceList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        goToSelected();
+}
+
+void ReferenceList::goToSelected()
+{
+    const QString entry = selectedEntry();
+    if (!entry.isEmpty())
+        Q_EMIT goToRequested(entry);
+}
+
+void ReferenceList::beginDrag()
+{
+    m_dragTimer->stop();
+    if (m_dragStarter)
+        m_dragStarter(this);
+}
+
+void ReferenceList::dragWithIcon(ReferenceList *list)
+{
+    auto *drag = new QDrag(list);
+    auto *data = new QMimeData;
+    data->setText(list->selectedEntry());
+    drag->setMimeData(data);
+    drag->setPixmap(referenceDragIcon(list));
+    drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QListWidget>
+
+#include <functional>
+
+class QMenu;
+class QTimer;
+
+// A list of single-verse references (the history and the search results).
+// A double-click or the popup's "Go to this reference" asks to go to the
+// selected entry; holding the left button on it for 250 ms, or moving with
+// the button held, drags the list.
+class ReferenceList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    struct Names
+    {
+        QString list; // e.g. "lstHistory"
+        QString dragTimer; // e.g. "tmrDragHist"
+        QString popupMenu; // e.g. "mnuPopupHist"
+        QString goAction; // e.g. "mnuGoHist"
+    };
+
+    ReferenceList(const Names &names, QWidget *parent = nullptr);
+
+    // Empty when nothing is selected.
+    QString selectedEntry() const;
+
+    void setEntries(const QStringList &entries);
+    QStringList entries() const;
+
+    QTimer *dragTimer() const { return m_dragTimer; }
+    QMenu *popupMenu() const { return m_popup; }
+
+    // Starts the drag of the list; tests replace it to watch when it happens.
+    using DragStarter = std::function<void(ReferenceList *)>;
+    void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
+
+Q_SIGNALS:
+    void goToRequested(const QString &entry);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void goToSelected();
+    void beginDrag();
+    static void dragWithIcon(ReferenceList *list);
+
+    QTimer *m_dragTimer;
+    QMenu *m_popup;
+    DragStarter m_dragStarter = &ReferenceList::dragWithIcon;
+};

@@ -1,0 +1,524 @@
+#include "reader/FrmMain.h"
+
+#include "lists/History.h"
+#include "lists/ReferenceList.h"
+#include "reader/MainLayout.h"
+#include "reader/SettingsStore.h"
+#include "store/Book.h"
+#include "store/LatinFormatter.h"
+#include "store/PassageRef.h"
+#include "ui/Dialogs.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillmere");
+
+// Refills a selector with "1" to count and leaves nothing selected, so that
+// the next selection always counts as a change.
+void refill(QComboBox *combo, int count)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    QStringList numbers;
+    numbers.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        numbers << QString::number(n);
+    combo->addItems(numbers);
+    combo->setCurrentIndex(-1);
+}
+
+QPlainTextEdit *newPane(const QString &name, QWidget *parent)
+{
+    auto *pane = new QPlainTextEdit(parent);
+    pane->setObjectName(name);
+    pane->setReadOnly(true);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return pane;
+}
+
+void place(QWidget *widget, const MainLayout::Rect &r)
+{
+    Twips::place(widget, r.left, r.top, r.width, r.height);
+}
+
+} // namespace
+
+frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
+    : QMainWindow(parent)
+    , m_dataDir(dataDir)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kTitle);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    createControls();
+    createMenus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    client->setMinimumSize(Twips::toPixelsX(client, MainLayout::kMinOuterWidth - MainLayout::kFrameWidth),
+        Twips::toPixelsY(client, MainLayout::kMinOuterHeight - MainLayout::kFrameHeight));
+
+    m_lblTitle = new QLabel(client);
+    m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    m_lblTitle->setAlignment(Qt::AlignCenter);
+    m_lblTitle->setTextFormat(Qt::PlainText);
+    QFont titleFont(QStringLiteral("Tahoma"));
+    titleFont.setPointSizeF(9.75);
+    titleFont.setBold(true);
+    m_lblTitle->setFont(titleFont);
+
+    for (int i = 0; i < 2; ++i) {
+        m_smtNotes[i] = new QToolButton(client);
+        m_smtNotes[i]->setObjectName(QStringLiteral("smtNotes"));
+        m_smtNotes[i]->setProperty("index", i);
+        m_smtNotes[i]->hide();
+    }
+
+    m_txtLatin = newPane(QStringLiteral("txtLatin"), client);
+    m_txtEnglish = newPane(QStringLiteral("txtEnglish"), client);
+
+    m_lstHistory = new ReferenceList({QStringLiteral("lstHistory"), QStringLiteral("tmrDragHist"),
+                                         QStringLiteral("mnuPopupHist"), QStringLiteral("mnuGoHist")},
+        client);
+    m_lstResults = new ReferenceList({QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"),
+                                         QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")},
+        client);
+    m_lstResults->hide();
+    connect(m_lstHistory, &ReferenceList::goToRequested, this, &frmMain::goToReference);
+    connect(m_lstResults, &ReferenceList::goToRequested, this, &frmMain::goToReference);
+
+    m_cmdBack = new QPushButton(tr("<<   &Back"), client);
+    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    m_cmdForward = new QPushButton(tr("&Forward >>"), client);
+    m_cmdForward->setObjectName(QStringLiteral("cmdForward"));
+    m_cmdGo = new QPushButton(tr("Go!"), client);
+    m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
+    connect(m_cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
+    connect(m_cmdForward, &QPushButton::clicked, this, &frmMain::cmdForward_Click);
+    connect(m_cmdGo, &QPushButton::clicked, this, &frmMain::cmdGo_Click);
+
+    m_cmbBook = new QComboBox(client);
+    m_cmbBook->setObjectName(QStringLiteral("cmbBook"));
+    for (int i = 1; i <= kBookCount; ++i)
+        m_cmbBook->addItem(bookName(i));
+    m_cmbBook->setCurrentIndex(-1);
+    m_cmbChapter = new QComboBox(client);
+    m_cmbChapter->setObjectName(QStringLiteral("cmbChapter"));
+    m_cmbVerse = new QComboBox(client);
+    m_cmbVerse->setObjectName(QStringLiteral("cmbVerse"));
+    connect(m_cmbBook, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            cmbBook_Click();
+    });
+    connect(m_cmbChapter, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            cmbChapter_Click();
+    });
+    connect(m_cmbVerse, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            cmbVerse_Click();
+    });
+
+    m_fraSearch = new QGroupBox(tr("Search"), client);
+    m_fraSearch->setObjectName(QStringLiteral("fraSearch"));
+
+    setDefaultButton(m_cmdGo);
+}
+
+void frmMain::createMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QAction *exit = file->addAction(tr("E&xit"));
+    exit->setObjectName(QStringLiteral("mnuFileExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *opt = menuBar()->addMenu(tr("&Options"));
+    opt->setObjectName(QStringLiteral("mnuOpt"));
+    m_mnuHistorySave = opt->addAction(tr("&Save history on exit"));
+    m_mnuHistorySave->setObjectName(QStringLiteral("mnuHistorySave"));
+    m_mnuHistorySave->setCheckable(true);
+    connect(m_mnuHistorySave, &QAction::triggered, this, &frmMain::mnuHistorySave_Click);
+    QAction *clear = opt->addAction(tr("&Clear history now"));
+    clear->setObjectName(QStringLiteral("mnuHistoryClear"));
+    connect(clear, &QAction::triggered, this, &frmMain::mnuHistoryClear_Click);
+}
+
+// ---- start ------------------------------------------------------------------
+
+void frmMain::load()
+{
+    m_session = readSession(m_store);
+    m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    m_lstHistory->setEntries(m_session.history);
+    restorePlaces();
+
+    if (m_session.places.formState == 2)
+        showMaximized();
+    else
+        show();
+    QApplication::processEvents();
+
+    const Location start = m_session.location;
+    ShowVerse(start.book, start.chapter, start.verse);
+    if (selectedBook() != start.book || selectedChapter() < 1) {
+        // The stored chapter is not in its book: open the book's first chapter.
+        ShowVerse(start.book, 1, 1);
+    }
+    UpdateOpts();
+
+    QApplication::processEvents();
+    activateWindow();
+    setFocus();
+}
+
+void frmMain::restorePlaces()
+{
+    const WindowPlaces &p = m_session.places;
+    setOuterSizeTwips(p.formWidth, p.formHeight);
+    move(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop));
+}
+
+QSizeF frmMain::outerSizeTwips() const
+{
+    const QWidget *client = centralWidget();
+    return {Twips::fromPixelsX(client, client->width()) + MainLayout::kFrameWidth,
+        Twips::fromPixelsY(client, client->height()) + MainLayout::kFrameHeight};
+}
+
+void frmMain::setOuterSizeTwips(double width, double height)
+{
+    const QWidget *client = centralWidget();
+    const int chromeHeight = this->height() - client->height();
+    resize(Twips::toPixelsX(client, width - MainLayout::kFrameWidth),
+        Twips::toPixelsY(client, height - MainLayout::kFrameHeight) + chromeHeight);
+}
+
+// ---- layout -----------------------------------------------------------------
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    applyLayout();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        applyLayout();
+}
+
+void frmMain::applyLayout()
+{
+    if (isMinimized())
+        return;
+    const QSizeF outer = outerSizeTwips();
+    const double W = std::max(outer.width(), MainLayout::kMinOuterWidth);
+    const double H = std::max(outer.height(), MainLayout::kMinOuterHeight);
+    const MainLayout::Rects r = MainLayout::forOuterSize(W, H);
+    place(m_lblTitle, r.lblTitle);
+    place(m_smtNotes[0], r.smtNotes);
+    place(m_smtNotes[1], r.smtNotes);
+    place(m_txtLatin, r.txtLatin);
+    place(m_txtEnglish, r.txtEnglish);
+    place(m_lstHistory, r.lstHistory);
+    place(m_lstResults, r.lstResults);
+    place(m_fraSearch, r.fraSearch);
+    place(m_cmdBack, r.cmdBack);
+    place(m_cmdForward, r.cmdForward);
+    place(m_cmdGo, r.cmdGo);
+    place(m_cmbBook, r.cmbBook);
+    place(m_cmbChapter, r.cmbChapter);
+    place(m_cmbVerse, r.cmbVerse);
+}
+
+// ---- default button -----------------------------------------------------------
+
+void frmMain::setDefaultButton(QPushButton *button)
+{
+    if (m_defaultButton)
+        m_defaultButton->setDefault(false);
+    m_defaultButton = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // A main window has no default button of its own; Enter presses ours.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_defaultButton) {
+        if (m_defaultButton->isEnabled())
+            m_defaultButton->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---- navigation -------------------------------------------------------------
+
+int frmMain::selectedBook() const
+{
+    return m_cmbBook->currentIndex() + 1;
+}
+
+int frmMain::selectedChapter() const
+{
+    return m_cmbChapter->currentIndex() + 1;
+}
+
+int frmMain::selectedVerse() const
+{
+    return m_cmbVerse->currentIndex() + 1;
+}
+
+bool frmMain::bookHasText(int book)
+{
+    clsBook &b = m_catalogue->book(book);
+    b.ReadChapters();
+    if (b.chapters().Count() > 0)
+        return true;
+    Dialogs::message(this, kTitle,
+        tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
+            .arg(b.Name(), b.latinPath(), b.englishPath()),
+        Dialogs::Icon::Warning);
+    return false;
+}
+
+void frmMain::cmbBook_Click()
+{
+    setDefaultButton(m_cmdGo);
+    const int book = selectedBook();
+    if (!bookHasText(book)) {
+        // Keep showing the book whose chapters are listed.
+        const QSignalBlocker blocker(m_cmbBook);
+        m_cmbBook->setCurrentIndex(m_listedBook - 1);
+        return;
+    }
+    m_listedBook = book;
+    refill(m_cmbChapter, m_catalogue->book(book).chapters().Count());
+    m_suppressDisplay = true;
+    m_cmbChapter->setCurrentIndex(0);
+    m_chapterOnly = true;
+    m_suppressDisplay = false;
+    displayPassage();
+}
+
+void frmMain::cmbChapter_Click()
+{
+    setDefaultButton(m_cmdGo);
+    const int chapter = selectedChapter();
+    const Chapters &chapters = m_catalogue->book(selectedBook()).chapters();
+    m_cmdBack->setEnabled(chapter != 1);
+    m_cmdForward->setEnabled(chapter != chapters.Count());
+    refill(m_cmbVerse, chapters.Item(chapter).NumVerses());
+    m_chapterOnly = true;
+    m_cmbVerse->setCurrentIndex(0);
+}
+
+void frmMain::cmbVerse_Click()
+{
+    displayPassage();
+}
+
+void frmMain::cmdGo_Click()
+{
+    m_suppressDisplay = false;
+    m_chapterOnly = false;
+    displayPassage();
+}
+
+void frmMain::cmdBack_Click()
+{
+    if (selectedChapter() <= 1)
+        return;
+    m_cmbChapter->setCurrentIndex(m_cmbChapter->currentIndex() - 1);
+    m_chapterOnly = true;
+    displayPassage();
+}
+
+void frmMain::cmdForward_Click()
+{
+    if (selectedChapter() < 1 || selectedChapter() >= m_cmbChapter->count())
+        return;
+    m_cmbChapter->setCurrentIndex(m_cmbChapter->currentIndex() + 1);
+    m_chapterOnly = true;
+    displayPassage();
+}
+
+void frmMain::ShowVerse(int i, int j, int k)
+{
+    if (i < 1 || i > kBookCount || !bookHasText(i))
+        return;
+    clsBook &book = m_catalogue->book(i);
+    const int chapters = book.chapters().Count();
+    if (j < 1 || j > chapters) {
+        Dialogs::message(
+            this, kTitle, tr("%1 only has %2 chapters.").arg(book.Name()).arg(chapters), Dialogs::Icon::Warning);
+        return;
+    }
+    m_cmbBook->setCurrentIndex(i - 1);
+    m_cmbChapter->setCurrentIndex(j - 1);
+    if (k < 1 || k > m_cmbVerse->count())
+        k = 1;
+    if (k == 1) {
+        m_suppressDisplay = false;
+        m_chapterOnly = false;
+        displayPassage();
+    } else {
+        m_cmbVerse->setCurrentIndex(k - 1);
+    }
+}
+
+void frmMain::UpdateOpts()
+{
+    const QFont paneFont(options().FontName, options().FontSize);
+    m_txtLatin->setFont(paneFont);
+    m_txtEnglish->setFont(paneFont);
+    m_mnuHistorySave->setChecked(options().SaveHistory);
+    cmdGo_Click();
+}
+
+void frmMain::displayPassage()
+{
+    setDefaultButton(m_cmdGo);
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    const int v = selectedVerse();
+    if (m_suppressDisplay || b < 1 || c < 1) {
+        m_chapterOnly = false;
+        return;
+    }
+    const clsBook &book = m_catalogue->book(b);
+    const clsChapter &chapter = book.chapters().Item(c);
+
+    if (book.Name() == QLatin1String("Psalmi"))
+        m_lblTitle->setText(QStringLiteral("Psalmus %1").arg(c));
+    else
+        m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
+    setWindowTitle(QStringLiteral("%1 %2 - Quillmere").arg(book.Abbrev()).arg(c));
+
+    if (!m_chapterOnly && v >= 1)
+        recordHistory(verseRefText(b, c, v));
+
+    m_txtEnglish->setPlainText(chapter.English());
+    m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
+
+    if (!m_chapterOnly && v >= 1) {
+        scrollToVerse(m_txtLatin, v);
+        scrollToVerse(m_txtEnglish, v);
+    }
+    m_chapterOnly = false;
+}
+
+void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
+{
+    // Caret to the end first, so that moving it back up to the verse scrolls
+    // the verse's line to the top of the pane.
+    QTextCursor cursor = pane->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    pane->setTextCursor(cursor);
+    pane->ensureCursorVisible();
+    const qsizetype at = pane->toPlainText().indexOf(QString::number(verse));
+    cursor.setPosition(static_cast<int>(std::max<qsizetype>(at, 0)));
+    pane->setTextCursor(cursor);
+    pane->ensureCursorVisible();
+}
+
+// ---- lists ------------------------------------------------------------------
+
+void frmMain::recordHistory(const QString &entry)
+{
+    QStringList history = m_lstHistory->entries();
+    addToHistory(history, entry);
+    m_lstHistory->setEntries(history);
+}
+
+void frmMain::goToReference(const QString &entry)
+{
+    const PassageRef ref = parsePassage(entry);
+    if (ref.book < 1) {
+        Dialogs::message(this, kTitle, tr("\"%1\" names no book of the Bible.").arg(entry), Dialogs::Icon::Warning);
+        return;
+    }
+    ShowVerse(ref.book, ref.chapter, ref.verse);
+}
+
+void frmMain::mnuHistorySave_Click()
+{
+    options().SaveHistory = m_mnuHistorySave->isChecked();
+}
+
+void frmMain::mnuHistoryClear_Click()
+{
+    m_lstHistory->clear();
+}
+
+// ---- exit -------------------------------------------------------------------
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    exitSequence();
+    QMainWindow::closeEvent(event);
+}
+
+WindowPlaces frmMain::currentPlaces() const
+{
+    WindowPlaces p = m_session.places;
+    p.formState = isMaximized() && !isMinimized() ? 2 : 0;
+    // The normal window's size and place, also when maximized or minimized.
+    const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    const QWidget *client = centralWidget();
+    const int chromeHeight = height() - client->height();
+    p.formWidth = Twips::fromPixelsX(this, normal.width()) + static_cast<int>(MainLayout::kFrameWidth);
+    p.formHeight
+        = Twips::fromPixelsY(this, normal.height() - chromeHeight) + static_cast<int>(MainLayout::kFrameHeight);
+    p.mainLeft = Twips::fromPixelsX(this, normal.left() - frameOffset.x());
+    p.mainTop = Twips::fromPixelsY(this, normal.top() - frameOffset.y());
+    return p;
+}
+
+void frmMain::exitSequence()
+{
+    if (m_exited || !m_catalogue)
+        return;
+    m_exited = true;
+
+    m_session.places = currentPlaces();
+    hide();
+    m_session.history = m_lstHistory->entries();
+    if (selectedBook() >= 1 && selectedChapter() >= 1)
+        m_session.location = {selectedBook(), selectedChapter(), std::max(selectedVerse(), 1)};
+    writeSession(m_store, m_session, m_dataDir);
+    m_store.sync();
+
+    QString error;
+    if (!m_catalogue->SaveRefs(&error))
+        Dialogs::message(
+            this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
+    m_catalogue.reset();
+}

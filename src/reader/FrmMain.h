@@ -1,0 +1,110 @@
+#pragma once
+
+#include "reader/Session.h"
+#include "store/Catalogue.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class ReferenceList;
+class SettingsStore;
+
+// The reading window: the Latin and English panes of one chapter, the book,
+// chapter and verse selectors with Go!, Back and Forward, and the history and
+// results lists. Its load runs the start sequence, its close the exit sequence.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The start sequence: settings, history, window places, then the last
+    // passage with the options applied.
+    void load();
+
+    // Shows verse k of chapter j of book i (all 1-based). A chapter outside
+    // the book is refused with a message; a verse outside the chapter is 1.
+    void ShowVerse(int i, int j, int k);
+
+    // Applies the current options and shows the selected passage again.
+    void UpdateOpts();
+
+    Options &options() { return m_session.options; }
+    Catalogue &catalogue() { return *m_catalogue; }
+
+    // The outer size in twips (client area plus the designed frame).
+    QSizeF outerSizeTwips() const;
+    void setOuterSizeTwips(double width, double height);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void applyLayout();
+    void setDefaultButton(QPushButton *button);
+    void restorePlaces();
+
+    void cmbBook_Click();
+    void cmbChapter_Click();
+    void cmbVerse_Click();
+    void cmdGo_Click();
+    void cmdBack_Click();
+    void cmdForward_Click();
+    void mnuHistorySave_Click();
+    void mnuHistoryClear_Click();
+    void goToReference(const QString &entry);
+
+    void displayPassage();
+    bool bookHasText(int book);
+    void scrollToVerse(QPlainTextEdit *pane, int verse);
+    void recordHistory(const QString &entry);
+
+    void exitSequence();
+    WindowPlaces currentPlaces() const;
+
+    int selectedBook() const;
+    int selectedChapter() const;
+    int selectedVerse() const;
+
+    QString m_dataDir;
+    SettingsStore &m_store;
+    std::unique_ptr<Catalogue> m_catalogue;
+    Session m_session;
+
+    bool m_suppressDisplay = false; // SuppressDisplay
+    bool m_chapterOnly = false; // ChapterOnly
+    int m_listedBook = 0; // the book whose chapters cmbChapter lists
+    bool m_exited = false;
+
+    QLabel *m_lblTitle = nullptr;
+    QToolButton *m_smtNotes[2] = {nullptr, nullptr};
+    QPlainTextEdit *m_txtLatin = nullptr;
+    QPlainTextEdit *m_txtEnglish = nullptr;
+    ReferenceList *m_lstHistory = nullptr;
+    ReferenceList *m_lstResults = nullptr;
+    QPushButton *m_cmdBack = nullptr;
+    QPushButton *m_cmdForward = nullptr;
+    QPushButton *m_cmdGo = nullptr;
+    QComboBox *m_cmbBook = nullptr;
+    QComboBox *m_cmbChapter = nullptr;
+    QComboBox *m_cmbVerse = nullptr;
+    QGroupBox *m_fraSearch = nullptr;
+    QPointer<QPushButton> m_defaultButton;
+    QAction *m_mnuHistorySave = nullptr;
+};
