@@ -2,7 +2,10 @@
 add_library(quillmere_common INTERFACE)
 target_compile_features(quillmere_common INTERFACE cxx_std_17)
 target_compile_options(quillmere_common INTERFACE -Wall -Wextra -Wpedantic)
-target_compile_definitions(quillmere_common INTERFACE
+
+# Qt strictness for the product code; tests may build strings from literals.
+add_library(quillmere_strict INTERFACE)
+target_compile_definitions(quillmere_strict INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII
   QT_NO_CAST_FROM_BYTEARRAY
