@@ -199,6 +199,12 @@ void frmMain::restorePlaces()
     const WindowPlaces &p = m_session.places;
     setOuterSizeTwips(p.formWidth, p.formHeight);
     move(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop));
+    m_restoredGeometry = QRect(pos(), size());
+}
+
+int frmMain::menuBarHeight() const
+{
+    return menuBar()->sizeHint().height();
 }
 
 QSizeF frmMain::outerSizeTwips() const
@@ -211,9 +217,8 @@ QSizeF frmMain::outerSizeTwips() const
 void frmMain::setOuterSizeTwips(double width, double height)
 {
     const QWidget *client = centralWidget();
-    const int chromeHeight = this->height() - client->height();
     resize(Twips::toPixelsX(client, width - MainLayout::kFrameWidth),
-        Twips::toPixelsY(client, height - MainLayout::kFrameHeight) + chromeHeight);
+        Twips::toPixelsY(client, height - MainLayout::kFrameHeight) + menuBarHeight());
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -385,6 +390,10 @@ void frmMain::ShowVerse(int i, int j, int k)
     if (k < 1 || k > m_cmbVerse->count())
         k = 1;
     if (k == 1) {
+        // Verse 1 is displayed below in any case; selecting it quietly keeps
+        // another verse of the same chapter from being shown instead.
+        const QSignalBlocker blocker(m_cmbVerse);
+        m_cmbVerse->setCurrentIndex(0);
         m_suppressDisplay = false;
         m_chapterOnly = false;
         displayPassage();
@@ -490,15 +499,20 @@ WindowPlaces frmMain::currentPlaces() const
     WindowPlaces p = m_session.places;
     p.formState = isMaximized() && !isMinimized() ? 2 : 0;
     // The normal window's size and place, also when maximized or minimized.
-    const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+    const QRect inner = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
     const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-    const QWidget *client = centralWidget();
-    const int chromeHeight = height() - client->height();
-    p.formWidth = Twips::fromPixelsX(this, normal.width()) + static_cast<int>(MainLayout::kFrameWidth);
-    p.formHeight
-        = Twips::fromPixelsY(this, normal.height() - chromeHeight) + static_cast<int>(MainLayout::kFrameHeight);
-    p.mainLeft = Twips::fromPixelsX(this, normal.left() - frameOffset.x());
-    p.mainTop = Twips::fromPixelsY(this, normal.top() - frameOffset.y());
+    const QRect normal(inner.topLeft() - frameOffset, inner.size());
+    // Twips that did not change keep their stored value rather than a
+    // pixel-rounded one, so the store does not creep from run to run.
+    if (normal.size() != m_restoredGeometry.size()) {
+        p.formWidth = Twips::fromPixelsX(this, normal.width()) + static_cast<int>(MainLayout::kFrameWidth);
+        p.formHeight
+            = Twips::fromPixelsY(this, normal.height() - menuBarHeight()) + static_cast<int>(MainLayout::kFrameHeight);
+    }
+    if (normal.topLeft() != m_restoredGeometry.topLeft()) {
+        p.mainLeft = Twips::fromPixelsX(this, normal.left());
+        p.mainTop = Twips::fromPixelsY(this, normal.top());
+    }
     return p;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 
@@ -59,6 +60,7 @@ private:
     void applyLayout();
     void setDefaultButton(QPushButton *button);
     void restorePlaces();
+    int menuBarHeight() const;
 
     void cmbBook_Click();
     void cmbChapter_Click();
@@ -91,6 +93,7 @@ private:
     bool m_chapterOnly = false; // ChapterOnly
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
+    QRect m_restoredGeometry; // pixels, as the stored places gave them
 
     QLabel *m_lblTitle = nullptr;
     QToolButton *m_smtNotes[2] = {nullptr, nullptr};

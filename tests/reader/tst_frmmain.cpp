@@ -1,0 +1,445 @@
+#include "DialogRecorder.h"
+#include "Fixture.h"
+#include "lists/ReferenceList.h"
+#include "reader/FrmMain.h"
+#include "reader/SettingsStore.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+// The reading window driven as a reader would, on a small fixture text.
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DataDirFixture> m_data;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    QString iniPath() const { return m_config->filePath(QStringLiteral("Quillmere.ini")); }
+
+    frmMain &start()
+    {
+        m_store = std::make_unique<SettingsStore>(iniPath());
+        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
+        m_window->load();
+        return *m_window;
+    }
+
+    // Runs the exit sequence and starts a new window on the same store.
+    frmMain &restart()
+    {
+        m_window->close();
+        m_window.reset();
+        return start();
+    }
+
+    void setOption(const QString &key, const QString &value)
+    {
+        SettingsStore store(iniPath());
+        store.setText(QStringLiteral("Options"), key, value);
+        store.sync();
+    }
+
+    QString stored(const QString &key)
+    {
+        return SettingsStore(iniPath()).text(QStringLiteral("Options"), key, QStringLiteral("<absent>"));
+    }
+
+    template<typename T> T *child(const char *name)
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no child %s", name);
+        return widget;
+    }
+
+    QComboBox *book() { return child<QComboBox>("cmbBook"); }
+    QComboBox *chapter() { return child<QComboBox>("cmbChapter"); }
+    QComboBox *verse() { return child<QComboBox>("cmbVerse"); }
+    QPlainTextEdit *latin() { return child<QPlainTextEdit>("txtLatin"); }
+    QPlainTextEdit *english() { return child<QPlainTextEdit>("txtEnglish"); }
+    QStringList history() { return child<ReferenceList>("lstHistory")->entries(); }
+    QString title() { return child<QLabel>("lblTitle")->text(); }
+
+    // "Ex 1:5"-style state of the selectors.
+    QString selected()
+    {
+        return QStringLiteral("%1 %2:%3").arg(book()->currentText(), chapter()->currentText(), verse()->currentText());
+    }
+
+    // Number of the verse whose line stands at the top of the pane.
+    static int topVerse(QPlainTextEdit *pane)
+    {
+        const QTextCursor top = pane->cursorForPosition(QPoint(4, 4));
+        return top.block().text().section(QLatin1Char(' '), 0, 0).toInt();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_data = std::make_unique<DataDirFixture>();
+        QList<int> psalms(22, 4);
+        psalms[21] = 60;
+        m_data->writeGeneratedBook(QStringLiteral("Gn"), {40, 25, 6});
+        m_data->writeGeneratedBook(QStringLiteral("Ex"), {30, 12});
+        m_data->writeGeneratedBook(QStringLiteral("Ps"), psalms);
+        m_config = std::make_unique<QTemporaryDir>();
+        m_dialogs = std::make_unique<DialogRecorder>();
+    }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        m_window.reset();
+        m_store.reset();
+        m_dialogs.reset();
+    }
+
+    void firstRunOnEmptyStore()
+    {
+        frmMain &w = start();
+        QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Gn 1 - Quillmere"));
+        QCOMPARE(title(), QStringLiteral("Genesis 1"));
+        QCOMPARE(history(), QStringList {"Gn 1:1"});
+        QVERIFY(latin()->toPlainText().startsWith("1 Latin 1:1 verbum\n2 Latin 1:2"));
+        QVERIFY(english()->toPlainText().startsWith("1 English 1:1 word"));
+        QCOMPARE(w.outerSizeTwips(), QSizeF(9570, 7290));
+        QCOMPARE(SettingsStore(iniPath()).text("Version", "LastUpdate", QString()), QStringLiteral("April 5, 2003"));
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    void choosingBookChapterAndVerse()
+    {
+        start();
+        book()->setCurrentIndex(1); // Exodus
+        QCOMPARE(selected(), QStringLiteral("Exodus 1:1"));
+        QCOMPARE(title(), QStringLiteral("Exodus 1"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Ex 1 - Quillmere"));
+        QCOMPARE(chapter()->count(), 2);
+        QCOMPARE(verse()->count(), 30);
+        QVERIFY(!child<QPushButton>("cmdBack")->isEnabled());
+        QVERIFY(child<QPushButton>("cmdForward")->isEnabled());
+        QCOMPARE(history(), QStringList {"Gn 1:1"});
+
+        verse()->setCurrentIndex(4);
+        QCOMPARE(history(), (QStringList {"Ex 1:5", "Gn 1:1"}));
+        QCOMPARE(topVerse(latin()), 5);
+        QCOMPARE(topVerse(english()), 5);
+
+        chapter()->setCurrentIndex(1);
+        QCOMPARE(selected(), QStringLiteral("Exodus 2:1"));
+        QCOMPARE(topVerse(latin()), 1);
+        QVERIFY(child<QPushButton>("cmdBack")->isEnabled());
+        QVERIFY(!child<QPushButton>("cmdForward")->isEnabled());
+        QCOMPARE(history(), (QStringList {"Ex 1:5", "Gn 1:1"}));
+    }
+
+    void backForwardAndGo()
+    {
+        start();
+        auto *back = child<QPushButton>("cmdBack");
+        auto *forward = child<QPushButton>("cmdForward");
+        auto *go = child<QPushButton>("cmdGo");
+        QVERIFY(!back->isEnabled());
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(selected(), QStringLiteral("Genesis 2:1"));
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(selected(), QStringLiteral("Genesis 3:1"));
+        QVERIFY(!forward->isEnabled());
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(selected(), QStringLiteral("Genesis 3:1"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+        QVERIFY(!back->isEnabled());
+        QCOMPARE(history(), QStringList {"Gn 1:1"});
+
+        verse()->setCurrentIndex(9);
+        QCOMPARE(history().first(), QStringLiteral("Gn 1:10"));
+        QTest::mouseClick(back, Qt::LeftButton); // disabled on chapter 1
+        QTest::mouseClick(go, Qt::LeftButton);
+        QCOMPARE(history(), (QStringList {"Gn 1:10", "Gn 1:1"}));
+        QCOMPARE(topVerse(latin()), 10);
+
+        // Enter presses Go! while the focus is on the selectors.
+        m_window->ShowVerse(1, 1, 2);
+        m_window->activateWindow();
+        chapter()->setFocus();
+        QTest::keyClick(chapter(), Qt::Key_Return);
+        QCOMPARE(history().first(), QStringLiteral("Gn 1:2"));
+    }
+
+    void showVerseRefusesChapterOutsideBook_data()
+    {
+        QTest::addColumn<int>("chapterNumber");
+        QTest::newRow("chapter 0") << 0;
+        QTest::newRow("one past the end") << 3;
+    }
+
+    void showVerseRefusesChapterOutsideBook()
+    {
+        QFETCH(int, chapterNumber);
+        start();
+        m_window->ShowVerse(1, 2, 7);
+        const QString before = latin()->toPlainText();
+        const QStringList historyBefore = history();
+
+        m_window->ShowVerse(2, chapterNumber, 1);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("Quillmere"));
+        QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Exodus only has 2 chapters."));
+        QCOMPARE(m_dialogs->shown[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(selected(), QStringLiteral("Genesis 2:7"));
+        QCOMPARE(latin()->toPlainText(), before);
+        QCOMPARE(history(), historyBefore);
+    }
+
+    void showVerseVerseOutsideChapterIsVerseOne_data()
+    {
+        QTest::addColumn<int>("verseNumber");
+        QTest::newRow("verse 0") << 0;
+        QTest::newRow("too large") << 13;
+    }
+
+    void showVerseVerseOutsideChapterIsVerseOne()
+    {
+        QFETCH(int, verseNumber);
+        start();
+        m_window->ShowVerse(2, 2, verseNumber);
+        QCOMPARE(selected(), QStringLiteral("Exodus 2:1"));
+        QCOMPARE(history().first(), QStringLiteral("Ex 2:1"));
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    void showVerseOfTheSelectedPassage()
+    {
+        start();
+        m_window->ShowVerse(2, 1, 5);
+        m_window->ShowVerse(1, 2, 3);
+        QCOMPARE(history(), (QStringList {"Gn 2:3", "Ex 1:5", "Gn 1:1"}));
+        m_window->ShowVerse(1, 2, 3); // same passage, verse other than 1: nothing happens
+        QCOMPARE(history(), (QStringList {"Gn 2:3", "Ex 1:5", "Gn 1:1"}));
+        m_window->ShowVerse(1, 1, 1); // verse 1 is shown again and moves to the top
+        m_window->ShowVerse(2, 1, 5);
+        m_window->ShowVerse(2, 1, 1);
+        m_window->ShowVerse(1, 1, 1);
+        QCOMPARE(history(), (QStringList {"Gn 1:1", "Ex 1:1", "Ex 1:5", "Gn 2:3"}));
+    }
+
+    void psalmTitle()
+    {
+        start();
+        m_window->ShowVerse(21, 22, 3);
+        QCOMPARE(title(), QStringLiteral("Psalmus 22"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Ps 22 - Quillmere"));
+        QCOMPARE(topVerse(latin()), 3);
+    }
+
+    void missingBookTextIsReported()
+    {
+        start();
+        m_window->ShowVerse(2, 1, 4);
+        book()->setCurrentIndex(49); // Joannes: no files in the fixture
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("Joannes")));
+        QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("Jo.lat")));
+        QCOMPARE(selected(), QStringLiteral("Exodus 1:4"));
+        m_window->ShowVerse(50, 3, 16);
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        QCOMPARE(selected(), QStringLiteral("Exodus 1:4"));
+    }
+
+    void optionsAppliedAndKeptAcrossRuns()
+    {
+        setOption("Paragraphs", "True");
+        setOption("FontSize", "13");
+        start();
+        QCOMPARE(latin()->font().pointSize(), 13);
+        QVERIFY(latin()->toPlainText().startsWith("1 Latin 1:1 verbum 2 Latin 1:2"));
+        m_window->options().Paragraphs = false;
+        m_window->options().FontSize = 10;
+        m_window->UpdateOpts();
+        QCOMPARE(english()->font().pointSize(), 10);
+        QVERIFY(latin()->toPlainText().startsWith("1 Latin 1:1 verbum\n2"));
+        restart();
+        QCOMPARE(latin()->font().pointSize(), 10);
+        QCOMPARE(stored("Paragraphs"), QStringLiteral("False"));
+        QCOMPARE(stored("FontSize"), QStringLiteral("10"));
+    }
+
+    void locationAndHistoryRoundTrip()
+    {
+        start();
+        m_window->ShowVerse(2, 2, 7);
+        m_window->ShowVerse(21, 22, 30);
+        restart();
+        QCOMPARE(selected(), QStringLiteral("Psalmi 22:30"));
+        QCOMPARE(history(), (QStringList {"Ps 22:30", "Ex 2:7", "Gn 1:1"}));
+        QCOMPARE(topVerse(latin()), 30);
+        QCOMPARE(stored("LB"), QStringLiteral("21"));
+        QCOMPARE(stored("LC"), QStringLiteral("22"));
+        QCOMPARE(stored("LV"), QStringLiteral("30"));
+        QCOMPARE(stored("Bookmark2"), QStringLiteral("Ex 2:7"));
+        QCOMPARE(stored("Bookmark4"), QString());
+    }
+
+    void saveLocOffOpensGenesis()
+    {
+        setOption("SaveLoc", "False");
+        start();
+        m_window->ShowVerse(2, 2, 7);
+        restart();
+        QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+        QCOMPARE(stored("LB"), QStringLiteral("1"));
+        QCOMPARE(stored("SaveLoc"), QStringLiteral("False"));
+    }
+
+    void saveHistoryOffKeepsOnlyTheStartPassage()
+    {
+        start();
+        m_window->ShowVerse(2, 2, 7);
+        auto *save = m_window->findChild<QAction *>("mnuHistorySave");
+        QVERIFY(save->isChecked());
+        save->trigger();
+        QVERIFY(!m_window->options().SaveHistory);
+        restart();
+        QCOMPARE(history(), QStringList {"Ex 2:7"});
+        QCOMPARE(stored("Bookmark1"), QString());
+        QCOMPARE(stored("SaveHistory"), QStringLiteral("False"));
+        QVERIFY(!m_window->findChild<QAction *>("mnuHistorySave")->isChecked());
+    }
+
+    void clearHistoryNow()
+    {
+        start();
+        m_window->ShowVerse(2, 2, 7);
+        m_window->findChild<QAction *>("mnuHistoryClear")->trigger();
+        QVERIFY(history().isEmpty());
+    }
+
+    void storedChapterOutsideBookOpensItsFirstChapter()
+    {
+        setOption("LB", "2");
+        setOption("LC", "9");
+        setOption("LV", "4");
+        start();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Exodus only has 2 chapters."));
+        QCOMPARE(selected(), QStringLiteral("Exodus 1:1"));
+        QCOMPARE(title(), QStringLiteral("Exodus 1"));
+    }
+
+    void windowPlacesRoundTrip()
+    {
+        setOption("FormWidth", "11000");
+        setOption("FormHeight", "8000");
+        setOption("MainLeft", "1500");
+        setOption("MainTop", "900");
+        setOption("BMTop", "0");
+        setOption("XRefLeft", "3000");
+        start();
+        const QSizeF restored = m_window->outerSizeTwips(); // whole pixels
+        QVERIFY(std::abs(restored.width() - 11000) < 15 && std::abs(restored.height() - 8000) < 15);
+        restart();
+        QCOMPARE(m_window->outerSizeTwips(), restored);
+        QCOMPARE(stored("FormWidth"), QStringLiteral("11000"));
+        QCOMPARE(stored("FormHeight"), QStringLiteral("8000"));
+        QCOMPARE(stored("MainLeft"), QStringLiteral("1500"));
+        QCOMPARE(stored("MainTop"), QStringLiteral("900"));
+        QCOMPARE(stored("FormState"), QStringLiteral("0"));
+        QCOMPARE(stored("BMTop"), QStringLiteral("2490"));
+        QCOMPARE(stored("XRefLeft"), QStringLiteral("3000"));
+    }
+
+    void maximizedWindowKeepsItsNormalPlace()
+    {
+        setOption("FormWidth", "10500");
+        setOption("MainLeft", "1500");
+        start();
+        m_window->showMaximized();
+        QTRY_VERIFY(m_window->isMaximized());
+        restart();
+        QCOMPARE(stored("FormState"), QStringLiteral("2"));
+        QCOMPARE(stored("FormWidth"), QStringLiteral("10500"));
+        QCOMPARE(stored("MainLeft"), QStringLiteral("1500"));
+        QTRY_VERIFY(m_window->isMaximized());
+    }
+
+    void minimizedWindowStartsNormal()
+    {
+        start();
+        m_window->showMinimized();
+        restart();
+        QCOMPARE(stored("FormState"), QStringLiteral("0"));
+        QVERIFY(!m_window->isMinimized());
+    }
+
+    void resizeRule_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRectF>("expected"); // left, top, width, height in twips; < 0 not checked
+        QTest::newRow("wide: Latin pane") << 11570.0 << 7290.0 << "txtLatin" << QRectF(120, 510, 5455, 4425);
+        QTest::newRow("wide: English pane") << 11570.0 << 7290.0 << "txtEnglish" << QRectF(5920, 510, 5455, 4425);
+        QTest::newRow("wide: results") << 11570.0 << 7290.0 << "lstResults" << QRectF(10160, 4950, 1215, 1425);
+        QTest::newRow("wide: search") << 11570.0 << 7290.0 << "fraSearch" << QRectF(7040, 5160, 2895, 1215);
+        QTest::newRow("wide: title") << 11570.0 << 7290.0 << "lblTitle" << QRectF(240, 120, 11015, 255);
+        QTest::newRow("wide: history stays") << 11570.0 << 7290.0 << "lstHistory" << QRectF(120, 4950, 1215, 1425);
+        QTest::newRow("tall: Latin pane") << 9570.0 << 8290.0 << "txtLatin" << QRectF(120, 510, 4455, 5425);
+        QTest::newRow("tall: English pane") << 9570.0 << 8290.0 << "txtEnglish" << QRectF(4920, 510, 4455, 5425);
+        QTest::newRow("tall: history") << 9570.0 << 8290.0 << "lstHistory" << QRectF(120, 5950, 1215, 1425);
+        QTest::newRow("tall: results") << 9570.0 << 8290.0 << "lstResults" << QRectF(8160, 5950, 1215, 1425);
+        QTest::newRow("tall: book") << 9570.0 << 8290.0 << "cmbBook" << QRectF(1440, 7060, 1575, 315);
+        QTest::newRow("tall: chapter") << 9570.0 << 8290.0 << "cmbChapter" << QRectF(3120, 7060, 735, 315);
+        QTest::newRow("tall: verse") << 9570.0 << 8290.0 << "cmbVerse" << QRectF(3960, 7060, 735, 315);
+        QTest::newRow("tall: Go!") << 9570.0 << 8290.0 << "cmdGo" << QRectF(3720, 6640, 855, 375);
+        QTest::newRow("tall: Back") << 9570.0 << 8290.0 << "cmdBack" << QRectF(2400, 6040, 1095, 375);
+        QTest::newRow("small: back to minimum") << 9000.0 << 7000.0 << "txtLatin" << QRectF(120, 510, 4455, 4425);
+        QTest::newRow("small: search frame") << 9000.0 << 7000.0 << "fraSearch" << QRectF(5040, 5160, 2895, 1215);
+    }
+
+    void resizeRule()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QString, control);
+        QFETCH(QRectF, expected);
+        start();
+        m_window->setOuterSizeTwips(width, height);
+        QCoreApplication::processEvents();
+        const QSizeF outer = m_window->outerSizeTwips();
+        QVERIFY2(std::abs(outer.width() - std::max(width, 9570.0)) <= 15, qPrintable(QString::number(outer.width())));
+        QVERIFY2(
+            std::abs(outer.height() - std::max(height, 7290.0)) <= 15, qPrintable(QString::number(outer.height())));
+
+        const QWidget *w = m_window->findChild<QWidget *>(control);
+        QVERIFY(w);
+        const double perPixel = 1440.0 / w->logicalDpiX();
+        const QRect g = w->geometry();
+        const QRectF actual(g.x() * perPixel, g.y() * perPixel, g.width() * perPixel, g.height() * perPixel);
+        const double tolerance = 1.5 * perPixel; // rounding of the window and of the control
+        const auto near = [&](double a, double b) { return std::abs(a - b) <= tolerance; };
+        QVERIFY2(near(actual.left(), expected.left()) && near(actual.top(), expected.top())
+                && near(actual.width(), expected.width()) && near(actual.height(), expected.height()),
+            qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                           .arg(control)
+                           .arg(actual.left())
+                           .arg(actual.top())
+                           .arg(actual.width())
+                           .arg(actual.height())));
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

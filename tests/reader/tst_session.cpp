@@ -1,0 +1,225 @@
+#include "reader/Session.h"
+#include "reader/SettingsStore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// The settings kept between runs, read and written without a window.
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("Quillmere.ini")); }
+
+    // A store holding just the given Options keys.
+    std::unique_ptr<SettingsStore> storeWith(const QList<QPair<QString, QString>> &options)
+    {
+        QFile::remove(iniPath());
+        auto store = std::make_unique<SettingsStore>(iniPath());
+        for (const auto &kv : options)
+            store->setText(QStringLiteral("Options"), kv.first, kv.second);
+        return store;
+    }
+
+private Q_SLOTS:
+    void emptyStoreGivesDefaultsAndRecordsLastUpdate()
+    {
+        auto store = storeWith({});
+        const Session s = readSession(*store);
+        QCOMPARE(s.location.book, 1);
+        QCOMPARE(s.location.chapter, 1);
+        QCOMPARE(s.location.verse, 1);
+        QVERIFY(s.history.isEmpty());
+        QCOMPARE(s.places.formWidth, 9570);
+        QCOMPARE(s.places.formHeight, 7290);
+        QCOMPARE(s.places.mainLeft, 2445);
+        QCOMPARE(s.places.mainTop, 570);
+        QCOMPARE(s.places.bmTop, 2490);
+        QVERIFY(s.options.ShowBM && s.options.ShowXRef && s.options.SaveHistory && s.options.SaveLoc);
+        QCOMPARE(s.options.FontName, QStringLiteral("Tahoma"));
+        QCOMPARE(s.options.FontSize, 8);
+        QCOMPARE(store->text(QStringLiteral("Version"), QStringLiteral("LastUpdate"), QString()),
+            QStringLiteral("April 5, 2003"));
+        // An existing date is never replaced.
+        store->setText(QStringLiteral("Version"), QStringLiteral("LastUpdate"), QStringLiteral("May 1, 2024"));
+        readSession(*store);
+        QCOMPARE(store->text(QStringLiteral("Version"), QStringLiteral("LastUpdate"), QString()),
+            QStringLiteral("May 1, 2024"));
+    }
+
+    void displaySizeMigration_data()
+    {
+        QTest::addColumn<QString>("displaySize");
+        QTest::addColumn<int>("fontSize");
+        QTest::newRow("1") << "1" << 6;
+        QTest::newRow("5") << "5" << 12;
+        QTest::newRow("8") << "8" << 18;
+        QTest::newRow("none") << "-1" << 11;
+        QTest::newRow("9 is dropped") << "9" << 11;
+        QTest::newRow("0 is dropped") << "0" << 11;
+    }
+
+    void displaySizeMigration()
+    {
+        QFETCH(QString, displaySize);
+        QFETCH(int, fontSize);
+        auto store = storeWith({{QStringLiteral("DisplaySize"), displaySize}, {QStringLiteral("FontSize"), "11"}});
+        const Session s = readSession(*store);
+        QCOMPARE(s.options.FontSize, fontSize);
+        QCOMPARE(
+            store->text(QStringLiteral("Options"), QStringLiteral("DisplaySize"), QString()), QStringLiteral("-1"));
+    }
+
+    void handEditedValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("LB 0") << "LB"
+                              << "0"
+                              << "book" << 1;
+        QTest::newRow("LB 74") << "LB"
+                               << "74"
+                               << "book" << 1;
+        QTest::newRow("LB text") << "LB"
+                                 << "Genesis"
+                                 << "book" << 1;
+        QTest::newRow("LB 73") << "LB"
+                               << "73"
+                               << "book" << 73;
+        QTest::newRow("LB rounded") << "LB"
+                                    << " 2.6"
+                                    << "book" << 3;
+        QTest::newRow("FormState 1") << "FormState"
+                                     << "1"
+                                     << "formState" << 0;
+        QTest::newRow("FormState 2") << "FormState"
+                                     << "2"
+                                     << "formState" << 2;
+        QTest::newRow("FormState 7") << "FormState"
+                                     << "7"
+                                     << "formState" << 0;
+        QTest::newRow("FormState -3") << "FormState"
+                                      << "-3"
+                                      << "formState" << 0;
+        QTest::newRow("MainLeft 0") << "MainLeft"
+                                    << "0"
+                                    << "mainLeft" << 2445;
+        QTest::newRow("MainLeft -15") << "MainLeft"
+                                      << "-15"
+                                      << "mainLeft" << 2445;
+        QTest::newRow("MainLeft 30") << "MainLeft"
+                                     << "30"
+                                     << "mainLeft" << 30;
+        QTest::newRow("BMLeft 0") << "BMLeft"
+                                  << "0"
+                                  << "bmLeft" << 0;
+        QTest::newRow("Paragraphs Yes") << "Paragraphs"
+                                        << "Yes"
+                                        << "Paragraphs" << 0;
+        QTest::newRow("Paragraphs true") << "Paragraphs"
+                                         << "true"
+                                         << "Paragraphs" << 1;
+        QTest::newRow("SaveLoc 0") << "SaveLoc"
+                                   << "0"
+                                   << "SaveLoc" << 1;
+    }
+
+    void handEditedValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, field);
+        QFETCH(int, expected);
+        auto store = storeWith({{key, stored}});
+        const Session s = readSession(*store);
+        const QMap<QString, int> read = {
+            {QStringLiteral("book"), s.location.book},
+            {QStringLiteral("formState"), s.places.formState},
+            {QStringLiteral("mainLeft"), s.places.mainLeft},
+            {QStringLiteral("bmLeft"), s.places.bmLeft},
+            {QStringLiteral("Paragraphs"), s.options.Paragraphs},
+            {QStringLiteral("SaveLoc"), s.options.SaveLoc},
+        };
+        QCOMPARE(read.value(field, -99), expected);
+    }
+
+    void historyRestoredInOrderSkippingEmpty()
+    {
+        auto store = storeWith({{QStringLiteral("Bookmark1"), "Jo 3:16"}, {QStringLiteral("Bookmark2"), ""},
+            {QStringLiteral("Bookmark3"), "Gn 1:1"}, {QStringLiteral("Bookmark20"), "Apc 22:21"}});
+        QCOMPARE(readSession(*store).history, (QStringList {"Jo 3:16", "Gn 1:1", "Apc 22:21"}));
+    }
+
+    void writtenAsText()
+    {
+        auto store = storeWith({});
+        Session s;
+        s.options.Paragraphs = true;
+        s.options.FontName = QStringLiteral("DejaVu Serif");
+        s.location = {50, 3, 16};
+        s.history = {QStringLiteral("Jo 3:16"), QStringLiteral("Gn 1:1")};
+        s.places.formState = 2;
+        s.places.mainLeft = 1500;
+        writeSession(*store, s, QStringLiteral("/data/dir"));
+        QVERIFY(store->sync());
+
+        QSettings raw(iniPath(), QSettings::IniFormat);
+        const QList<QPair<QString, QString>> expected = {
+            {"Options/Paragraphs", "True"},
+            {"Options/Poetry", "True"},
+            {"Options/IJ", "True"},
+            {"Options/SaveLoc", "True"},
+            {"Options/FontName", "DejaVu Serif"},
+            {"Options/FontSize", "8"},
+            {"Options/Style", "1"},
+            {"Options/LB", "50"},
+            {"Options/LC", "3"},
+            {"Options/LV", "16"},
+            {"Options/FormState", "2"},
+            {"Options/MainLeft", "1500"},
+            {"Options/FormWidth", "9570"},
+            {"Options/BMTop", "2490"},
+            {"Options/Bookmark1", "Jo 3:16"},
+            {"Options/Bookmark2", "Gn 1:1"},
+            {"Options/Bookmark3", ""},
+            {"Options/Bookmark20", ""},
+            {"Version/CurrentVersion", "3.2.0"},
+            {"Version/Path", "/data/dir"},
+        };
+        for (const auto &kv : expected)
+            QCOMPARE(raw.value(kv.first).toString(), kv.second);
+    }
+
+    void saveHistoryAndSaveLocOff()
+    {
+        auto store = storeWith({});
+        Session s;
+        s.options.SaveHistory = false;
+        s.options.SaveLoc = false;
+        s.location = {21, 22, 3};
+        s.history = {QStringLiteral("Ps 22:3")};
+        writeSession(*store, s, QString());
+        for (int n = 1; n <= 20; ++n)
+            QCOMPARE(store->text(QStringLiteral("Options"), QStringLiteral("Bookmark%1").arg(n), QStringLiteral("x")),
+                QString());
+        QCOMPARE(store->text(QStringLiteral("Options"), QStringLiteral("LB"), QString()), QStringLiteral("1"));
+        QCOMPARE(store->text(QStringLiteral("Options"), QStringLiteral("LC"), QString()), QStringLiteral("1"));
+        QCOMPARE(store->text(QStringLiteral("Options"), QStringLiteral("LV"), QString()), QStringLiteral("1"));
+        QCOMPARE(store->text(QStringLiteral("Options"), QStringLiteral("SaveLoc"), QString()), QStringLiteral("False"));
+        QCOMPARE(
+            store->text(QStringLiteral("Options"), QStringLiteral("SaveHistory"), QString()), QStringLiteral("False"));
+    }
+
+    void storeFollowsXdgConfigHome()
+    {
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        QCOMPARE(SettingsStore::defaultPath(), m_dir.filePath(QStringLiteral("config/Quillmere/Quillmere.ini")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
