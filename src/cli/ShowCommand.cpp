@@ -87,6 +87,12 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     clsBook &book = catalogue.book(span.book);
     book.ReadChapters();
     const int chapterCount = book.chapters().Count();
+    if (chapterCount == 0) {
+        // A missing, empty or unreadable verse file leaves the book without chapters.
+        context.err << "quillmere show: no text for " << book.Name() << ": " << book.latinPath() << " and "
+                    << book.englishPath() << " must both hold its verses.\n";
+        return kExitUsage;
+    }
     if (span.chapter < 1 || span.chapter > chapterCount) {
         context.err << "quillmere show: " << book.Name() << " only has " << chapterCount << " chapters.\n";
         return kExitUsage;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 // One chapter. Latin and English hold the chapter's verse lines, each without
 // its "chapter:" prefix, joined by CR LF with none after the last.
@@ -30,7 +30,8 @@ private:
     QString m_xref;
 };
 
-// A book's chapters; position 1 is chapter 1.
+// A book's chapters; position 1 is chapter 1. A chapter stays where it is
+// while others are added, so references to it remain valid.
 class Chapters
 {
 public:
@@ -42,7 +43,7 @@ public:
     bool contains(int position) const { return position >= 1 && position <= Count(); }
 
 private:
-    std::vector<clsChapter> m_chapters;
+    std::deque<clsChapter> m_chapters;
 };
 
 // One book of the catalogue, read from the data directory on first need.

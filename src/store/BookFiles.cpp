@@ -186,9 +186,21 @@ QByteArray refFileBytes(const Chapters &chapters)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Unbuffered, so that a short write (a full disk) shows in write()'s
+    // result: a buffered QSaveFile flushes at commit, ignores a short write
+    // there and would rename a cut-off file over the old one.
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-    return ok;
+    QString why;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        why = file.errorString();
+    else if (file.write(bytes) != bytes.size())
+        why = QStringLiteral("could not write all %1 bytes (is the disk full?)").arg(bytes.size());
+    else if (!file.commit())
+        why = file.errorString();
+    if (why.isEmpty())
+        return true;
+    file.cancelWriting();
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, why);
+    return false;
 }

@@ -8,6 +8,21 @@ namespace {
 
 const QStringList kVerseFilePatterns = {QStringLiteral("*.lat"), QStringLiteral("*.eng")};
 
+// Books are opened by their exact names, so "GN.LAT" is no verse file.
+QStringList verseFilesIn(const QString &dir)
+{
+    QDir d(dir);
+    d.setNameFilters(kVerseFilePatterns);
+    d.setFilter(QDir::Files | QDir::CaseSensitive);
+    return d.entryList();
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
 } // namespace
 
 QString resolveDataDirectory(const QString &explicitDir, const QString &executableDir)
@@ -24,8 +39,7 @@ QString resolveDataDirectory(const QString &explicitDir, const QString &executab
 
 bool hasVerseTexts(const QString &dataDir)
 {
-    const QDir text(dataDir + QStringLiteral("/text"));
-    return !text.entryList(kVerseFilePatterns, QDir::Files).isEmpty();
+    return !verseFilesIn(dataDir + QStringLiteral("/text")).isEmpty();
 }
 
 QString missingTextsMessage(const QString &dataDir)
@@ -38,14 +52,14 @@ QString missingTextsMessage(const QString &dataDir)
 bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *error)
 {
     const QDir source(sourceDir);
-    const QStringList files = source.entryList(kVerseFilePatterns, QDir::Files);
+    const QStringList files = verseFilesIn(sourceDir);
     if (files.isEmpty()) {
-        *error = QStringLiteral("No .lat or .eng files in %1").arg(QDir::toNativeSeparators(sourceDir));
+        setError(error, QStringLiteral("No .lat or .eng files in %1").arg(QDir::toNativeSeparators(sourceDir)));
         return false;
     }
     const QString target = dataDir + QStringLiteral("/text");
     if (!QDir().mkpath(target)) {
-        *error = QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target));
+        setError(error, QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)));
         return false;
     }
     for (const QString &name : files) {
@@ -53,7 +67,7 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
         if (QFile::exists(to))
             continue;
         if (!QFile::copy(source.filePath(name), to)) {
-            *error = QStringLiteral("Cannot copy %1 to %2").arg(name, QDir::toNativeSeparators(target));
+            setError(error, QStringLiteral("Cannot copy %1 to %2").arg(name, QDir::toNativeSeparators(target)));
             return false;
         }
         // Shipped texts may be read-only; the text update rewrites them.

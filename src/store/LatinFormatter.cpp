@@ -4,21 +4,20 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// "<word>" becomes "WORD. ". A "<" without a ">" after it leaves the rest of
-// the text as it is.
+// "<word>" becomes "WORD. ", always taking the first "<" that is left: a "<"
+// inside the word becomes the next heading's start. A "<" without a ">" after
+// it leaves the rest of the text as it is. The text before the first "<" holds
+// none, so the next search can start where the last heading began.
 void applyHeadings(QString &text)
 {
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = text.indexOf(QLatin1Char('<'), from);
-        if (open < 0)
-            return;
+    qsizetype open = text.indexOf(QLatin1Char('<'));
+    while (open >= 0) {
         const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
         if (close < 0)
             return;
         const QString heading = text.mid(open + 1, close - open - 1).toUpper() + QStringLiteral(". ");
         text.replace(open, close - open + 1, heading);
-        from = open + heading.size();
+        open = text.indexOf(QLatin1Char('<'), open);
     }
 }
 

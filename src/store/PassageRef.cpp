@@ -3,6 +3,19 @@
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 
+namespace {
+
+QStringView trimSpaces(QStringView text)
+{
+    while (text.startsWith(QLatin1Char(' ')))
+        text = text.mid(1);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 QString verseRefText(int book, int chapter, int verse)
 {
     return QStringLiteral("%1 %2:%3").arg(bookAbbrev(book)).arg(chapter).arg(verse);
@@ -28,8 +41,16 @@ PassageRef parsePassage(const QString &text)
 
 QStringList splitPassageList(const QString &text)
 {
-    QStringList pieces = text.split(QLatin1Char(';'));
-    for (QString &piece : pieces)
-        piece = piece.trimmed();
+    QStringList pieces;
+    for (QStringView piece : QStringView(text).split(QLatin1Char(';')))
+        pieces << trimSpaces(piece).toString();
     return pieces;
+}
+
+QList<PassageRef> parsePassageList(const QString &text)
+{
+    QList<PassageRef> refs;
+    for (const QString &piece : splitPassageList(text))
+        refs << parsePassage(piece);
+    return refs;
 }

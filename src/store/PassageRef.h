@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +26,9 @@ QString verseRefText(int book, int chapter, int verse);
 // the number after the first ":".
 PassageRef parsePassage(const QString &text);
 
-// A bookmark's passage list: split at every ";" and trimmed.
+// A bookmark's passage list: split at every ";", spaces trimmed from both ends
+// of each piece (other white space is kept, so it can stop a book resolving).
 QStringList splitPassageList(const QString &text);
+
+// Every piece of a passage list parsed, in order.
+QList<PassageRef> parsePassageList(const QString &text);

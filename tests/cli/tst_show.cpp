@@ -1,0 +1,278 @@
+#include "Fixture.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Every file under a directory with its size and modification time, to see
+// that a run wrote nothing.
+QStringList snapshot(const QString &dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        files << QStringLiteral("%1 %2 %3")
+                     .arg(info.filePath())
+                     .arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestShow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void verses_data();
+    void verses();
+    void panes_data();
+    void panes();
+    void settingsStoreThenOverrides();
+    void errors_data();
+    void errors();
+    void dataDirectoryWithoutTexts();
+
+private:
+    Run run(const QStringList &args);
+
+    std::unique_ptr<DataDirFixture> m_data;
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestShow::init()
+{
+    m_data = std::make_unique<DataDirFixture>();
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    // Gn: three chapters; chapter 1 carries every mark and letter the formatter rewrites.
+    m_data->writeBook(QStringLiteral("Gn"),
+        {
+            QStringLiteral("1:1 <Aleph> In principio creavit Deus c\u00e6lum/ et terram.\\"),
+            QStringLiteral("1:2 Terra autem erat [inanis] et vacua."),
+            QStringLiteral("1:3 Dixitque Deus: Fiat lux. Et facta est lux.\u0152"),
+            QStringLiteral("2:1 Igitur perfecti sunt c\u00e6li."),
+            QStringLiteral("3:1 Sed et serpens."),
+        },
+        {
+            QStringLiteral("1:1 In the beginning God created heaven, and earth."),
+            QStringLiteral("1:2 And the earth was void and empty."),
+            QStringLiteral("1:3 And God said: Be light made. And light was made."),
+            QStringLiteral("2:1 So the heavens and the earth were finished."),
+            QStringLiteral("3:1 Now the serpent."),
+        });
+}
+
+void TestShow::cleanup()
+{
+    m_data.reset();
+    m_home.reset();
+}
+
+Run TestShow::run(const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home->path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
+    env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
+    process.setProcessEnvironment(env);
+    process.start(
+        QStringLiteral(QUILLMERE_EXECUTABLE), QStringList {QStringLiteral("--data-dir"), m_data->path()} + args);
+    Run result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void TestShow::verses_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    const QString v1 = QStringLiteral("Gn 1:1\tALEPH.  In principio creavit Deus c\u00e6lum et terram.\t"
+                                      "In the beginning God created heaven, and earth.\n");
+    const QString v2 = QStringLiteral("Gn 1:2\tTerra autem erat inanis et vacua.\tAnd the earth was void and empty.\n");
+    const QString v3 = QStringLiteral("Gn 1:3\tDixitque Deus: Fiat lux. Et facta est lux.\u0152\t"
+                                      "And God said: Be light made. And light was made.\n");
+    QTest::newRow("chapter") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1")} << v1 + v2 + v3;
+    QTest::newRow("verse") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1:2")} << v2;
+    QTest::newRow("range") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1:2-3")} << v2 + v3;
+    QTest::newRow("last chapter") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 3:1")}
+                                  << QStringLiteral("Gn 3:1\tSed et serpens.\tNow the serpent.\n");
+    QTest::newRow("option after the passage")
+        << QStringList {QStringLiteral("show"), QStringLiteral("Gn 2"), QStringLiteral("--option"),
+               QStringLiteral("AE=False")}
+        << QStringLiteral("Gn 2:1\tIgitur perfecti sunt caeli.\tSo the heavens and the earth were finished.\n");
+    // Letters follow the options; the layout stays one verse a line.
+    QTest::newRow("every option")
+        << QStringList {QStringLiteral("--option"), QStringLiteral("IJ=False"), QStringLiteral("--option=UV=False"),
+               QStringLiteral("--option"), QStringLiteral("AE=False"), QStringLiteral("--option"),
+               QStringLiteral("Paragraphs=True"), QStringLiteral("show"), QStringLiteral("Gn 1:1-2")}
+        << QStringLiteral("Gn 1:1\tALEPH.  In principio creauit Deus caelum et terram.\t"
+                          "In the beginning God created heaven, and earth.\n"
+                          "Gn 1:2\tTerra autem erat inanis et uacua.\tAnd the earth was void and empty.\n");
+}
+
+void TestShow::verses()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const Run r = run(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+}
+
+void TestShow::panes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("latin") << QStringList {QStringLiteral("show"), QStringLiteral("--pane"), QStringLiteral("latin"),
+        QStringLiteral("Gn 1:2")}
+                           << QStringLiteral("1 ALEPH.  In principio creavit Deus c\u00e6lum et terram.\n"
+                                             "2 Terra autem erat inanis et vacua.\n"
+                                             "3 Dixitque Deus: Fiat lux. Et facta est lux.\u0152\n");
+    QTest::newRow("latin paragraphs")
+        << QStringList {QStringLiteral("show"), QStringLiteral("--pane=latin"), QStringLiteral("Gn 1"),
+               QStringLiteral("--option"), QStringLiteral("Paragraphs=True")}
+        << QStringLiteral(
+               "1 ALEPH.  In principio creavit Deus c\u00e6lum\n et terram.\n\n"
+               " 2 Terra autem erat \ninanis\n et vacua. 3 Dixitque Deus: Fiat lux. Et facta est lux.\u0152\n");
+    QTest::newRow("latin paragraphs without poetry")
+        << QStringList {QStringLiteral("--option"), QStringLiteral("Paragraphs=True"), QStringLiteral("--option"),
+               QStringLiteral("Poetry=False"), QStringLiteral("--option"), QStringLiteral("AE=False"),
+               QStringLiteral("show"), QStringLiteral("--pane"), QStringLiteral("latin"), QStringLiteral("Gn 1")}
+        << QStringLiteral("1 ALEPH.  In principio creavit Deus caelum et terram.\n\n"
+                          " 2 Terra autem erat inanis et vacua. 3 Dixitque Deus: Fiat lux. Et facta est lux.Oe\n");
+    QTest::newRow("english") << QStringList {QStringLiteral("show"), QStringLiteral("--pane"),
+        QStringLiteral("english"), QStringLiteral("Gn 2")}
+                             << QStringLiteral("1 So the heavens and the earth were finished.\n");
+}
+
+void TestShow::panes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const Run r = run(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+}
+
+void TestShow::settingsStoreThenOverrides()
+{
+    const QString ini = m_home->filePath(QStringLiteral("config/Quillmere/Quillmere.ini"));
+    QVERIFY(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Options]\nAE=False\nIJ=False\n");
+    file.close();
+    const QStringList before = snapshot(m_home->path());
+
+    Run r = run({QStringLiteral("show"), QStringLiteral("Gn 2:1")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(
+        r.out, QStringLiteral("Gn 2:1\tIgitur perfecti sunt caeli.\tSo the heavens and the earth were finished.\n"));
+
+    r = run({QStringLiteral("--option"), QStringLiteral("AE=True"), QStringLiteral("show"), QStringLiteral("Gn 2:1")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out,
+        QStringLiteral("Gn 2:1\tIgitur perfecti sunt c\u00e6li.\tSo the heavens and the earth were finished.\n"));
+    QCOMPARE(snapshot(m_home->path()), before);
+}
+
+void TestShow::errors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("mentions");
+    const auto show = [](const char *passage) {
+        return QStringList {QStringLiteral("show"), QString::fromUtf8(passage)};
+    };
+    QTest::newRow("unknown book") << show("Xy 1:1") << QStringLiteral("Xy");
+    QTest::newRow("book in wrong case") << show("gn 1:1") << QStringLiteral("gn");
+    QTest::newRow("chapter 0") << show("Gn 0") << QStringLiteral("3 chapters");
+    QTest::newRow("chapter beyond") << show("Gn 4:1") << QStringLiteral("3 chapters");
+    QTest::newRow("huge chapter") << show("Gn 99999999999") << QStringLiteral("3 chapters");
+    QTest::newRow("verse beyond") << show("Gn 1:4") << QStringLiteral("3 verses");
+    QTest::newRow("range beyond") << show("Gn 1:2-4") << QStringLiteral("3 verses");
+    QTest::newRow("verse 0") << show("Gn 1:0") << QStringLiteral("Gn 1:0");
+    QTest::newRow("range backwards") << show("Gn 1:3-2") << QStringLiteral("Gn 1:3-2");
+    QTest::newRow("no space") << show("Gn1:1") << QStringLiteral("Gn1:1");
+    QTest::newRow("no verse digits") << show("Gn 1:") << QStringLiteral("Gn 1:");
+    QTest::newRow("letters") << show("Gn 1:a") << QStringLiteral("Gn 1:a");
+    QTest::newRow("two spaces") << show("Gn  1") << QStringLiteral("Gn  1");
+    QTest::newRow("empty") << show("") << QStringLiteral("malformed");
+    QTest::newRow("book without text") << show("Ex 1:1") << QStringLiteral("Ex.lat");
+    QTest::newRow("no passage") << QStringList {QStringLiteral("show")} << QStringLiteral("PASSAGE");
+    QTest::newRow("two passages") << QStringList {QStringLiteral("show"), QStringLiteral("Gn"), QStringLiteral("1")}
+                                  << QStringLiteral("PASSAGE");
+    QTest::newRow("unknown pane") << QStringList {QStringLiteral("show"), QStringLiteral("--pane"),
+        QStringLiteral("greek"), QStringLiteral("Gn 1")}
+                                  << QStringLiteral("--pane");
+    QTest::newRow("unknown option key") << QStringList {QStringLiteral("--option"), QStringLiteral("Colour=red"),
+        QStringLiteral("show"), QStringLiteral("Gn 1")}
+                                        << QStringLiteral("Colour=red");
+    QTest::newRow("bad option value") << QStringList {QStringLiteral("--option"), QStringLiteral("IJ=maybe"),
+        QStringLiteral("show"), QStringLiteral("Gn 1")}
+                                      << QStringLiteral("IJ=maybe");
+}
+
+void TestShow::errors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, mentions);
+    const QStringList before = snapshot(m_home->path()) + snapshot(m_data->path());
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(r.err.endsWith(QLatin1Char('\n')));
+    QVERIFY2(r.err.contains(mentions), qPrintable(r.err));
+    QCOMPARE(snapshot(m_home->path()) + snapshot(m_data->path()), before);
+}
+
+void TestShow::dataDirectoryWithoutTexts()
+{
+    QTemporaryDir empty;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QUILLMERE_DATA_DIR"), empty.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUILLMERE_EXECUTABLE), {QStringLiteral("show"), QStringLiteral("Gn 1")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(empty.path() + QStringLiteral("/text")), qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+}
+
+QTEST_GUILESS_MAIN(TestShow)
+#include "tst_show.moc"

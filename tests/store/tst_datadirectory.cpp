@@ -1,0 +1,102 @@
+#include "Fixture.h"
+#include "store/DataDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDataDirectory : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void resolutionOrder();
+    void verseTextsAreFoundByExactName();
+    void seedingCopiesVerseFilesOnly();
+    void seedingWithoutSourceFilesFails();
+};
+
+void TestDataDirectory::cleanup()
+{
+    qunsetenv("QUILLMERE_DATA_DIR");
+}
+
+void TestDataDirectory::resolutionOrder()
+{
+    DataDirFixture portable; // has text/
+    QTemporaryDir plain;
+    QTemporaryDir fromEnvironment;
+    const QString perUser
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillmere");
+
+    qputenv("QUILLMERE_DATA_DIR", fromEnvironment.path().toLocal8Bit());
+    QCOMPARE(resolveDataDirectory(QStringLiteral("/explicit/dir"), portable.path()), QStringLiteral("/explicit/dir"));
+    QCOMPARE(resolveDataDirectory(QString(), portable.path()), fromEnvironment.path());
+    qunsetenv("QUILLMERE_DATA_DIR");
+    QCOMPARE(resolveDataDirectory(QString(), portable.path()), portable.path());
+    QCOMPARE(resolveDataDirectory(QString(), plain.path()), perUser);
+    QCOMPARE(resolveDataDirectory(QString(), QString()), perUser);
+    // A relative directory is made absolute against the working directory.
+    QCOMPARE(resolveDataDirectory(QStringLiteral("rel"), QString()),
+        QDir::current().absoluteFilePath(QStringLiteral("rel")));
+}
+
+void TestDataDirectory::verseTextsAreFoundByExactName()
+{
+    DataDirFixture dir;
+    QVERIFY(!hasVerseTexts(dir.path()));
+    dir.writeFile(QStringLiteral("text/GN.LAT"), "1:1 a\r\n");
+    dir.writeFile(QStringLiteral("text/notes.txt"), "x");
+    QVERIFY(!hasVerseTexts(dir.path()));
+    dir.writeFile(QStringLiteral("text/Gn.eng"), "1:1 a\r\n");
+    QVERIFY(hasVerseTexts(dir.path()));
+
+    const QString message = missingTextsMessage(QStringLiteral("/data/dir"));
+    QVERIFY(message.contains(QStringLiteral("/data/dir/text")));
+    QVERIFY(message.contains(QStringLiteral("--texts")));
+    QVERIFY(!message.contains(QLatin1Char('\n')));
+}
+
+void TestDataDirectory::seedingCopiesVerseFilesOnly()
+{
+    DataDirFixture source;
+    source.writeFile(QStringLiteral("Gn.lat"), "1:1 In principio\r\n");
+    source.writeFile(QStringLiteral("Gn.eng"), "1:1 In the beginning\r\n");
+    source.writeFile(QStringLiteral("Ex.lat"), "1:1 Haec\r\n");
+    source.writeFile(QStringLiteral("README"), "x");
+    QFile::setPermissions(source.filePath(QStringLiteral("Gn.lat")), QFile::ReadOwner);
+
+    QTemporaryDir target;
+    DataDirFixture existing;
+    QString error;
+    QVERIFY2(seedVerseTexts(target.path(), source.path(), &error), qPrintable(error));
+    QCOMPARE(QDir(target.filePath(QStringLiteral("text"))).entryList(QDir::Files, QDir::Name),
+        (QStringList {QStringLiteral("Ex.lat"), QStringLiteral("Gn.eng"), QStringLiteral("Gn.lat")}));
+    QFile copied(target.filePath(QStringLiteral("text/Gn.lat")));
+    QVERIFY(copied.permissions() & QFile::WriteOwner);
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("1:1 In principio\r\n"));
+
+    // A file already there is kept.
+    existing.writeFile(QStringLiteral("text/Gn.lat"), "1:1 mine\r\n");
+    QVERIFY(seedVerseTexts(existing.path(), source.path(), &error));
+    QCOMPARE(existing.readFile(QStringLiteral("text/Gn.lat")), QByteArray("1:1 mine\r\n"));
+    QCOMPARE(existing.readFile(QStringLiteral("text/Ex.lat")), QByteArray("1:1 Haec\r\n"));
+}
+
+void TestDataDirectory::seedingWithoutSourceFilesFails()
+{
+    QTemporaryDir empty;
+    QTemporaryDir target;
+    QString error;
+    QVERIFY(!seedVerseTexts(target.path(), empty.path(), &error));
+    QVERIFY(error.contains(empty.path()));
+    QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("text"))));
+    QVERIFY(!seedVerseTexts(target.path(), empty.path(), nullptr));
+}
+
+QTEST_GUILESS_MAIN(TestDataDirectory)
+#include "tst_datadirectory.moc"
