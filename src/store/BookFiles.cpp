@@ -4,7 +4,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -48,22 +50,44 @@ int startColumnFor(int chapter)
     return 3;
 }
 
-void appendFromColumn(QString &buffer, QStringView line, int column)
+// One chapter's text in one language, gathered as views into the decoded
+// file and joined once the chapter is complete: one allocation per chapter
+// instead of a buffer that grows line by line.
+class ChapterText
 {
-    if (line.size() >= column)
-        buffer.append(line.mid(column - 1));
-    buffer.append(kCrLf);
-}
+public:
+    // The line from the start column on (counted from 1); nothing when the
+    // line is shorter.
+    void add(QStringView line, int column)
+    {
+        const QStringView verse = line.size() >= column ? line.mid(column - 1) : QStringView();
+        m_size += verse.size();
+        m_verses.push_back(verse);
+    }
 
-void closeChapter(Chapters &chapters, QString &latin, QString &english, int &verses)
-{
-    latin.chop(2);
-    english.chop(2);
-    chapters.Add(latin, english, verses);
-    latin.clear();
-    english.clear();
-    verses = 0;
-}
+    // The verses joined by CR LF, none after the last; starts over empty.
+    QString take()
+    {
+        const qsizetype breaks = m_verses.empty() ? 0 : qsizetype(m_verses.size()) - 1;
+        QString text(m_size + 2 * breaks, Qt::Uninitialized);
+        QChar *out = text.data();
+        for (size_t i = 0; i < m_verses.size(); ++i) {
+            if (i > 0) {
+                *out++ = QLatin1Char('\r');
+                *out++ = QLatin1Char('\n');
+            }
+            std::copy(m_verses[i].begin(), m_verses[i].end(), out);
+            out += m_verses[i].size();
+        }
+        m_verses.clear();
+        m_size = 0;
+        return text;
+    }
+
+private:
+    std::vector<QStringView> m_verses;
+    qsizetype m_size = 0;
+};
 
 template<typename Setter> void applyPairFile(Chapters &chapters, const QByteArray &bytes, Setter set)
 {
@@ -135,24 +159,28 @@ Chapters parseVerseFiles(const QByteArray &latinBytes, const QByteArray &english
     int current = 1;
     int column = startColumnFor(current);
     int verses = 0;
-    QString latin;
-    QString english;
+    ChapterText latin;
+    ChapterText english;
+    const auto closeChapter = [&] {
+        chapters.Add(latin.take(), english.take(), verses);
+        verses = 0;
+    };
     while (!latinLines.atEnd() && !englishLines.atEnd()) {
         const QStringView latinLine = latinLines.next();
         const QStringView englishLine = englishLines.next();
         const int chapter = leadingNumber(latinLine);
         if (current < std::numeric_limits<int>::max() && chapter == current + 1) {
-            closeChapter(chapters, latin, english, verses);
+            closeChapter();
             current = chapter;
             column = startColumnFor(current);
         }
         ++verses;
-        appendFromColumn(latin, latinLine, column);
-        appendFromColumn(english, englishLine, column);
+        latin.add(latinLine, column);
+        english.add(englishLine, column);
     }
     // An empty file holds no chapter at all rather than one empty chapter.
     if (verses > 0)
-        closeChapter(chapters, latin, english, verses);
+        closeChapter();
     return chapters;
 }
 

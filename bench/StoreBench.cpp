@@ -1,0 +1,188 @@
+// Reading the shipped books against the floor of reading and decoding the
+// same bytes, and FormatLatin over every chapter.
+
+#include "store/Book.h"
+#include "store/BookFiles.h"
+#include "store/Catalogue.h"
+#include "store/LatinFormatter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+QString shippedTextsDir()
+{
+    QString dir = qEnvironmentVariable("QUILLMERE_SHIPPED_TEXTS");
+    if (dir.isEmpty())
+        dir = QStringLiteral(QUILLMERE_SHIPPED_TEXTS);
+    return QFileInfo::exists(dir + QStringLiteral("/Gn.lat")) ? QDir(dir).absolutePath() : QString();
+}
+
+// A data directory whose text/ is the shipped texts and which has no notes
+// or cross references; empty when the texts are not there.
+const QString &shippedDataDir()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString path;
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        const QString texts = shippedTextsDir();
+        if (!texts.isEmpty() && QFile::link(texts, dir->filePath(QStringLiteral("text"))))
+            path = dir->path();
+    }
+    return path;
+}
+
+bool haveTexts(benchmark::State &state)
+{
+    if (!shippedDataDir().isEmpty())
+        return true;
+    state.SkipWithError("shipped texts not found: set QUILLMERE_SHIPPED_TEXTS");
+    return false;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The floor: every verse file read whole and decoded, nothing more.
+qint64 floorPass(const QString &dataDir)
+{
+    qint64 bytes = 0;
+    for (int b = 1; b <= kBookCount; ++b) {
+        for (const char *ext : {".lat", ".eng"}) {
+            const QByteArray raw = readAll(dataDir + QStringLiteral("/text/") + bookAbbrev(b) + QLatin1String(ext));
+            QStringDecoder decoder("windows-1252");
+            const QString text = decoder(raw);
+            benchmark::DoNotOptimize(text.constData());
+            bytes += raw.size();
+        }
+    }
+    return bytes;
+}
+
+int readPass(const QString &dataDir)
+{
+    Catalogue catalogue(dataDir);
+    int chapters = 0;
+    for (int b = 1; b <= kBookCount; ++b) {
+        catalogue.book(b).ReadChapters();
+        chapters += catalogue.book(b).chapters().Count();
+    }
+    benchmark::DoNotOptimize(chapters);
+    return chapters;
+}
+
+void BM_ReadFloor(benchmark::State &state)
+{
+    if (!haveTexts(state))
+        return;
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes += floorPass(shippedDataDir());
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
+
+void BM_ReadChapters(benchmark::State &state)
+{
+    if (!haveTexts(state))
+        return;
+    for (auto _ : state)
+        readPass(shippedDataDir());
+    state.counters["chapters"] = readPass(shippedDataDir());
+}
+BENCHMARK(BM_ReadChapters)->Unit(benchmark::kMillisecond);
+
+// Both passes in every iteration, so the ratio compares like with like; the
+// reported time is the reading pass alone.
+void BM_ReadChaptersOverFloor(benchmark::State &state)
+{
+    if (!haveTexts(state))
+        return;
+    using Clock = std::chrono::steady_clock;
+    double floorSeconds = 0;
+    double readSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        floorPass(shippedDataDir());
+        const auto t1 = Clock::now();
+        readPass(shippedDataDir());
+        const auto t2 = Clock::now();
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        const double read = std::chrono::duration<double>(t2 - t1).count();
+        readSeconds += read;
+        state.SetIterationTime(read);
+    }
+    const double n = double(state.iterations());
+    state.counters["floor_ms"] = floorSeconds / n * 1e3;
+    state.counters["read_ms"] = readSeconds / n * 1e3;
+    state.counters["ratio"] = readSeconds / floorSeconds;
+}
+BENCHMARK(BM_ReadChaptersOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The Latin text of every chapter of every book, read once.
+const QStringList &allLatinChapters()
+{
+    static QStringList chapters;
+    if (chapters.isEmpty() && !shippedDataDir().isEmpty()) {
+        Catalogue catalogue(shippedDataDir());
+        for (int b = 1; b <= kBookCount; ++b) {
+            clsBook &book = catalogue.book(b);
+            book.ReadChapters();
+            for (int c = 1; c <= book.chapters().Count(); ++c)
+                chapters << book.chapters().Item(c).Latin();
+        }
+    }
+    return chapters;
+}
+
+void formatEveryChapter(benchmark::State &state, const LatinStyle &style)
+{
+    if (!haveTexts(state))
+        return;
+    const QStringList &chapters = allLatinChapters();
+    qint64 chars = 0;
+    for (auto _ : state) {
+        for (const QString &latin : chapters) {
+            const QString shown = FormatLatin(latin, style);
+            benchmark::DoNotOptimize(shown.constData());
+            chars += latin.size();
+        }
+    }
+    state.counters["chapters"] = double(chapters.size());
+    state.SetItemsProcessed(qint64(state.iterations()) * chapters.size());
+    state.SetBytesProcessed(chars * qint64(sizeof(QChar)));
+}
+
+void BM_FormatLatinDefaults(benchmark::State &state)
+{
+    formatEveryChapter(state, LatinStyle());
+}
+BENCHMARK(BM_FormatLatinDefaults)->Unit(benchmark::kMillisecond);
+
+// Paragraphs and poetry on, every letter rewritten.
+void BM_FormatLatinAllOptions(benchmark::State &state)
+{
+    LatinStyle style;
+    style.Paragraphs = true;
+    style.Poetry = true;
+    style.IJ = false;
+    style.UV = false;
+    style.AE = false;
+    formatEveryChapter(state, style);
+}
+BENCHMARK(BM_FormatLatinAllOptions)->Unit(benchmark::kMillisecond);
+
+} // namespace
