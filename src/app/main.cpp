@@ -35,6 +35,7 @@ QString executableDir(const char *argv0)
 
 int main(int argc, char **argv)
 {
+    markProcessStart();
     QTextStream out(stdout);
     QTextStream err(stderr);
     GlobalArguments global = parseGlobalArguments(argumentsOf(argc, argv));

@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,8 +20,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
@@ -445,16 +448,20 @@ void frmMain::displayPassage()
 
 void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
 {
-    // Caret to the end first, so that moving it back up to the verse scrolls
-    // the verse's line to the top of the pane.
-    QTextCursor cursor = pane->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    pane->setTextCursor(cursor);
-    pane->ensureCursorVisible();
-    const qsizetype at = pane->toPlainText().indexOf(QString::number(verse));
-    cursor.setPosition(static_cast<int>(std::max<qsizetype>(at, 0)));
-    pane->setTextCursor(cursor);
-    pane->ensureCursorVisible();
+    // Bring the line holding the verse number to the top of the pane, or as
+    // near it as the text's length allows. A newly set text already shows
+    // from its first line.
+    const int at = static_cast<int>(pane->toPlainText().indexOf(QString::number(verse)));
+    if (at <= 0)
+        return;
+    const QTextBlock block = pane->document()->findBlock(at);
+    QScrollBar *scroll = pane->verticalScrollBar();
+    scroll->setValue(block.firstLineNumber());
+    // In paragraph layout the verse may stand further down its paragraph;
+    // asking for the block's rectangle lays it out.
+    pane->document()->documentLayout()->blockBoundingRect(block);
+    if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 1)
+        scroll->setValue(block.firstLineNumber() + layout->lineForTextPosition(at - block.position()).lineNumber());
 }
 
 // ---- lists ------------------------------------------------------------------

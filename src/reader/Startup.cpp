@@ -6,6 +6,32 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+QElapsedTimer &processClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+void traceStartup()
+{
+    if (qEnvironmentVariable("QUILLMERE_TRACE_STARTUP") != QLatin1String("1"))
+        return;
+    std::printf("quillmere: first passage shown after %lld ms\n", static_cast<long long>(processClock().elapsed()));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void markProcessStart()
+{
+    processClock().start();
+}
 
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
@@ -21,5 +47,6 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     SettingsStore store;
     frmMain window(dataDir, store);
     window.load();
+    traceStartup();
     return QApplication::exec();
 }

@@ -4,12 +4,15 @@
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 // The reading window driven as a reader would, on a small fixture text.
 class TestFrmMain : public QObject
@@ -243,6 +246,37 @@ private Q_SLOTS:
         QCOMPARE(title(), QStringLiteral("Psalmus 22"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Ps 22 - Quillmere"));
         QCOMPARE(topVerse(latin()), 3);
+    }
+
+    void paragraphLayoutScrollsToTheVerseLine()
+    {
+        m_data->writeGeneratedBook("Lv", {200});
+        setOption("Paragraphs", "True");
+        start();
+        m_window->ShowVerse(3, 1, 20);
+        QPlainTextEdit *pane = latin();
+        QCOMPARE(pane->document()->blockCount(), 1); // the whole chapter runs on
+        const int at = static_cast<int>(pane->toPlainText().indexOf("20 Latin 1:20"));
+        QVERIFY(pane->verticalScrollBar()->value() > 0);
+        const QTextCursor top = pane->cursorForPosition(QPoint(4, 4));
+        const QTextLine line = top.block().layout()->lineForTextPosition(top.positionInBlock());
+        QVERIFY(line.isValid());
+        QVERIFY2(at >= line.textStart() && at < line.textStart() + line.textLength(),
+            qPrintable(pane->toPlainText().mid(line.textStart(), line.textLength())));
+        QCOMPARE(topVerse(english()), 20);
+    }
+
+    void exitRunsTheExitSequenceOnce()
+    {
+        start();
+        m_window->ShowVerse(2, 1, 3);
+        m_window->findChild<QAction *>("mnuFileExit")->trigger();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(stored("LB"), QStringLiteral("2"));
+        QCOMPARE(stored("Bookmark1"), QStringLiteral("Ex 1:3"));
+        setOption("LB", "7"); // a second close must not write again
+        m_window->close();
+        QCOMPARE(stored("LB"), QStringLiteral("7"));
     }
 
     void missingBookTextIsReported()
