@@ -16,4 +16,18 @@ texts=${QUILLMERE_TEXTS:-../shared/texts/text}
 seed=()
 [ -d "$texts" ] && seed=(--texts "$texts")
 
+# The search indexes of the data directory the program will use (the same
+# --data-dir, else the program's own choice), built when missing or older
+# than the texts. Reading works without them, so a failure does not stop here.
+data_dir=()
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case ${args[i]} in
+    --data-dir) data_dir=(--data-dir "${args[i + 1]:-}") ;;
+    --data-dir=*) data_dir=("${args[i]}") ;;
+  esac
+done
+"$exe" "${seed[@]}" "${data_dir[@]}" build-index --if-stale \
+  || echo "run.sh: the search indexes could not be built; searching will not work." >&2
+
 exec "$exe" "${seed[@]}" "$@"

@@ -1,0 +1,76 @@
+#include "search/EngineAnswer.h"
+
+#include "store/BookFiles.h"
+#include "store/Catalogue.h"
+#include "store/PassageRef.h"
+
+namespace {
+
+const QLatin1String kHitsLabel("# Number of hits: ");
+const QLatin1String kWordsLabel("# Search words: ");
+const QLatin1String kErrorLabel("err:");
+const QLatin1String kNoResults("err: no results");
+
+QStringList linesOf(const QByteArray &output)
+{
+    QStringList lines = decodeWindows1252(output).split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+EngineAnswer readEngineAnswer(const QByteArray &output)
+{
+    EngineAnswer answer;
+    bool inResults = false;
+    for (const QString &line : linesOf(output)) {
+        if (inResults) {
+            if (line.startsWith(QLatin1Char('.')))
+                break;
+            answer.resultLines << line;
+        } else if (line.startsWith(kErrorLabel)) {
+            answer.kind = line == kNoResults ? EngineAnswer::Kind::NoResults : EngineAnswer::Kind::Error;
+            answer.errorLine = line;
+            return answer;
+        } else if (line.startsWith(kHitsLabel)) {
+            answer.kind = EngineAnswer::Kind::Hits;
+            answer.hitCount = leadingNumber(QStringView(line).mid(kHitsLabel.size()));
+        } else if (line.startsWith(kWordsLabel)) {
+            answer.searchWords = line.mid(kWordsLabel.size());
+        } else if (answer.kind == EngineAnswer::Kind::Hits && !line.startsWith(QLatin1Char('#'))) {
+            // The header is over; this is the first result (or the closing ".").
+            if (line.startsWith(QLatin1Char('.')))
+                break;
+            inResults = true;
+            answer.resultLines << line;
+        }
+    }
+    return answer;
+}
+
+QString resultItem(const QString &line)
+{
+    const QLatin1String prefix("text/");
+    const qsizetype start = line.indexOf(prefix);
+    if (start < 0)
+        return {};
+    const qsizetype nameStart = start + prefix.size();
+    const qsizetype space = line.indexOf(QLatin1Char(' '), nameStart);
+    const QStringView name = QStringView(line).mid(nameStart, space < 0 ? -1 : space - nameStart);
+
+    const qsizetype hyphen = name.indexOf(QLatin1Char('-'));
+    const int book = leadingNumber(hyphen < 0 ? name : name.left(hyphen));
+    const QStringView rest = hyphen < 0 ? QStringView() : name.mid(hyphen + 1);
+    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+    const int chapter = leadingNumber(dot < 0 ? rest : rest.left(dot));
+    const int verse = dot < 0 ? 0 : leadingNumber(rest.mid(dot + 1));
+    if (book < 1 || book > kBookCount)
+        return {};
+    return verseRefText(book, chapter, verse);
+}

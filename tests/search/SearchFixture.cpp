@@ -1,0 +1,143 @@
+#include "SearchFixture.h"
+
+#include "search/IndexPreparation.h"
+#include "store/Catalogue.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+QMap<QString, QString> genesisLatin()
+{
+    return {
+        {QStringLiteral("1:1"), QStringLiteral("In principio creavit Deus cælum et terram.")},
+        {QStringLiteral("1:2"), QStringLiteral("Jerusalem vivit, et Jesu gloria in æternum.")},
+        {QStringLiteral("1:3"), QStringLiteral("Iniquitatem meam ego cognosco.")},
+        {QStringLiteral("1:4"), QStringLiteral("Non est iniquus qui iniquitates odit.")},
+        {QStringLiteral("1:5"), QStringLiteral("Grex meus dispersus est.")},
+        {QStringLiteral("1:6"), QStringLiteral("Pastor bonus animam dat.")},
+        {QStringLiteral("1:7"), QStringLiteral("Et pastores gregis vigilabant.")},
+        {QStringLiteral("1:8"), QStringLiteral("Grex et pastor ejus.")},
+        {QStringLiteral("1:9"), QStringLiteral("Homo natus de muliere, ecce brevi vivens tempore.")},
+        {QStringLiteral("2:9"), QStringLiteral("Ordo primus.")},
+        {QStringLiteral("2:10"), QStringLiteral("Ordo secundus.")},
+        {QStringLiteral("10:1"), QStringLiteral("Ordo decimus.")},
+    };
+}
+
+QMap<QString, QString> genesisEnglish()
+{
+    return {
+        {QStringLiteral("1:1"), QStringLiteral("In the beginning God created heaven, and earth.")},
+        {QStringLiteral("1:2"), QStringLiteral("Jerusalem liveth, and the glory of Jesus for ever.")},
+        {QStringLiteral("1:3"), QStringLiteral("I know my iniquity.")},
+        {QStringLiteral("1:4"), QStringLiteral("He is not unjust who hateth iniquities.")},
+        {QStringLiteral("1:5"), QStringLiteral("My flock is scattered.")},
+        {QStringLiteral("1:6"), QStringLiteral("The good shepherd giveth his life.")},
+        {QStringLiteral("1:7"), QStringLiteral("And the shepherds of the flock kept watch.")},
+        {QStringLiteral("1:8"), QStringLiteral("The flock and its shepherd.")},
+        {QStringLiteral("1:9"), QStringLiteral("Man born of a woman, behold, living for a short time.")},
+        {QStringLiteral("2:9"), QStringLiteral("The first order.")},
+        {QStringLiteral("2:10"), QStringLiteral("The second order.")},
+        {QStringLiteral("10:1"), QStringLiteral("The tenth order.")},
+    };
+}
+
+void writeGenesis(const DataDirFixture &dir)
+{
+    const QList<int> verses {9, 10, 1, 1, 1, 1, 1, 1, 1, 1};
+    dir.writeBook(QStringLiteral("Gn"), bookLines(verses, genesisLatin(), QStringLiteral("Textus")),
+        bookLines(verses, genesisEnglish(), QStringLiteral("Text")));
+}
+
+// 501 verses for the question above 500 hits.
+void writeLeviticus(const DataDirFixture &dir)
+{
+    QMap<QString, QString> latin;
+    for (int v = 1; v <= 500; ++v)
+        latin.insert(QStringLiteral("1:%1").arg(v), QStringLiteral("Multitudo quingenti %1.").arg(v));
+    latin.insert(QStringLiteral("1:501"), QStringLiteral("Multitudo sola."));
+    dir.writeBook(QStringLiteral("Lv"), bookLines({501}, latin, QStringLiteral("Textus")),
+        bookLines({501}, {}, QStringLiteral("Multitude")));
+}
+
+void writeExodus(const DataDirFixture &dir)
+{
+    const QString letters = SearchTexts::accentedLetters();
+    QMap<QString, QString> english;
+    for (int i = 0; i < letters.size(); ++i)
+        english.insert(QStringLiteral("1:%1").arg(i + 1), QStringLiteral("Letter x%1x here.").arg(letters[i]));
+    const QList<int> verses {static_cast<int>(letters.size())};
+    dir.writeBook(QStringLiteral("Ex"), bookLines(verses, {}, QStringLiteral("Littera")),
+        bookLines(verses, english, QStringLiteral("Letter")));
+}
+
+} // namespace
+
+void SearchTexts::requireEngine()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("swish-e")).isEmpty(),
+        "swish-e is not installed (apt-get install swish-e, or run scripts/install-deps.sh)");
+}
+
+void SearchTexts::write(const DataDirFixture &dir)
+{
+    writeGenesis(dir);
+    writeExodus(dir);
+    writeLeviticus(dir);
+    dir.writeBook(
+        QStringLiteral("1Rg"), {QStringLiteral("1:1 Ordo regum.")}, {QStringLiteral("1:1 The order of kings.")});
+    // Ranked above the others by relevance, so only sorting puts it last.
+    dir.writeBook(QStringLiteral("Mt"), {QStringLiteral("1:1 Ordo, ordo, ordo generationis.")},
+        {QStringLiteral("1:1 The order, the order of the generation.")});
+    dir.writeBook(QStringLiteral("Jo"),
+        {QStringLiteral("1:1 Et dixit eis: Ecce homo."), QStringLiteral("1:2 Et Verbum caro factum est.")},
+        {QStringLiteral("1:1 And he saith to them: Behold the Man."),
+            QStringLiteral("1:2 And the Word was made flesh.")});
+}
+
+void SearchTexts::writeAndIndex(const DataDirFixture &dir)
+{
+    requireEngine();
+    if (QTest::currentTestFailed())
+        return;
+    write(dir);
+    Catalogue catalogue(dir.path());
+    IndexPreparation preparation(catalogue, dir.path());
+    QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, QString(), 0}, {SearchLanguage::English, QString(), 0}};
+    QString error;
+    QVERIFY2(preparation.run(jobs, &error), qPrintable(error));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("l.idx"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("e.idx"))));
+}
+
+QString SearchTexts::accentedLetters()
+{
+    QString letters;
+    for (char16_t u = 0xc0; u <= 0xff; ++u) {
+        if (u != 0xd7 && u != 0xf7)
+            letters += QChar(u);
+    }
+    return letters;
+}
+
+QStringList bookLines(const QList<int> &versesPerChapter, const QMap<QString, QString> &verses, const QString &filler)
+{
+    QStringList lines;
+    for (int c = 1; c <= versesPerChapter.size(); ++c) {
+        for (int v = 1; v <= versesPerChapter[c - 1]; ++v) {
+            const QString key = QStringLiteral("%1:%2").arg(c).arg(v);
+            lines << key + QLatin1Char(' ') + verses.value(key, QStringLiteral("%1 %2 %3").arg(filler).arg(c).arg(v));
+        }
+    }
+    return lines;
+}
+
+QStringList directoryListing(const QString &path)
+{
+    QStringList names = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}

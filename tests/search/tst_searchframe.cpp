@@ -1,0 +1,342 @@
+#include "DialogRecorder.h"
+#include "SearchFixture.h"
+
+#include "search/SearchFrame.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// The search frame driven like a user, with the real engine on a small index.
+class TestSearchFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void design_data();
+    void design();
+    void startState();
+    void queryRules_data();
+    void queryRules();
+    void defaultButtonFollowsTheFocus();
+    void listsTheVerses();
+    void englishIndex();
+    void noResults();
+    void engineError();
+    void manyHits_data();
+    void manyHits();
+    void declinedKeepsTheEarlierList();
+    void engineCannotRun();
+    void queryChangedWhileSearching();
+
+private:
+    void type(const QString &text);
+    void searchAndWait();
+    void searchFor(const QString &query);
+
+    DataDirFixture m_dir;
+    std::unique_ptr<QWidget> m_window;
+    QListWidget *m_list = nullptr;
+    SearchFrame *m_frame = nullptr;
+    QLineEdit *m_outside = nullptr;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+};
+
+void TestSearchFrame::initTestCase()
+{
+    SearchTexts::writeAndIndex(m_dir);
+}
+
+void TestSearchFrame::init()
+{
+    m_dialogs = std::make_unique<DialogRecorder>();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(400, 400);
+    m_outside = new QLineEdit(m_window.get());
+    m_outside->setGeometry(0, 0, 200, 20);
+    // The results list belongs to the window, as in the main window.
+    m_list = new QListWidget(m_window.get());
+    m_list->setObjectName(QStringLiteral("lstResults"));
+    m_list->setGeometry(0, 200, 200, 200);
+    m_list->hide();
+    m_frame = new SearchFrame(m_dir.path(), m_list, m_window.get());
+    m_frame->move(0, 30);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestSearchFrame::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestSearchFrame::type(const QString &text)
+{
+    m_frame->txtSearch()->clear();
+    QTest::keyClicks(m_frame->txtSearch(), text);
+}
+
+void TestSearchFrame::searchAndWait()
+{
+    QSignalSpy finished(m_frame, &SearchFrame::searchFinished);
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+    QTest::mouseClick(m_frame->cmdSearch(), Qt::LeftButton);
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+    QVERIFY(!m_frame->isSearching());
+}
+
+void TestSearchFrame::searchFor(const QString &query)
+{
+    type(query);
+    searchAndWait();
+}
+
+QStringList entries(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+void TestSearchFrame::design_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+
+    QTest::newRow("txtSearch") << QStringLiteral("txtSearch") << QString() << QRect(120, 360, 2655, 285);
+    QTest::newRow("optLatin") << QStringLiteral("optLatin") << QStringLiteral("&Latin") << QRect(120, 840, 735, 255);
+    QTest::newRow("optEnglish") << QStringLiteral("optEnglish") << QStringLiteral("&English")
+                                << QRect(960, 840, 855, 255);
+    QTest::newRow("cmdSearch") << QStringLiteral("cmdSearch") << QStringLiteral("&Search")
+                               << QRect(1920, 720, 855, 375);
+}
+
+void TestSearchFrame::design()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+
+    auto *control = m_frame->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), m_frame);
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        QCOMPARE(button->text(), caption);
+    const QRect expected(Twips::toPixelsX(control, twips.x()), Twips::toPixelsY(control, twips.y()),
+        Twips::toPixelsX(control, twips.width()), Twips::toPixelsY(control, twips.height()));
+    QCOMPARE(control->geometry(), expected);
+}
+
+void TestSearchFrame::startState()
+{
+    QCOMPARE(m_frame->objectName(), QStringLiteral("fraSearch"));
+    QCOMPARE(m_frame->title(), QStringLiteral("Search"));
+    QVERIFY(m_frame->optLatin()->isChecked());
+    QVERIFY(!m_frame->optEnglish()->isChecked());
+    QVERIFY(!m_frame->cmdSearch()->isEnabled());
+    QVERIFY(!m_list->isVisible());
+}
+
+void TestSearchFrame::queryRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("one character") << QStringLiteral("a") << true;
+    QTest::newRow("single apostrophe") << QStringLiteral("'ecce") << false;
+    QTest::newRow("second apostrophe") << QStringLiteral("'ecce'") << true;
+    QTest::newRow("open parenthesis") << QStringLiteral("(grex") << false;
+    QTest::newRow("closed") << QStringLiteral("(grex)") << true;
+    QTest::newRow("double quote") << QStringLiteral("(grex) \"") << false;
+}
+
+void TestSearchFrame::queryRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
+
+    type(typed);
+    QCOMPARE(m_frame->cmdSearch()->isEnabled(), enabled);
+    // Deleting everything again disables it.
+    m_frame->txtSearch()->selectAll();
+    QTest::keyClick(m_frame->txtSearch(), Qt::Key_Backspace);
+    QVERIFY(!m_frame->cmdSearch()->isEnabled());
+}
+
+void TestSearchFrame::defaultButtonFollowsTheFocus()
+{
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    type(QStringLiteral("ecce")); // cmdSearch can take the focus only when enabled
+    QSignalSpy wanted(m_frame, &SearchFrame::defaultButtonWanted);
+
+    const QList<QWidget *> controls {
+        m_frame->txtSearch(), m_frame->optLatin(), m_frame->optEnglish(), m_frame->cmdSearch()};
+    for (QWidget *control : controls) {
+        m_outside->setFocus();
+        wanted.clear();
+        control->setFocus();
+        QTRY_VERIFY2(!wanted.isEmpty(), qPrintable(control->objectName()));
+        QCOMPARE(wanted.last().at(0).toBool(), true);
+
+        wanted.clear();
+        m_outside->setFocus();
+        QTRY_VERIFY(!wanted.isEmpty());
+        QCOMPARE(wanted.last().at(0).toBool(), false);
+    }
+}
+
+void TestSearchFrame::listsTheVerses()
+{
+    type(QStringLiteral("ordo"));
+    QSignalSpy finished(m_frame, &SearchFrame::searchFinished);
+    QTest::mouseClick(m_frame->cmdSearch(), Qt::LeftButton);
+    // While the engine runs: the button is off and the pointer is busy.
+    QVERIFY(!m_frame->cmdSearch()->isEnabled());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTRY_COMPARE(finished.count(), 1);
+
+    QCOMPARE(entries(m_list),
+        QStringList({QStringLiteral("Gn 2:9"), QStringLiteral("Gn 2:10"), QStringLiteral("Gn 10:1"),
+            QStringLiteral("1Rg 1:1"), QStringLiteral("Mt 1:1")}));
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_frame->title(), QStringLiteral("Search (5)"));
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(m_dialogs->shown.isEmpty());
+
+    // A second search replaces the whole list.
+    searchFor(QStringLiteral("'ecce homo'"));
+    QCOMPARE(entries(m_list), QStringList {QStringLiteral("Jo 1:1")});
+    QCOMPARE(m_frame->title(), QStringLiteral("Search (1)"));
+}
+
+void TestSearchFrame::englishIndex()
+{
+    QTest::mouseClick(m_frame->optEnglish(), Qt::LeftButton);
+    QVERIFY(m_frame->optEnglish()->isChecked());
+    searchFor(QStringLiteral("shepherd*"));
+    QCOMPARE(
+        entries(m_list), QStringList({QStringLiteral("Gn 1:6"), QStringLiteral("Gn 1:7"), QStringLiteral("Gn 1:8")}));
+}
+
+void TestSearchFrame::noResults()
+{
+    searchFor(QStringLiteral("grex"));
+    QCOMPARE(m_list->count(), 2);
+    searchFor(QStringLiteral("nusquam"));
+    QVERIFY(m_list->isVisible());
+    QCOMPARE(m_list->count(), 0);
+    QCOMPARE(m_frame->title(), QStringLiteral("Search (0)"));
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestSearchFrame::engineError()
+{
+    searchFor(QStringLiteral("grex"));
+    searchFor(QStringLiteral("a*b"));
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    const DialogRecorder::Shown &box = m_dialogs->shown.first();
+    QVERIFY(!box.yesNo);
+    QCOMPARE(box.title, QStringLiteral("Search error"));
+    QCOMPARE(box.text, QStringLiteral("There was a problem with your search.\r\n Wildcard not allowed within a word"));
+    QCOMPARE(box.icon, Dialogs::Icon::Warning);
+    QCOMPARE(entries(m_list), QStringList({QStringLiteral("Gn 1:5"), QStringLiteral("Gn 1:8")}));
+    QCOMPARE(m_frame->title(), QStringLiteral("Search (2)"));
+}
+
+void TestSearchFrame::manyHits_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("listed");
+
+    QTest::newRow("500 listed without asking") << QStringLiteral("quingenti") << false << false << 500;
+    QTest::newRow("501 asked, Yes") << QStringLiteral("multitudo") << true << true << 501;
+    QTest::newRow("501 asked, No") << QStringLiteral("multitudo") << true << false << 0;
+}
+
+void TestSearchFrame::manyHits()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, asked);
+    QFETCH(bool, answer);
+    QFETCH(int, listed);
+
+    m_dialogs->queueAnswer(answer);
+    searchFor(query);
+
+    QCOMPARE(m_dialogs->shown.size(), asked ? 1 : 0);
+    if (asked) {
+        const DialogRecorder::Shown &box = m_dialogs->shown.first();
+        QVERIFY(box.yesNo);
+        QVERIFY(!box.yesIsDefault);
+        QCOMPARE(box.icon, Dialogs::Icon::None);
+        QCOMPARE(box.title, QStringLiteral("Search results"));
+        QCOMPARE(box.text, QStringLiteral("Your search found 501 verses.\r\nDo you want to list all these results?"));
+    }
+    QCOMPARE(m_list->count(), listed);
+    QCOMPARE(m_list->isVisible(), listed > 0);
+    QCOMPARE(m_frame->title(), listed > 0 ? QStringLiteral("Search (%1)").arg(listed) : QStringLiteral("Search"));
+    if (listed > 0) {
+        QCOMPARE(m_list->item(0)->text(), QStringLiteral("Lv 1:1"));
+        QCOMPARE(m_list->item(listed - 1)->text(), QStringLiteral("Lv 1:%1").arg(listed));
+    }
+}
+
+void TestSearchFrame::declinedKeepsTheEarlierList()
+{
+    searchFor(QStringLiteral("iniquita*"));
+    m_dialogs->queueAnswer(false);
+    searchFor(QStringLiteral("multitudo"));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(entries(m_list), QStringList({QStringLiteral("Gn 1:3"), QStringLiteral("Gn 1:4")}));
+    QCOMPARE(m_frame->title(), QStringLiteral("Search (2)"));
+}
+
+void TestSearchFrame::engineCannotRun()
+{
+    searchFor(QStringLiteral("grex"));
+    m_frame->setEngineProgram(QStringLiteral("quillmere-no-such-engine"));
+    searchFor(QStringLiteral("pastor"));
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().title, QStringLiteral("Search error"));
+    QCOMPARE(m_dialogs->shown.first().icon, Dialogs::Icon::Warning);
+    QVERIFY2(m_dialogs->shown.first().text.contains(QLatin1String("could not be started")),
+        qPrintable(m_dialogs->shown.first().text));
+    QCOMPARE(entries(m_list), QStringList({QStringLiteral("Gn 1:5"), QStringLiteral("Gn 1:8")}));
+    QCOMPARE(m_frame->title(), QStringLiteral("Search (2)"));
+}
+
+void TestSearchFrame::queryChangedWhileSearching()
+{
+    type(QStringLiteral("ordo"));
+    QSignalSpy finished(m_frame, &SearchFrame::searchFinished);
+    QTest::mouseClick(m_frame->cmdSearch(), Qt::LeftButton);
+    // Editing during the run does not offer a second search.
+    QTest::keyClicks(m_frame->txtSearch(), QStringLiteral(" grex"));
+    QVERIFY(!m_frame->cmdSearch()->isEnabled());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(m_list->count(), 5);
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+}
+
+QTEST_MAIN(TestSearchFrame)
+#include "tst_searchframe.moc"
