@@ -4,6 +4,7 @@
 #include "lists/ReferenceList.h"
 #include "reader/MainLayout.h"
 #include "reader/SettingsStore.h"
+#include "search/SearchFrame.h"
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -68,7 +68,9 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kTitle);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
     createControls();
     createMenus();
 }
@@ -144,8 +146,10 @@ void frmMain::createControls()
             cmbVerse_Click();
     });
 
-    m_fraSearch = new QGroupBox(tr("Search"), client);
-    m_fraSearch->setObjectName(QStringLiteral("fraSearch"));
+    m_fraSearch = new SearchFrame(m_dataDir, m_lstResults, client);
+    connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
+        setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
+    });
 
     setDefaultButton(m_cmdGo);
 }
@@ -186,7 +190,8 @@ void frmMain::load()
 
     const Location start = m_session.location;
     ShowVerse(start.book, start.chapter, start.verse);
-    if (selectedBook() != start.book || selectedChapter() < 1) {
+    const bool bookHasChapters = m_catalogue->book(start.book).chapters().Count() > 0;
+    if (bookHasChapters && (selectedBook() != start.book || selectedChapter() < 1)) {
         // The stored chapter is not in its book: open the book's first chapter.
         ShowVerse(start.book, 1, 1);
     }

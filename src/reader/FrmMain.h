@@ -11,12 +11,12 @@
 
 class QAction;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class ReferenceList;
+class SearchFrame;
 class SettingsStore;
 
 // The reading window: the Latin and English panes of one chapter, the book,
@@ -107,7 +107,7 @@ private:
     QComboBox *m_cmbBook = nullptr;
     QComboBox *m_cmbChapter = nullptr;
     QComboBox *m_cmbVerse = nullptr;
-    QGroupBox *m_fraSearch = nullptr;
+    SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -180,6 +181,28 @@ private Q_SLOTS:
         chapter()->setFocus();
         QTest::keyClick(chapter(), Qt::Key_Return);
         QCOMPARE(history().first(), QStringLiteral("Gn 1:2"));
+    }
+
+    void enterFollowsTheFocus()
+    {
+        start();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto *go = child<QPushButton>("cmdGo");
+        auto *search = child<QPushButton>("cmdSearch");
+        auto *query = child<QLineEdit>("txtSearch");
+        QVERIFY(go->isDefault());
+        query->setFocus();
+        QTRY_VERIFY(search->isDefault());
+        QVERIFY(!go->isDefault());
+        // cmdSearch is disabled while the query is empty: Enter does nothing then.
+        const QStringList before = history();
+        QTest::keyClick(query, Qt::Key_Return);
+        QCOMPARE(history(), before);
+        verse()->setFocus();
+        QTRY_VERIFY(go->isDefault());
+        QTest::keyClick(verse(), Qt::Key_Return);
+        QCOMPARE(history().first(), QStringLiteral("Gn 1:1"));
     }
 
     void showVerseRefusesChapterOutsideBook_data()
