@@ -2,7 +2,6 @@
 
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
-#include "store/PassageRef.h"
 
 namespace {
 
@@ -72,5 +71,7 @@ QString resultItem(const QString &line)
     const int verse = dot < 0 ? 0 : leadingNumber(rest.mid(dot + 1));
     if (book < 1 || book > kBookCount)
         return {};
-    return verseRefText(book, chapter, verse);
+    // The form of verseRefText, built without its three argument passes: a
+    // search may list a few thousand of these.
+    return bookAbbrev(book) + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') + QString::number(verse);
 }
