@@ -9,6 +9,15 @@ EngineProcess::EngineProcess(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &EngineProcess::onTimeout);
 }
 
+EngineProcess::~EngineProcess()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 bool EngineProcess::start(const Request &request)
 {
     if (m_running)

@@ -35,6 +35,8 @@ public:
     };
 
     explicit EngineProcess(QObject *parent = nullptr);
+    // A run still going is killed; ended() does not come.
+    ~EngineProcess() override;
 
     // Starts the run; false (and nothing happens) while one is still going.
     bool start(const Request &request);

@@ -31,8 +31,9 @@ bool IndexBuilder::start(SearchLanguage language, const QString &documentsDir)
     m_config = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quillmere-swish-XXXXXX.conf"));
     const QByteArray config = configuration(language);
     if (config.isEmpty() || !m_config->open() || m_config->write(config) != config.size() || !m_config->flush()) {
-        const QString error
-            = QStringLiteral("Cannot write the indexing configuration: %1").arg(m_config->errorString());
+        const QString error = config.isEmpty()
+            ? QStringLiteral("The indexing configuration is missing from the program.")
+            : QStringLiteral("Cannot write the indexing configuration: %1").arg(m_config->errorString());
         QTimer::singleShot(0, this, [this, error] { Q_EMIT finished(false, error); });
         return true;
     }

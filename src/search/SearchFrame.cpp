@@ -29,6 +29,13 @@ SearchFrame::SearchFrame(const QString &dataDir, QListWidget *results, QWidget *
     connect(&m_run, &SearchRun::finished, this, &SearchFrame::showOutcome);
 }
 
+SearchFrame::~SearchFrame()
+{
+    // Closed in the middle of a search: the busy pointer must not outlive it.
+    if (m_run.isRunning())
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void SearchFrame::createControls()
 {
     resize(Twips::toPixelsX(this, 2895), Twips::toPixelsY(this, 1215));

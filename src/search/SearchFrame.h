@@ -26,6 +26,7 @@ public:
     static constexpr int kListWithoutAsking = 500;
 
     SearchFrame(const QString &dataDir, QListWidget *results, QWidget *parent = nullptr);
+    ~SearchFrame() override;
 
     QLineEdit *txtSearch() const { return m_txtSearch; }
     QRadioButton *optLatin() const { return m_optLatin; }

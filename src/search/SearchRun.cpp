@@ -15,6 +15,12 @@ SearchRun::SearchRun(const QString &dataDir, QObject *parent)
     connect(&m_engine, &EngineProcess::ended, this, &SearchRun::onEnded);
 }
 
+SearchRun::~SearchRun()
+{
+    if (m_running)
+        QFile::remove(resultsPath());
+}
+
 QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage language)
 {
     // swish-e would take a query that begins with "-" for an option; a

@@ -40,6 +40,8 @@ public:
     static constexpr int kTimeoutMs = 30000;
 
     explicit SearchRun(const QString &dataDir, QObject *parent = nullptr);
+    // A search still running is stopped; its results file goes with it.
+    ~SearchRun() override;
 
     // "swish-e" unless set, found on the PATH.
     void setProgram(const QString &program) { m_program = program; }

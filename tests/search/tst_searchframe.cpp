@@ -36,6 +36,7 @@ private Q_SLOTS:
     void declinedKeepsTheEarlierList();
     void engineCannotRun();
     void queryChangedWhileSearching();
+    void closedWhileSearching();
 
 private:
     void type(const QString &text);
@@ -336,6 +337,16 @@ void TestSearchFrame::queryChangedWhileSearching()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(m_list->count(), 5);
     QVERIFY(m_frame->cmdSearch()->isEnabled());
+}
+
+void TestSearchFrame::closedWhileSearching()
+{
+    type(QStringLiteral("deus"));
+    QTest::mouseClick(m_frame->cmdSearch(), Qt::LeftButton);
+    QVERIFY(m_frame->isSearching());
+    m_window.reset();
+    // No results file is left behind, and cleanup() checks the pointer.
+    QCOMPARE(directoryListing(m_dir.path()).filter(QStringLiteral("~")), QStringList());
 }
 
 QTEST_MAIN(TestSearchFrame)
