@@ -108,8 +108,9 @@ private Q_SLOTS:
 
     void releasingEarlierStartsNoDrag()
     {
+        // Released at once, so a loaded machine cannot let the quarter second pass first.
         QTest::mousePress(m_list->viewport(), Qt::LeftButton, {}, centreOf(1));
-        QTest::qWait(100);
+        QVERIFY(m_list->dragTimer()->isActive());
         QTest::mouseRelease(m_list->viewport(), Qt::LeftButton, {}, centreOf(1));
         QVERIFY(!m_list->dragTimer()->isActive());
         QTest::qWait(300);
