@@ -40,6 +40,8 @@ ReferenceList::ReferenceList(const Names &names, QWidget *parent)
     m_dragTimer->setObjectName(names.dragTimer);
     m_dragTimer->setInterval(kDragHoldMs);
     m_dragTimer->setSingleShot(true);
+    // A coarse timer may fire a twentieth early; the hold is a quarter second.
+    m_dragTimer->setTimerType(Qt::PreciseTimer);
     connect(m_dragTimer, &QTimer::timeout, this, &ReferenceList::beginDrag);
 
     m_popup->setObjectName(names.popupMenu);
