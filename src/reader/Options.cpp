@@ -61,36 +61,23 @@ Options Options::read(SettingsStore &store)
 {
     const Options defaults;
     Options o;
-    o.SaveHistory = store.boolean(kSection, QStringLiteral("SaveHistory"), defaults.SaveHistory);
-    o.SaveLoc = store.boolean(kSection, QStringLiteral("SaveLoc"), defaults.SaveLoc);
     o.FontName = store.text(kSection, QStringLiteral("FontName"), defaults.FontName);
-    o.FontSize = store.number(kSection, QStringLiteral("FontSize"), defaults.FontSize);
-    o.Paragraphs = store.boolean(kSection, QStringLiteral("Paragraphs"), defaults.Paragraphs);
-    o.Poetry = store.boolean(kSection, QStringLiteral("Poetry"), defaults.Poetry);
-    o.Style = store.number(kSection, QStringLiteral("Style"), defaults.Style);
-    o.IJ = store.boolean(kSection, QStringLiteral("IJ"), defaults.IJ);
-    o.UV = store.boolean(kSection, QStringLiteral("UV"), defaults.UV);
-    o.AE = store.boolean(kSection, QStringLiteral("AE"), defaults.AE);
-    o.Spelling = store.boolean(kSection, QStringLiteral("Spelling"), defaults.Spelling);
-    o.ShowBM = store.boolean(kSection, QStringLiteral("ShowBM"), defaults.ShowBM);
-    o.ShowXRef = store.boolean(kSection, QStringLiteral("ShowXRef"), defaults.ShowXRef);
+    for (const IntKey &row : kIntKeys)
+        o.*(row.member) = store.number(kSection, QLatin1String(row.key), defaults.*(row.member));
+    for (const BoolKey &row : kBoolKeys)
+        o.*(row.member) = store.boolean(kSection, QLatin1String(row.key), defaults.*(row.member));
     return o;
 }
 
 void Options::write(SettingsStore &store) const
 {
-    store.setBoolean(kSection, QStringLiteral("SaveHistory"), SaveHistory);
     store.setText(kSection, QStringLiteral("FontName"), FontName);
-    store.setNumber(kSection, QStringLiteral("FontSize"), FontSize);
-    store.setBoolean(kSection, QStringLiteral("Paragraphs"), Paragraphs);
-    store.setBoolean(kSection, QStringLiteral("Poetry"), Poetry);
-    store.setNumber(kSection, QStringLiteral("Style"), Style);
-    store.setBoolean(kSection, QStringLiteral("IJ"), IJ);
-    store.setBoolean(kSection, QStringLiteral("UV"), UV);
-    store.setBoolean(kSection, QStringLiteral("AE"), AE);
-    store.setBoolean(kSection, QStringLiteral("Spelling"), Spelling);
-    store.setBoolean(kSection, QStringLiteral("ShowBM"), ShowBM);
-    store.setBoolean(kSection, QStringLiteral("ShowXRef"), ShowXRef);
+    for (const IntKey &row : kIntKeys)
+        store.setNumber(kSection, QLatin1String(row.key), this->*(row.member));
+    for (const BoolKey &row : kBoolKeys) {
+        if (row.member != &Options::SaveLoc)
+            store.setBoolean(kSection, QLatin1String(row.key), this->*(row.member));
+    }
 }
 
 bool Options::set(const QString &key, const QString &value)
