@@ -120,6 +120,9 @@ void frmMain::createControls()
     m_cmdForward->setObjectName(QStringLiteral("cmdForward"));
     m_cmdGo = new QPushButton(tr("Go!"), client);
     m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
+    // As on the reader's desktop, Enter on a focused button presses that button.
+    for (QPushButton *button : {m_cmdBack, m_cmdForward, m_cmdGo})
+        button->setAutoDefault(true);
     connect(m_cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
     connect(m_cmdForward, &QPushButton::clicked, this, &frmMain::cmdForward_Click);
     connect(m_cmdGo, &QPushButton::clicked, this, &frmMain::cmdGo_Click);

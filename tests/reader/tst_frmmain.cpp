@@ -203,6 +203,12 @@ private Q_SLOTS:
         QTRY_VERIFY(go->isDefault());
         QTest::keyClick(verse(), Qt::Key_Return);
         QCOMPARE(history().first(), QStringLiteral("Gn 1:1"));
+        // A focused button takes Enter itself.
+        m_window->ShowVerse(1, 2, 1);
+        auto *back = child<QPushButton>("cmdBack");
+        back->setFocus();
+        QTest::keyClick(back, Qt::Key_Return);
+        QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
     }
 
     void showVerseRefusesChapterOutsideBook_data()
