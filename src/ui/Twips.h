@@ -34,8 +34,8 @@ inline int fromPixelsY(const QWidget *w, int pixels)
 // Places a child by its designed twips rectangle.
 inline void place(QWidget *child, double left, double top, double width, double height)
 {
-    child->setGeometry(toPixelsX(child, left), toPixelsY(child, top), toPixelsX(child, width),
-                       toPixelsY(child, height));
+    child->setGeometry(
+        toPixelsX(child, left), toPixelsY(child, top), toPixelsX(child, width), toPixelsY(child, height));
 }
 
 } // namespace Twips
