@@ -33,6 +33,9 @@ ReferenceList::ReferenceList(const Names &names, QWidget *parent)
 {
     setObjectName(names.list);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one short line; measuring each of a few thousand search
+    // results one by one would hold up the first paint of the list.
+    setUniformItemSizes(true);
     // Drags start from the timer or a move, as the reader expects, not from
     // the view's own drag detection.
     setDragEnabled(false);
