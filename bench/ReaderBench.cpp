@@ -1,9 +1,9 @@
 // The reading window: one display of the largest chapter against setting the
 // same two texts alone, and the start-up against a bare two-pane window.
+#include "BenchSupport.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
 #include "store/Book.h"
-#include "store/DataDirectory.h"
 #include "store/LatinFormatter.h"
 
 #include <QApplication>
@@ -19,40 +19,28 @@ namespace {
 constexpr int kPsalms = 21;
 constexpr int kLongestPsalm = 118;
 
-// A data directory with the shipped texts and an empty settings store.
+// The shipped texts and an empty settings store, shared by the runs.
 struct ShippedData
 {
-    QTemporaryDir dir;
+    bench::ShippedDataDir data;
     QTemporaryDir config;
-    bool ok = false;
-
-    ShippedData()
-    {
-        QString error;
-        ok = dir.isValid() && seedVerseTexts(dir.path(), QStringLiteral(QUILLMERE_SHIPPED_TEXTS), &error);
-    }
 
     static ShippedData &instance()
     {
-        static ShippedData data;
-        return data;
+        static ShippedData shipped;
+        return shipped;
     }
 };
 
-double msSince(const QElapsedTimer &timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_DisplayLongestPsalm(benchmark::State &state)
 {
-    ShippedData &data = ShippedData::instance();
-    if (!data.ok) {
-        state.SkipWithError("shipped texts not found");
+    ShippedData &shipped = ShippedData::instance();
+    if (!shipped.data.ok()) {
+        state.SkipWithError(qPrintable(shipped.data.error()));
         return;
     }
-    SettingsStore store(data.config.filePath(QStringLiteral("display.ini")));
-    frmMain window(data.dir.path(), store);
+    SettingsStore store(shipped.config.filePath(QStringLiteral("display.ini")));
+    frmMain window(shipped.data.path(), store);
     window.load();
     window.ShowVerse(kPsalms, kLongestPsalm, 1);
 
@@ -75,12 +63,12 @@ void BM_DisplayLongestPsalm(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         window.ShowVerse(kPsalms, kLongestPsalm, 1);
-        displayMs += msSince(timer);
+        displayMs += bench::msSince(timer);
 
         timer.restart();
         latin.setPlainText(FormatLatin(chapter.Latin(), window.options().latinStyle()));
         english.setPlainText(chapter.English());
-        floorMs += msSince(timer);
+        floorMs += bench::msSince(timer);
         QApplication::processEvents();
     }
     const double n = static_cast<double>(state.iterations());
@@ -108,7 +96,7 @@ double timeToLine(const QString &program, const QStringList &arguments, const QB
         process.waitForReadyRead(20000);
         out += process.readAllStandardOutput();
     }
-    const double ms = out.contains(line) ? msSince(timer) : -1;
+    const double ms = out.contains(line) ? bench::msSince(timer) : -1;
     process.kill();
     process.waitForFinished();
     return ms;
@@ -116,17 +104,17 @@ double timeToLine(const QString &program, const QStringList &arguments, const QB
 
 void BM_StartUp(benchmark::State &state)
 {
-    ShippedData &data = ShippedData::instance();
-    if (!data.ok) {
-        state.SkipWithError("shipped texts not found");
+    const bench::ShippedDataDir &data = ShippedData::instance().data;
+    if (!data.ok()) {
+        state.SkipWithError(qPrintable(data.error()));
         return;
     }
-    const QString text = data.dir.filePath(QStringLiteral("text/"));
+    const QString text = data.filePath(QStringLiteral("text/"));
     double programMs = 0;
     double bareMs = 0;
     for (auto _ : state) {
-        const double program = timeToLine(QStringLiteral(QUILLMERE_EXECUTABLE),
-            {QStringLiteral("--data-dir"), data.dir.path()}, "first passage shown");
+        const double program = timeToLine(
+            QStringLiteral(QUILLMERE_EXECUTABLE), {QStringLiteral("--data-dir"), data.path()}, "first passage shown");
         const double bare = timeToLine(QStringLiteral(QUILLMERE_BARE_WINDOW),
             {text + QStringLiteral("Gn.lat"), text + QStringLiteral("Gn.eng")}, "first passage shown");
         if (program < 0 || bare < 0) {

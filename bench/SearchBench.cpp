@@ -1,13 +1,13 @@
 // Search: the window's search from the click to the filled list and the
 // command-line search, against a bare `swish-e -f l.idx -w QUERY`; and the
 // preparation of both indexes against swish-e indexing the same documents.
+#include "BenchSupport.h"
 #include "search/IndexBuilder.h"
 #include "search/IndexDocuments.h"
 #include "search/IndexPreparation.h"
 #include "search/SearchFrame.h"
 #include "search/SearchRun.h"
 #include "store/Catalogue.h"
-#include "store/DataDirectory.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -31,20 +31,22 @@ const char *const kQueries[] = {"'ecce homo'", "ecce homo", "iniquita*", "(grex 
 // A data directory with the shipped texts and both indexes, built once.
 struct IndexedData
 {
-    QTemporaryDir dir;
+    bench::ShippedDataDir dir;
     QString error;
 
     IndexedData()
     {
-        if (!dir.isValid() || !seedVerseTexts(dir.path(), QStringLiteral(QUILLMERE_SHIPPED_TEXTS), &error))
+        if (!dir.ok()) {
+            error = dir.error();
             return;
+        }
         Catalogue catalogue(dir.path());
         IndexPreparation preparation(catalogue, dir.path());
         QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, {}, 0}, {SearchLanguage::English, {}, 0}};
         preparation.run(jobs, &error);
     }
 
-    bool ok() const { return error.isEmpty() && dir.isValid(); }
+    bool ok() const { return error.isEmpty(); }
 
     static IndexedData &instance()
     {
@@ -65,11 +67,6 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
-double msSince(const QElapsedTimer &timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 // Runs a program to its end, reading its output; milliseconds, or -1.
 double runMs(const QString &program, const QStringList &arguments, const QString &workingDir)
 {
@@ -81,7 +78,7 @@ double runMs(const QString &program, const QStringList &arguments, const QString
     if (!process.waitForFinished(60000))
         return -1;
     process.readAllStandardOutput();
-    const double ms = msSince(timer);
+    const double ms = bench::msSince(timer);
     return process.exitStatus() == QProcess::NormalExit ? ms : -1;
 }
 
@@ -115,7 +112,7 @@ void BM_Search(benchmark::State &state)
         timer.start();
         frame.cmdSearch()->click();
         loop.exec();
-        frameMs += msSince(timer);
+        frameMs += bench::msSince(timer);
         listed = results.count();
 
         const double cli = runMs(QStringLiteral(QUILLMERE_EXECUTABLE),
@@ -184,15 +181,15 @@ double parallelMs(const QStringList &first, const QStringList &second)
     a.start(QStringLiteral("swish-e"), first);
     b.start(QStringLiteral("swish-e"), second);
     const bool ok = a.waitForFinished(600000) && b.waitForFinished(600000) && a.exitCode() == 0 && b.exitCode() == 0;
-    return ok ? msSince(timer) : -1;
+    return ok ? bench::msSince(timer) : -1;
 }
 
 void BM_PrepareBothIndexes(benchmark::State &state)
 {
-    QTemporaryDir dir;
+    const bench::ShippedDataDir dir;
     QString error;
-    if (!dir.isValid() || !seedVerseTexts(dir.path(), QStringLiteral(QUILLMERE_SHIPPED_TEXTS), &error)) {
-        state.SkipWithError("shipped texts not found");
+    if (!dir.ok()) {
+        state.SkipWithError(qPrintable(dir.error()));
         return;
     }
     // The documents the bare indexer is given, written once.
@@ -231,7 +228,7 @@ void BM_PrepareBothIndexes(benchmark::State &state)
             state.SkipWithError(qPrintable(error));
             return;
         }
-        programMs += msSince(timer);
+        programMs += bench::msSince(timer);
 
         const QStringList latin = bare.arguments(0, latinDocs, dir.filePath(QStringLiteral("bl.idx")));
         const QStringList english = bare.arguments(1, englishDocs, dir.filePath(QStringLiteral("be.idx")));

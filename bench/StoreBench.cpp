@@ -1,44 +1,27 @@
 // Reading the shipped books against the floor of reading and decoding the
 // same bytes, and FormatLatin over every chapter.
 
+#include "BenchSupport.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 #include "store/LatinFormatter.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 namespace {
-
-QString shippedTextsDir()
-{
-    QString dir = qEnvironmentVariable("QUILLMERE_SHIPPED_TEXTS");
-    if (dir.isEmpty())
-        dir = QStringLiteral(QUILLMERE_SHIPPED_TEXTS);
-    return QFileInfo::exists(dir + QStringLiteral("/Gn.lat")) ? QDir(dir).absolutePath() : QString();
-}
 
 // A data directory whose text/ is the shipped texts and which has no notes
 // or cross references; empty when the texts are not there.
 const QString &shippedDataDir()
 {
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QString path;
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        const QString texts = shippedTextsDir();
-        if (!texts.isEmpty() && QFile::link(texts, dir->filePath(QStringLiteral("text"))))
-            path = dir->path();
-    }
+    static const bench::ShippedDataDir dir;
+    static const QString path = dir.path();
     return path;
 }
 
