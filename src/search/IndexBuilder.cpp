@@ -1,7 +1,6 @@
 #include "search/IndexBuilder.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -48,30 +47,6 @@ bool IndexBuilder::start(SearchLanguage language, const QString &documentsDir)
     request.timeoutMs = kTimeoutMs;
     m_engine.start(request);
     return true;
-}
-
-bool IndexBuilder::run(SearchLanguage language, const QString &documentsDir, QString *error)
-{
-    bool ok = false;
-    bool done = false;
-    QEventLoop loop;
-    const QMetaObject::Connection connection
-        = connect(this, &IndexBuilder::finished, &loop, [&](bool success, const QString &message) {
-              ok = success;
-              if (error)
-                  *error = message;
-              done = true;
-              loop.quit();
-          });
-    // A program that cannot be found fails inside start() already.
-    if (!start(language, documentsDir)) {
-        if (error)
-            *error = QStringLiteral("An index is already being built.");
-    } else if (!done) {
-        loop.exec();
-    }
-    disconnect(connection);
-    return ok;
 }
 
 void IndexBuilder::onEnded(const EngineProcess::Result &result)

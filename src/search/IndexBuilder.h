@@ -30,10 +30,6 @@ public:
     // Starts indexing; finished() follows, also when the indexer cannot run.
     // False while a run is still going.
     bool start(SearchLanguage language, const QString &documentsDir);
-    bool isRunning() const { return m_engine.isRunning(); }
-
-    // Indexes and waits on a local event loop; false with the reason on failure.
-    bool run(SearchLanguage language, const QString &documentsDir, QString *error);
 
     // The committed configuration text of the language.
     static QByteArray configuration(SearchLanguage language);

@@ -33,8 +33,6 @@ public:
     clsBook &book(int index);
     const clsBook &book(int index) const;
 
-    static int ResolveBook(const QString &abbrev) { return ::ResolveBook(abbrev); }
-
     // Reads the book first when it has not been read yet.
     int NumChaps(int index);
 
