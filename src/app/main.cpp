@@ -61,8 +61,11 @@ int main(int argc, char **argv)
     if (!global.command.isEmpty()) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-        if (!prepareDataDirectory(global, dataDir, err))
+        QString error;
+        if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
+            err << error << '\n';
             return kExitUsage;
+        }
         return runCommand(global, dataDir, out, err);
     }
 

@@ -2,7 +2,6 @@
 
 #include "cli/Commands.h"
 #include "reader/SettingsStore.h"
-#include "store/DataDirectory.h"
 
 namespace {
 
@@ -108,22 +107,6 @@ QString usageText()
         "  --texts DIR                   copy verse files from DIR into a data directory without texts\n"
         "  --option KEY=VALUE            override a setting of the Options section for this run\n"
         "  --help, --version\n");
-}
-
-bool prepareDataDirectory(const GlobalArguments &global, const QString &dataDir, QTextStream &err)
-{
-    if (!global.textsDir.isEmpty() && !hasVerseTexts(dataDir)) {
-        QString error;
-        if (!seedVerseTexts(dataDir, global.textsDir, &error)) {
-            err << error << '\n';
-            return false;
-        }
-    }
-    if (!hasVerseTexts(dataDir)) {
-        err << missingTextsMessage(dataDir) << '\n';
-        return false;
-    }
-    return true;
 }
 
 int runCommand(const GlobalArguments &global, const QString &dataDir, QTextStream &out, QTextStream &err)

@@ -40,8 +40,3 @@ constexpr int kExitUsage = 2;
 // Runs the command of `global` (which must name one). Reads the options from
 // the settings store, applies the overrides, and never writes the store.
 int runCommand(const GlobalArguments &global, const QString &dataDir, QTextStream &out, QTextStream &err);
-
-// Prepares the data directory both the window and the commands use: seeds it
-// from --texts when it has no texts. False (with a message on err) when it
-// still has no texts afterwards.
-bool prepareDataDirectory(const GlobalArguments &global, const QString &dataDir, QTextStream &err);

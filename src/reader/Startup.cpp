@@ -36,12 +36,8 @@ void markProcessStart()
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
     QString error;
-    if (!global.textsDir.isEmpty() && !hasVerseTexts(dataDir) && !seedVerseTexts(dataDir, global.textsDir, &error)) {
+    if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
         Dialogs::message(nullptr, QStringLiteral("Quillmere"), error, Dialogs::Icon::Warning);
-        return kExitUsage;
-    }
-    if (!hasVerseTexts(dataDir)) {
-        Dialogs::message(nullptr, QStringLiteral("Quillmere"), missingTextsMessage(dataDir), Dialogs::Icon::Warning);
         return kExitUsage;
     }
     SettingsStore store;

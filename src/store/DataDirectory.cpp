@@ -75,3 +75,15 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
     }
     return true;
 }
+
+bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error)
+{
+    if (hasVerseTexts(dataDir))
+        return true;
+    if (!textsDir.isEmpty() && !seedVerseTexts(dataDir, textsDir, error))
+        return false;
+    if (hasVerseTexts(dataDir))
+        return true;
+    setError(error, missingTextsMessage(dataDir));
+    return false;
+}

@@ -18,3 +18,8 @@ QString missingTextsMessage(const QString &dataDir);
 // Copies the .lat and .eng files of sourceDir into dataDir/text, creating it.
 // Returns false with a reason when nothing could be copied.
 bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *error);
+
+// Makes sure dataDir holds texts, copying them from textsDir (when given)
+// into a directory that has none. False with one line saying why when it
+// still has none.
+bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error);

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void verseTextsAreFoundByExactName();
     void seedingCopiesVerseFilesOnly();
     void seedingWithoutSourceFilesFails();
+    void ensureVerseTexts();
 };
 
 void TestDataDirectory::cleanup()
@@ -96,6 +97,35 @@ void TestDataDirectory::seedingWithoutSourceFilesFails()
     QVERIFY(error.contains(empty.path()));
     QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("text"))));
     QVERIFY(!seedVerseTexts(target.path(), empty.path(), nullptr));
+}
+
+// The start's check: seed from --texts only into a directory without texts,
+// and one line naming the directory when there are still none.
+void TestDataDirectory::ensureVerseTexts()
+{
+    DataDirFixture source;
+    source.writeGeneratedBook("Gn", {2});
+    QTemporaryDir emptySource;
+
+    QTemporaryDir fresh;
+    QString error;
+    QVERIFY(!::ensureVerseTexts(fresh.path(), QString(), &error));
+    QCOMPARE(error, missingTextsMessage(fresh.path()));
+
+    error.clear();
+    QVERIFY(!::ensureVerseTexts(fresh.path(), emptySource.path(), &error));
+    QVERIFY(error.contains(emptySource.path()));
+
+    error.clear();
+    QVERIFY(::ensureVerseTexts(fresh.path(), source.filePath("text"), &error));
+    QVERIFY(error.isEmpty());
+    QVERIFY(QFile::exists(fresh.filePath("text/Gn.lat")));
+
+    // A directory that has texts is left alone, whatever --texts names.
+    DataDirFixture own;
+    own.writeGeneratedBook("Ex", {1});
+    QVERIFY(::ensureVerseTexts(own.path(), source.filePath("text"), &error));
+    QVERIFY(!QFile::exists(own.filePath("text/Gn.lat")));
 }
 
 QTEST_GUILESS_MAIN(TestDataDirectory)
