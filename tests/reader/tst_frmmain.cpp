@@ -440,9 +440,12 @@ private Q_SLOTS:
 
     void minimizedWindowStartsNormal()
     {
+        setOption("FormWidth", "10500");
         start();
         m_window->showMinimized();
+        QTRY_VERIFY(m_window->isMinimized());
         restart();
+        QCOMPARE(stored("FormWidth"), QStringLiteral("10500"));
         QCOMPARE(stored("FormState"), QStringLiteral("0"));
         QVERIFY(!m_window->isMinimized());
     }
