@@ -1,0 +1,39 @@
+#include "store/DelayedSave.h"
+
+DelayedSave::DelayedSave(Writer writer, QObject *parent)
+    : QObject(parent)
+    , m_writer(std::move(writer))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDefaultDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &DelayedSave::flush);
+}
+
+void DelayedSave::changed()
+{
+    m_pending = true;
+    m_timer.start();
+}
+
+bool DelayedSave::flush()
+{
+    m_timer.stop();
+    if (!m_pending)
+        return true;
+    QString error;
+    if (m_writer(&error)) {
+        m_pending = false;
+        m_lastError.clear();
+        if (m_failing) {
+            m_failing = false;
+            Q_EMIT recovered();
+        }
+        return true;
+    }
+    m_lastError = error;
+    if (!m_failing) {
+        m_failing = true;
+        Q_EMIT failed(error);
+    }
+    return false;
+}
