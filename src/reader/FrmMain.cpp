@@ -2,6 +2,7 @@
 
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
+#include "reader/FrmGoTo.h"
 #include "reader/MainLayout.h"
 #include "reader/SettingsStore.h"
 #include "search/SearchFrame.h"
@@ -174,6 +175,14 @@ void frmMain::createMenus()
     QAction *clear = opt->addAction(tr("&Clear history now"));
     clear->setObjectName(QStringLiteral("mnuHistoryClear"));
     connect(clear, &QAction::triggered, this, &frmMain::mnuHistoryClear_Click);
+
+    // The typed passage jump comes after the menu's designed items.
+    QAction *goToSeparator = opt->addSeparator();
+    goToSeparator->setObjectName(QStringLiteral("mnuSepGoTo"));
+    QAction *goTo = opt->addAction(tr("&Go to passage..."));
+    goTo->setObjectName(QStringLiteral("mnuGoTo"));
+    goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(goTo, &QAction::triggered, this, &frmMain::mnuGoTo_Click);
 }
 
 // ---- start ------------------------------------------------------------------
@@ -499,6 +508,15 @@ void frmMain::mnuHistorySave_Click()
 void frmMain::mnuHistoryClear_Click()
 {
     m_lstHistory->clear();
+}
+
+void frmMain::mnuGoTo_Click()
+{
+    if (!m_frmGoTo) {
+        m_frmGoTo = new frmGoTo(this);
+        connect(m_frmGoTo, &frmGoTo::passageChosen, this, &frmMain::ShowVerse);
+    }
+    m_frmGoTo->open();
 }
 
 // ---- exit -------------------------------------------------------------------

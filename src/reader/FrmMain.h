@@ -18,6 +18,7 @@ class QToolButton;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
+class frmGoTo;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -70,6 +71,7 @@ private:
     void cmdForward_Click();
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
+    void mnuGoTo_Click();
     void goToReference(const QString &entry);
 
     void displayPassage();
@@ -110,4 +112,5 @@ private:
     SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
+    frmGoTo *m_frmGoTo = nullptr; // made on first use
 };
