@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -407,7 +408,10 @@ BookNameMatch fromHits(const Hits &hits)
 int editDistance(QStringView a, QStringView b)
 {
     const qsizetype n = b.size();
-    std::vector<int> before(n + 1), previous(n + 1), current(n + 1);
+    QVarLengthArray<int, 96> rows(3 * (n + 1));
+    int *before = rows.data();
+    int *previous = before + n + 1;
+    int *current = previous + n + 1;
     for (qsizetype j = 0; j <= n; ++j)
         previous[j] = int(j);
     for (qsizetype i = 1; i <= a.size(); ++i) {
@@ -418,8 +422,10 @@ int editDistance(QStringView a, QStringView b)
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 current[j] = std::min(current[j], before[j - 2] + 1);
         }
-        std::swap(before, previous);
-        std::swap(previous, current);
+        int *oldest = before;
+        before = previous;
+        previous = current;
+        current = oldest;
     }
     return previous[n];
 }
@@ -476,15 +482,17 @@ QStringList closestNames(const NameKeys &typed)
     const int threshold = std::max<int>(1, int(typed.baseLength / 3));
     const auto consider = [&](const KeyList &keys, const QString &text) {
         for (const Key &key : keys) {
-            const int edits = editDistance(text, key.text);
             int tier = 0;
             if (key.text.startsWith(text))
                 tier = 0;
             else if (isShortFormOf(text, key.text))
                 tier = 1;
-            else if (edits <= threshold)
+            else if (std::abs(key.text.size() - text.size()) <= threshold)
                 tier = 2;
             else
+                continue;
+            const int edits = editDistance(text, key.text);
+            if (tier == 2 && edits > threshold)
                 continue;
             const Candidate candidate {tier, edits, &key};
             auto it
