@@ -9,6 +9,7 @@
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
+#include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
@@ -69,9 +70,7 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kTitle);
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont::font(8.25));
     createControls();
     createMenus();
 }
@@ -90,10 +89,7 @@ void frmMain::createControls()
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblTitle->setAlignment(Qt::AlignCenter);
     m_lblTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(9.75);
-    titleFont.setBold(true);
-    m_lblTitle->setFont(titleFont);
+    m_lblTitle->setFont(DesignFont::font(9.75, true));
 
     for (int i = 0; i < 2; ++i) {
         m_smtNotes[i] = new QToolButton(client);

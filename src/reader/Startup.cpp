@@ -3,6 +3,7 @@
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
 #include "store/DataDirectory.h"
+#include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
         Dialogs::message(nullptr, QStringLiteral("Quillmere"), error, Dialogs::Icon::Warning);
         return kExitUsage;
     }
+    DesignFont::ensureTahoma();
     SettingsStore store;
     frmMain window(dataDir, store);
     window.load();
