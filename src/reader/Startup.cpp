@@ -2,6 +2,7 @@
 
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
+#include "reader/TextsPrompt.h"
 #include "store/DataDirectory.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -38,8 +39,13 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
     QString error;
     if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
-        Dialogs::message(nullptr, QStringLiteral("Quillmere"), error, Dialogs::Icon::Warning);
-        return kExitUsage;
+        // With no texts to be had, the reader may point at them now; a copy
+        // that failed says why.
+        const bool noneToCopy = error == missingTextsMessage(dataDir);
+        if (!noneToCopy)
+            Dialogs::message(nullptr, QStringLiteral("Quillmere"), error, Dialogs::Icon::Warning);
+        if (!noneToCopy || !offerVerseTexts(dataDir))
+            return kExitUsage;
     }
     DesignFont::ensureTahoma();
     SettingsStore store;

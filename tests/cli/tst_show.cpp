@@ -286,6 +286,9 @@ void TestShow::dataDirectoryWithoutTexts()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("QUILLMERE_DATA_DIR"), empty.path());
+    // No installed texts to copy either.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), m_home->filePath(QStringLiteral("nothing-installed")));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUILLMERE_EXECUTABLE), {QStringLiteral("show"), QStringLiteral("Gn 1")});
     QVERIFY(process.waitForFinished(30000));
