@@ -6,6 +6,7 @@
 #include "store/DataDirectory.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
+#include "ui/ProgramIdentity.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,6 +38,7 @@ void markProcessStart()
 
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
+    ProgramIdentity::apply();
     QString error;
     if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
         // With no texts to be had, the reader may point at them now; a copy
