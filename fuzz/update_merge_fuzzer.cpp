@@ -105,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else
             FUZZ_CHECK(it.value() == before || wholeCrLfLines(it.value()));
     }
-    FUZZ_CHECK(result.changedAnyFile() == (after != originals()));
+    // A file may be rewritten and come back the same (inserted, then deleted by a later section).
+    if (after != originals())
+        FUZZ_CHECK(result.changedAnyFile());
     return 0;
 }
