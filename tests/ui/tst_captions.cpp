@@ -1,6 +1,7 @@
 #include "ClippedCaptions.h"
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "help/FrmHelp1.h"
 #include "reader/FrmGoTo.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
@@ -12,6 +13,7 @@
 #include <QFontInfo>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 
 // The designed windows drawn in the designed font: every caption fits its
@@ -130,6 +132,21 @@ private Q_SLOTS:
         QVERIFY(dialog && dialog->isVisible());
         const QStringList clipped = captions::clippedCaptions(dialog);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+    }
+
+    void helpWindowCaptionsFit()
+    {
+        QVERIFY(DesignFont::ensureTahoma());
+        frmMain &w = start();
+        frmHelp1 help(frmHelp1::About, m_data->path(), &w);
+        help.show();
+        QCOMPARE(QFontInfo(help.font()).family(), QStringLiteral("Tahoma"));
+        for (int tab = 0; tab < help.tabTabs()->count(); ++tab) {
+            help.tabTabs()->setCurrentIndex(tab);
+            const QStringList clipped = captions::clippedCaptions(&help);
+            QVERIFY2(clipped.isEmpty(),
+                qPrintable(help.tabTabs()->tabText(tab) + QStringLiteral(": ") + clipped.join(QStringLiteral("; "))));
+        }
     }
 
     // The design font is the window's; the panes keep the reader's own.
