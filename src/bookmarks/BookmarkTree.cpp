@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -138,6 +139,20 @@ void BookmarkTreeView::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     QTreeView::keyReleaseEvent(event);
+}
+
+void BookmarkTreeView::focusInEvent(QFocusEvent *event)
+{
+    // A view makes its first item current when it takes the focus; here a
+    // bookmark is selected only by the reader (or the last one restored).
+    const bool hadCurrent = currentIndex().isValid();
+    {
+        const QSignalBlocker blocker(selectionModel());
+        QTreeView::focusInEvent(event);
+        if (!hadCurrent)
+            selectionModel()->clearCurrentIndex();
+    }
+    viewport()->update();
 }
 
 void BookmarkTreeView::dragEnterEvent(QDragEnterEvent *event)

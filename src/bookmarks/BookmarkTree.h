@@ -39,6 +39,9 @@ public:
     // Checks what is typed into a label being edited in place.
     void setLabelGuard(TypingGuard::Check check, TypingGuard::Report report);
 
+    // A label is being edited in place.
+    bool isEditingLabel() const { return state() == EditingState; }
+
     // tmrDragOver's work: opens the highlighted node, showing its first child.
     void expandDropHighlight();
 
@@ -53,6 +56,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;

@@ -148,11 +148,6 @@ void frmBookmarks::setOwner(QWidget *owner)
     windowHandle()->setTransientParent(owner->window()->windowHandle());
 }
 
-QTreeView *frmBookmarks::tvBM() const
-{
-    return m_tvBM;
-}
-
 BookmarkNode *frmBookmarks::selectedNode() const
 {
     return m_model->nodeAt(m_tvBM->currentIndex());

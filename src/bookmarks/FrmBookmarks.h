@@ -20,7 +20,6 @@ class QMenu;
 class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeView;
 class ReadingPlace;
 class SettingsStore;
 class frmLookup;
@@ -75,7 +74,7 @@ public:
 
     // The node whose drag was started last; nullptr once it is deleted.
     BookmarkNode *nodX() const;
-    QTreeView *tvBM() const;
+    BookmarkTreeView *tvBM() const { return m_tvBM; }
     BookmarkModel *model() const { return m_model; }
     BookmarkNode *selectedNode() const;
     DelayedSave *delayedSave() const { return m_save; }
