@@ -3,17 +3,18 @@
 #include "bookmarks/BookmarkFormat.h"
 #include "store/BookFiles.h"
 
-#include <QStringEncoder>
-
 namespace {
 
+// The characters the file's 256 byte values stand for.
 bool fitsWindows1252(const QString &character)
 {
-    if (character.size() == 1 && character.front().unicode() < 0x80)
-        return true;
-    QStringEncoder encoder("windows-1252");
-    const QByteArray encoded = encoder(character);
-    return !encoder.hasError() && encoded.size() == 1;
+    static const QString all = [] {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = static_cast<char>(b);
+        return decodeWindows1252(bytes);
+    }();
+    return character.size() == 1 && all.contains(character.front());
 }
 
 bool refusedIn(BookmarkField field, QChar c)
