@@ -1,6 +1,8 @@
 #include "ClippedCaptions.h"
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "bookmarks/FrmBookmarks.h"
+#include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
 #include "reader/FrmGoTo.h"
 #include "reader/FrmMain.h"
@@ -147,6 +149,38 @@ private Q_SLOTS:
             QVERIFY2(clipped.isEmpty(),
                 qPrintable(help.tabTabs()->tabText(tab) + QStringLiteral(": ") + clipped.join(QStringLiteral("; "))));
         }
+    }
+
+    void bookmarksWindowCaptionsFit()
+    {
+        QVERIFY(DesignFont::ensureTahoma());
+        DataDirFixture data;
+        frmBookmarks bookmarks(data.path());
+        bookmarks.load();
+        bookmarks.show();
+        QCOMPARE(QFontInfo(bookmarks.font()).family(), QStringLiteral("Tahoma"));
+        const QStringList clipped = captions::clippedCaptions(&bookmarks);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+    }
+
+    void createReferenceDialogCaptionsFit_data()
+    {
+        QTest::addColumn<bool>("withComment");
+        QTest::newRow("reference only") << false;
+        QTest::newRow("with comment") << true;
+    }
+
+    void createReferenceDialogCaptionsFit()
+    {
+        QFETCH(bool, withComment);
+        QVERIFY(DesignFont::ensureTahoma());
+        frmLookup lookup;
+        lookup.setBooks({QStringLiteral("Gn")}, [](int) { return 50; });
+        lookup.setDialogLayout(withComment ? frmLookup::Layout::WithComment : frmLookup::Layout::ReferenceOnly);
+        lookup.show();
+        QCOMPARE(QFontInfo(lookup.font()).family(), QStringLiteral("Tahoma"));
+        const QStringList clipped = captions::clippedCaptions(&lookup);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
     }
 
     // The design font is the window's; the panes keep the reader's own.
