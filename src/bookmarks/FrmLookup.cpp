@@ -1,6 +1,7 @@
 #include "bookmarks/FrmLookup.h"
 
 #include "bookmarks/PassageList.h"
+#include "ui/Described.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -78,6 +79,11 @@ void frmLookup::createControls()
     m_cmdCancel = new QPushButton(tr("Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmLookup::reject);
+
+    describe(m_cmbBook, tr("Book"), tr("The book of the reference"));
+    describe(m_cmbChapter, tr("Chapter"), tr("The chapter of the reference"));
+    describe(m_txtVerse, tr("Verse"), tr("The verse, or verses such as 5-7"));
+    describe(m_txtCommSL, tr("Comment"), tr("A comment on the reference"));
 }
 
 void frmLookup::setBooks(const QStringList &abbreviations, std::function<int(int)> chapterCount)

@@ -49,6 +49,7 @@ frmHelp1::frmHelp1(int pageToOpen, const QString &dataDir, QWidget *parent)
     m_tabTabs = new QTabWidget(this);
     m_tabTabs->setObjectName(QStringLiteral("tabTabs"));
     Twips::place(m_tabTabs, 120, 120, 6495, 6255);
+    m_tabTabs->setAccessibleName(tr("Help topics"));
     m_tabTabs->addTab(createAboutPage(), tr("About"));
     const QList<HelpQuestionTab> &tabs = helpQuestionTabs();
     for (int i = 0; i < tabs.size(); ++i)

@@ -1,5 +1,7 @@
 #include "lists/ReferenceList.h"
 
+#include "ui/EntryKeys.h"
+
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
@@ -51,6 +53,15 @@ ReferenceList::ReferenceList(const Names &names, QWidget *parent)
     QAction *go = m_popup->addAction(tr("Go to this reference"));
     go->setObjectName(names.goAction);
     connect(go, &QAction::triggered, this, &ReferenceList::goToSelected);
+
+    // Enter here follows the entry rather than pressing the window's default button.
+    EntryKeys::install(this,
+        {[this] { goToSelected(); },
+            [this](const QPoint &at) {
+                if (!selectedEntry().isEmpty())
+                    m_popup->popup(at);
+            },
+            {}});
 }
 
 QString ReferenceList::selectedEntry() const

@@ -8,9 +8,10 @@ class QMenu;
 class QTimer;
 
 // A list of single-verse references (the history and the search results).
-// A double-click or the popup's "Go to this reference" asks to go to the
-// selected entry; holding the left button on it for 250 ms, or moving with
-// the button held, drags the list.
+// A double-click, Enter or the popup's "Go to this reference" asks to go to
+// the selected entry; the popup opens on a right-click or from the keyboard
+// (Menu key, Shift+F10); holding the left button on an entry for 250 ms, or
+// moving with the button held, drags the list.
 class ReferenceList : public QListWidget
 {
     Q_OBJECT

@@ -1,9 +1,11 @@
 #include "search/SearchFrame.h"
 
 #include "search/QueryRules.h"
+#include "ui/Described.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -18,7 +20,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 SearchFrame::SearchFrame(const QString &dataDir, QListWidget *results, QWidget *parent)
-    : QGroupBox(QStringLiteral("Search"), parent)
+    : QGroupBox(tr("Search"), parent)
     , m_lstResults(results)
     , m_run(dataDir)
 {
@@ -44,19 +46,32 @@ void SearchFrame::createControls()
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
     Twips::place(m_txtSearch, 120, 360, 2655, 285);
 
-    m_optLatin = new QRadioButton(QStringLiteral("&Latin"), this);
+    m_optLatin = new QRadioButton(tr("&Latin"), this);
     m_optLatin->setObjectName(QStringLiteral("optLatin"));
     m_optLatin->setChecked(true);
     Twips::place(m_optLatin, 120, 840, 735, 255);
 
-    m_optEnglish = new QRadioButton(QStringLiteral("&English"), this);
+    m_optEnglish = new QRadioButton(tr("&English"), this);
     m_optEnglish->setObjectName(QStringLiteral("optEnglish"));
     Twips::place(m_optEnglish, 960, 840, 855, 255);
 
-    m_cmdSearch = new QPushButton(QStringLiteral("&Search"), this);
+    m_cmdSearch = new QPushButton(tr("&Search"), this);
     m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     m_cmdSearch->setEnabled(false);
     Twips::place(m_cmdSearch, 1920, 720, 855, 375);
+
+    // Ctrl+F from anywhere in the window puts the caret here, the words selected.
+    auto *keySearch = new QAction(this);
+    keySearch->setObjectName(QStringLiteral("keySearch"));
+    keySearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(keySearch, &QAction::triggered, this, [this] { m_txtSearch->setFocus(Qt::ShortcutFocusReason); });
+    addAction(keySearch);
+
+    describe(m_txtSearch, tr("Search words"),
+        tr("The words to search for (%1)").arg(keySearch->shortcut().toString(QKeySequence::NativeText)));
+    m_optLatin->setToolTip(tr("Search the Latin text"));
+    m_optEnglish->setToolTip(tr("Search the English text"));
+    m_cmdSearch->setToolTip(tr("Search and list the verses found"));
 
     for (QWidget *control : {static_cast<QWidget *>(m_txtSearch), static_cast<QWidget *>(m_optLatin),
              static_cast<QWidget *>(m_optEnglish), static_cast<QWidget *>(m_cmdSearch)})
@@ -102,12 +117,12 @@ void SearchFrame::showOutcome(const SearchOutcome &outcome)
         list({});
         break;
     case SearchOutcome::Status::EngineError:
-        Dialogs::message(window(), QStringLiteral("Search error"),
-            QStringLiteral("There was a problem with your search.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
+        Dialogs::message(window(), tr("Search error"),
+            tr("There was a problem with your search.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
         break;
     case SearchOutcome::Status::Failed:
-        Dialogs::message(window(), QStringLiteral("Search error"),
-            QStringLiteral("The search could not be run.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
+        Dialogs::message(window(), tr("Search error"), tr("The search could not be run.") + kCrLf + outcome.message,
+            Dialogs::Icon::Warning);
         break;
     }
     txtSearch_Change();
@@ -118,10 +133,9 @@ bool SearchFrame::listingWanted(int hitCount)
 {
     if (hitCount <= kListWithoutAsking)
         return true;
-    return Dialogs::askYesNo(window(), QStringLiteral("Search results"),
-        QStringLiteral("Your search found %1 verses.").arg(hitCount) + kCrLf
-            + QStringLiteral("Do you want to list all these results?"),
-        false, Dialogs::Icon::None);
+    return Dialogs::askYesNo(window(), tr("Search results"),
+        tr("Your search found %1 verses.").arg(hitCount) + kCrLf + tr("Do you want to list all these results?"), false,
+        Dialogs::Icon::None);
 }
 
 void SearchFrame::list(const QStringList &items)
@@ -129,5 +143,5 @@ void SearchFrame::list(const QStringList &items)
     m_lstResults->setVisible(true);
     m_lstResults->clear();
     m_lstResults->addItems(items);
-    setTitle(QStringLiteral("Search (%1)").arg(m_lstResults->count()));
+    setTitle(tr("Search (%1)").arg(m_lstResults->count()));
 }
