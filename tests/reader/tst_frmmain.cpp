@@ -5,6 +5,7 @@
 #include "reader/SettingsStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,68 @@ private Q_SLOTS:
         back->setFocus();
         QTest::keyClick(back, Qt::Key_Return);
         QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+    }
+
+    void backAndForwardKeys_data()
+    {
+        QTest::addColumn<QString>("focus"); // the control that has the focus
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("fromChapter");
+        QTest::addColumn<int>("toChapter");
+        QTest::newRow("Alt+Right in the Latin pane") << "txtLatin" << int(Qt::Key_Right) << 1 << 2;
+        QTest::newRow("Alt+Right on the book selector") << "cmbBook" << int(Qt::Key_Right) << 2 << 3;
+        QTest::newRow("Alt+Left in the history") << "lstHistory" << int(Qt::Key_Left) << 2 << 1;
+        QTest::newRow("Alt+Left in the search box") << "txtSearch" << int(Qt::Key_Left) << 3 << 2;
+        QTest::newRow("Alt+Left on chapter 1") << "cmbVerse" << int(Qt::Key_Left) << 1 << 1;
+        QTest::newRow("Alt+Right on the last chapter") << "txtEnglish" << int(Qt::Key_Right) << 3 << 3;
+    }
+
+    void backAndForwardKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, fromChapter);
+        QFETCH(int, toChapter);
+        start();
+        m_window->ShowVerse(1, fromChapter, 1);
+        const QStringList before = history();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto *control = m_window->findChild<QWidget *>(focus);
+        QVERIFY(control);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(selected(), QStringLiteral("Genesis %1:1").arg(toChapter));
+        QCOMPARE(title(), QStringLiteral("Genesis %1").arg(toChapter));
+        QCOMPARE(history(), before); // as the buttons, the keys record nothing
+    }
+
+    void ctrlFPutsTheCaretInTheSearchBox()
+    {
+        start();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto *query = child<QLineEdit>("txtSearch");
+        query->setText(QStringLiteral("lux mundi"));
+        query->deselect();
+        latin()->setFocus();
+        QTest::keyClick(latin(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(query->hasFocus());
+        QCOMPARE(query->selectedText(), QStringLiteral("lux mundi")); // typing replaces the last query
+        QTRY_VERIFY(child<QPushButton>("cmdSearch")->isDefault());
+    }
+
+    void ctrlQExits()
+    {
+        start();
+        m_window->ShowVerse(2, 1, 3);
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        child<QComboBox>("cmbVerse")->setFocus();
+        QTest::keyClick(verse(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!m_window->isVisible());
+        QCOMPARE(stored("LB"), QStringLiteral("2"));
+        QCOMPARE(stored("Bookmark1"), QStringLiteral("Ex 1:3"));
     }
 
     void showVerseRefusesChapterOutsideBook_data()
