@@ -186,8 +186,8 @@ private Q_SLOTS:
         start();
         select("Bookmarks\\B");
         bookmarks().findChild<QLineEdit *>("txtRef")->setText("Ex 2:5");
-        bookmarks().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&bookmarks()));
+        QApplication::setActiveWindow(&bookmarks());
+        QTRY_COMPARE(QApplication::activeWindow(), &bookmarks());
         bookmarks().tvBM()->setFocus();
         QTest::keyClick(bookmarks().tvBM(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!main().isVisible());
