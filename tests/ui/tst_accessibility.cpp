@@ -1,0 +1,152 @@
+#include "AllWindows.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+// What a screen reader and a tool tip say about every control of every
+// window.
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+    // Controls the reader reaches with the keyboard; a control's own parts
+    // (a tab widget's tab bar, a view's scroll bars) are the control.
+    static QList<QWidget *> controlsOf(QWidget *window)
+    {
+        QList<QWidget *> controls;
+        const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->isWindow())
+                continue;
+            bool part = false;
+            for (QWidget *up = widget->parentWidget(); up && up != window && !part; up = up->parentWidget())
+                part = controls.contains(up) || qobject_cast<QAbstractItemView *>(up);
+            if (!part)
+                controls << widget;
+        }
+        return controls;
+    }
+
+    // The name a screen reader announces: set for the control, or a
+    // button's or label's own caption.
+    static QString nameOf(const QWidget *control)
+    {
+        if (!control->accessibleName().isEmpty())
+            return control->accessibleName();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+            return QString(button->text()).remove(QLatin1Char('&'));
+        if (const auto *label = qobject_cast<const QLabel *>(control))
+            return label->text();
+        return {};
+    }
+
+    // Selectors, lists, panes and text boxes say what they are for in a tool tip.
+    static bool wantsToolTip(const QWidget *control)
+    {
+        return qobject_cast<const QComboBox *>(control) || qobject_cast<const QAbstractItemView *>(control)
+            || qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QTextEdit *>(control)
+            || qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractSpinBox *>(control);
+    }
+
+    static QString describe(const QWidget *control)
+    {
+        return QStringLiteral("%1 (%2)").arg(control->objectName(), QLatin1String(control->metaObject()->className()));
+    }
+
+private Q_SLOTS:
+    void everyControlIsNamed_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const QString &name : AllWindows::names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyControlIsNamed()
+    {
+        QFETCH(QString, window);
+        AllWindows all;
+        QWidget *w = all.window(window);
+        QVERIFY(w);
+        const QList<QWidget *> controls = controlsOf(w);
+        QVERIFY(!controls.isEmpty());
+        QStringList unnamed;
+        QStringList withoutToolTip;
+        QMap<QString, QString> byName;
+        QStringList sameName;
+        for (const QWidget *control : controls) {
+            const QString name = nameOf(control);
+            if (name.trimmed().isEmpty()) {
+                unnamed << describe(control);
+                continue;
+            }
+            if (wantsToolTip(control) && control->toolTip().trimmed().isEmpty())
+                withoutToolTip << describe(control);
+            // Two controls of one window announced alike cannot be told apart.
+            if (byName.contains(name))
+                sameName << QStringLiteral("%1 and %2: %3").arg(byName.value(name), describe(control), name);
+            byName.insert(name, describe(control));
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("no name: ") + unnamed.join(QStringLiteral(", "))));
+        QVERIFY2(withoutToolTip.isEmpty(),
+            qPrintable(QStringLiteral("no tool tip: ") + withoutToolTip.join(QStringLiteral(", "))));
+        QVERIFY2(sameName.isEmpty(), qPrintable(QStringLiteral("same name: ") + sameName.join(QStringLiteral("; "))));
+    }
+
+    // The sweep above must see the controls the reader uses most.
+    void sweepFindsTheMainControls_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("book") << "frmMain"
+                              << "cmbBook";
+        QTest::newRow("chapter") << "frmMain"
+                                 << "cmbChapter";
+        QTest::newRow("verse") << "frmMain"
+                               << "cmbVerse";
+        QTest::newRow("Latin pane") << "frmMain"
+                                    << "txtLatin";
+        QTest::newRow("English pane") << "frmMain"
+                                      << "txtEnglish";
+        QTest::newRow("history") << "frmMain"
+                                 << "lstHistory";
+        QTest::newRow("results") << "frmMain"
+                                 << "lstResults";
+        QTest::newRow("search box") << "frmMain"
+                                    << "txtSearch";
+        QTest::newRow("bookmark tree") << "frmBookmarks"
+                                       << "tvBM";
+        QTest::newRow("passage box") << "frmBookmarks"
+                                     << "txtRef";
+        QTest::newRow("comment box") << "frmBookmarks"
+                                     << "txtComment";
+        QTest::newRow("dialog's verse") << "frmLookup"
+                                        << "txtVerse";
+        QTest::newRow("typed passage") << "frmGoTo"
+                                       << "txtPassage";
+        QTest::newRow("help tabs") << "frmHelp1"
+                                   << "tabTabs";
+    }
+
+    void sweepFindsTheMainControls()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        AllWindows all;
+        QWidget *w = all.window(window);
+        QVERIFY(w);
+        QWidget *wanted = w->findChild<QWidget *>(control);
+        QVERIFY(wanted);
+        QVERIFY(controlsOf(w).contains(wanted));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
