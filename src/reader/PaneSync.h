@@ -28,7 +28,7 @@ public:
         {
             ++m_sync.m_holds;
         }
-        ~Hold() { --m_sync.m_holds; }
+        ~Hold() { m_sync.release(); }
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
 
@@ -42,10 +42,15 @@ public:
     void bringBothToTop(int verse);
 
 private:
-    void follow(PaneVerses &leader, PaneVerses &follower);
+    void release();
+    void moved(PaneVerses &leader);
+    bool topLineChanged(PaneVerses &pane);
+    void rememberTopLines();
 
     PaneVerses &m_latin;
     PaneVerses &m_english;
     int m_holds = 0;
     bool m_following = false; // the follower's own scrolling is no lead
+    int m_latinTop = 0; // the top lines last seen, to tell a scroll from a repaint
+    int m_englishTop = 0;
 };

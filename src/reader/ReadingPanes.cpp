@@ -1,5 +1,6 @@
 #include "reader/ReadingPanes.h"
 
+#include "reader/PaneCaret.h"
 #include "reader/PaneMarks.h"
 #include "reader/PaneVerses.h"
 #include "reader/PaneZoom.h"
@@ -16,6 +17,8 @@ ReadingPanes::ReadingPanes(QPlainTextEdit *latin, QPlainTextEdit *english, int &
     , m_latinMarks(new PaneMarks(*m_latin))
     , m_englishMarks(new PaneMarks(*m_english))
 {
+    new PaneCaret(latin);
+    new PaneCaret(english);
 }
 
 void ReadingPanes::setStoredFontSize(int size)
