@@ -89,7 +89,7 @@ void SearchFrame::cmdSearch_Click()
     const SearchLanguage language = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
     m_runQuery = m_txtSearch->text();
     m_runLanguage = language;
-    m_run.start(m_txtSearch->text(), language);
+    m_run.start(m_runQuery, language);
 }
 
 void SearchFrame::showOutcome(const SearchOutcome &outcome)
