@@ -430,7 +430,7 @@ private Q_SLOTS:
         child<QComboBox>("cmbVerse")->setCurrentIndex(47);
         const QString latinMark = markedVerse(latin());
         QVERIFY2(latinMark.startsWith(QLatin1String("48 Latin 118:48 ")), qPrintable(latinMark));
-        QVERIFY(latinMark.endsWith(paragraphs ? QLatin1String("verbum\n") : QLatin1String("verbum\n")));
+        QVERIFY(latinMark.endsWith(QLatin1String("verbum\n")));
         QVERIFY(!latinMark.contains(QLatin1String("49 Latin")));
         QVERIFY(!latinMark.contains(QLatin1String("\n\n")));
         QCOMPARE(markedVerse(english()),
@@ -440,6 +440,68 @@ private Q_SLOTS:
         child<QComboBox>("cmbChapter")->setCurrentIndex(kPsalm - 1 - 1);
         QCOMPARE(markedVerse(english()), QStringLiteral("1 Blessed is the man."));
         QCOMPARE(markedVerse(latin()), QStringLiteral("1 Beatus vir."));
+    }
+
+    // As drawn: a verse on lines of its own is marked to the right edge, one
+    // that shares a line only from its number on.
+    void verseMarkIsDrawnWhereTheVerseRuns_data()
+    {
+        QTest::addColumn<bool>("paragraphs");
+        QTest::newRow("lines") << false;
+        QTest::newRow("paragraphs") << true;
+    }
+
+    void verseMarkIsDrawnWhereTheVerseRuns()
+    {
+        QFETCH(bool, paragraphs);
+        setOption(QStringLiteral("Paragraphs"), paragraphs ? QStringLiteral("True") : QStringLiteral("False"));
+        start();
+        m_window->ShowVerse(kPsalms, kPsalm, 48);
+        QPlainTextEdit *pane = latin();
+        const QList<QTextEdit::ExtraSelection> verse = marks(pane, PaneMarks::VerseMark);
+        QCOMPARE(verse.size(), 1);
+        const QColor mark = verse.first().format.background().color();
+        const QColor base = pane->palette().color(QPalette::Base);
+        const int number = static_cast<int>(pane->toPlainText().indexOf(QLatin1String("48 Latin 118:48")));
+        QVERIFY(!paragraphs || pane->toPlainText().at(number - 1) == QLatin1Char(' '));
+
+        const auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) < 10 && std::abs(a.green() - b.green()) < 10
+                && std::abs(a.blue() - b.blue()) < 10;
+        };
+        // The middle of the character at a position: a space has no ink.
+        const auto middleOf = [pane](int position) {
+            QTextCursor c(pane->document());
+            c.setPosition(position);
+            const QRect left = pane->cursorRect(c);
+            c.setPosition(position + 1);
+            return QPoint((left.left() + pane->cursorRect(c).left()) / 2, left.center().y());
+        };
+        // On its top line, as the display leaves it, and further down.
+        for (const bool atTop : {true, false}) {
+            if (!atTop)
+                pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->value() - 3);
+            const QImage shot = pane->viewport()->grab().toImage();
+            const qreal scale = shot.devicePixelRatio();
+            const auto colourAt = [&](const QPoint &p) { return shot.pixelColor((QPointF(p) * scale).toPoint()); };
+            const QPoint afterNumber = middleOf(number + 2);
+            const int rightEdge = pane->viewport()->width() - 3;
+            const char *where = atTop ? "at the top" : "further down";
+
+            QVERIFY2(near(colourAt(afterNumber), mark), where);
+            if (paragraphs) {
+                const QPoint beforeNumber = middleOf(number - 1);
+                QCOMPARE(beforeNumber.y(), afterNumber.y());
+                QVERIFY2(near(colourAt(beforeNumber), base), where); // the verse before shares the line
+            } else {
+                QVERIFY2(near(colourAt(QPoint(rightEdge, afterNumber.y())), mark), where);
+            }
+            if (!atTop) {
+                const int lineAbove = afterNumber.y() - pane->fontMetrics().lineSpacing();
+                QVERIFY(lineAbove > 0);
+                QVERIFY(near(colourAt(QPoint(rightEdge, lineAbove)), base));
+            }
+        }
     }
 
     void markColoursFollowThePalette_data()
