@@ -316,6 +316,8 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+plus") << "Ctrl+plus" << 11;
         QTest::newRow("Ctrl+=") << "Ctrl+=" << 11;
         QTest::newRow("Ctrl+minus") << "Ctrl+minus" << 9;
+        QTest::newRow("Ctrl+plus on the keypad") << "Ctrl+keypad plus" << 11;
+        QTest::newRow("Ctrl+minus on the keypad") << "Ctrl+keypad minus" << 9;
         QTest::newRow("Ctrl+wheel up over the English") << "Ctrl+wheel up" << 11;
         QTest::newRow("Ctrl+wheel down over the Latin") << "Ctrl+wheel down" << 9;
         QTest::newRow("three steps") << "Ctrl+plus x3" << 13;
@@ -342,6 +344,10 @@ private Q_SLOTS:
             QTest::keyClick(focus, Qt::Key_Equal, Qt::ControlModifier);
         else if (how == QLatin1String("Ctrl+minus"))
             QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
+        else if (how == QLatin1String("Ctrl+keypad plus"))
+            QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        else if (how == QLatin1String("Ctrl+keypad minus"))
+            QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
         else if (how == QLatin1String("Ctrl+wheel up"))
             wheel(english()->viewport(), 1, Qt::ControlModifier);
         else if (how == QLatin1String("Ctrl+wheel down"))
