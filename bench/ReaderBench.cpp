@@ -84,8 +84,9 @@ BENCHMARK(BM_DisplayLongestPsalm)->Unit(benchmark::kMillisecond);
 // One scroll step of three lines (a wheel notch) in Ps 118, the Latin and the
 // English pane leading in turn, the other brought to the same verse; against
 // setting the scroll bar of a lone pane with the same text, size and font.
-// Drawing happens between the steps, outside both clocks. Argument: 1 for
-// the paragraph layout. The target is step_ms at most 2.
+// step_ms and bare_setValue_ms leave the drawing out; the *_drawn_ms figures
+// include it (two panes against one). Argument: 1 for the paragraph layout.
+// The target is step_ms at most 2.
 void BM_ScrollStepLongestPsalm(benchmark::State &state)
 {
     ShippedData &shipped = ShippedData::instance();
@@ -119,6 +120,8 @@ void BM_ScrollStepLongestPsalm(benchmark::State &state)
 
     double stepMs = 0;
     double bareMs = 0;
+    double paintedMs = 0; // the same, drawn
+    double barePaintedMs = 0;
     qint64 followed = 0;
     qint64 step = 0;
     for (auto _ : state) {
@@ -131,6 +134,8 @@ void BM_ScrollStepLongestPsalm(benchmark::State &state)
         leader->setValue(to);
         stepMs += bench::msSince(timer);
         followed += follower->value() != followerWas;
+        QApplication::processEvents();
+        paintedMs += bench::msSince(timer);
 
         QScrollBar *lone = bare.verticalScrollBar();
         const int bareTo = (lone->value() + 3) % (lone->maximum() + 1);
@@ -138,12 +143,15 @@ void BM_ScrollStepLongestPsalm(benchmark::State &state)
         lone->setValue(bareTo);
         bareMs += bench::msSince(timer);
         QApplication::processEvents();
+        barePaintedMs += bench::msSince(timer);
         ++step;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["step_ms"] = stepMs / n;
     state.counters["first_step_ms"] = firstStepMs;
     state.counters["bare_setValue_ms"] = bareMs / n;
+    state.counters["step_drawn_ms"] = paintedMs / n;
+    state.counters["bare_drawn_ms"] = barePaintedMs / n;
     state.counters["followed"] = static_cast<double>(followed) / n; // share of steps the other pane moved
     window.close();
 }
