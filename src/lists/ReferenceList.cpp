@@ -1,13 +1,16 @@
 #include "lists/ReferenceList.h"
 
 #include "ui/EntryKeys.h"
+#include "ui/PlainText.h"
 
 #include <QDrag>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -122,6 +125,20 @@ void ReferenceList::mouseDoubleClickEvent(QMouseEvent *event)
         goToSelected();
 }
 
+bool ReferenceList::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !m_entryToolTip)
+        return QListWidget::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QListWidgetItem *entry = itemAt(help->pos());
+    const QString tip = entry ? m_entryToolTip(entry->text()) : QString();
+    // Without a tip of its own the entry shows the list's.
+    if (tip.isEmpty())
+        return QListWidget::viewportEvent(event);
+    QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), visualItemRect(entry));
+    return true;
+}
+
 void ReferenceList::goToSelected()
 {
     const QString entry = selectedEntry();
@@ -136,12 +153,17 @@ void ReferenceList::beginDrag()
         m_dragStarter(this);
 }
 
+QMimeData *ReferenceList::dragData() const
+{
+    auto *data = new QMimeData;
+    data->setText(selectedEntry());
+    return data;
+}
+
 void ReferenceList::dragWithIcon(ReferenceList *list)
 {
     auto *drag = new QDrag(list);
-    auto *data = new QMimeData;
-    data->setText(list->selectedEntry());
-    drag->setMimeData(data);
+    drag->setMimeData(list->dragData());
     drag->setPixmap(referenceDragIcon(list));
     drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
 }

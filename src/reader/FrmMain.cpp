@@ -7,7 +7,10 @@
 #include "lists/ReferenceList.h"
 #include "reader/FrmGoTo.h"
 #include "reader/MainLayout.h"
+#include "reader/PaneVerses.h"
+#include "reader/ReadingPanes.h"
 #include "reader/SettingsStore.h"
+#include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
@@ -18,7 +21,6 @@
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,10 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
@@ -111,6 +110,7 @@ void frmMain::createControls()
 
     m_txtLatin = newPane(QStringLiteral("txtLatin"), client);
     m_txtEnglish = newPane(QStringLiteral("txtEnglish"), client);
+    m_panes = new ReadingPanes(m_txtLatin, m_txtEnglish, options().FontSize, this);
 
     m_lstHistory = new ReferenceList({QStringLiteral("lstHistory"), QStringLiteral("tmrDragHist"),
                                          QStringLiteral("mnuPopupHist"), QStringLiteral("mnuGoHist")},
@@ -120,7 +120,7 @@ void frmMain::createControls()
         client);
     m_lstResults->hide();
     connect(m_lstHistory, &ReferenceList::goToRequested, this, &frmMain::goToReference);
-    connect(m_lstResults, &ReferenceList::goToRequested, this, &frmMain::goToReference);
+    connect(m_lstResults, &ReferenceList::goToRequested, this, &frmMain::goToResult);
 
     m_cmdBack = new QPushButton(tr("<<   &Back"), client);
     m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
@@ -158,6 +158,10 @@ void frmMain::createControls()
     });
 
     m_fraSearch = new SearchFrame(m_dataDir, m_lstResults, client);
+    m_lstResults->setEntryToolTip([this](const QString &entry) {
+        return m_catalogue ? resultVerseText(*m_catalogue, entry, m_fraSearch->listedLanguage(), options().latinStyle())
+                           : QString();
+    });
     connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
         setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
     });
@@ -228,8 +232,8 @@ void frmMain::createShortcuts()
         connect(key, &QAction::triggered, this, slot);
         addAction(key);
     };
-    addKey("keyBack", QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_cmdBack->click(); });
-    addKey("keyForward", QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_cmdForward->click(); });
+    addKey("actBack", QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_cmdBack->click(); });
+    addKey("actForward", QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_cmdForward->click(); });
 }
 
 void frmMain::describeControls()
@@ -248,9 +252,12 @@ void frmMain::describeControls()
     describe(m_lstResults, tr("Search results"),
         tr("The verses the search found. Enter or a double-click goes to one; the Menu key or a right-click opens "
            "its menu."));
+    // The icons' tool tips are the note itself, or none while there is none.
+    m_smtNotes[0]->setAccessibleName(tr("Write a note on this chapter"));
+    m_smtNotes[1]->setAccessibleName(tr("This chapter's note"));
     m_cmdGo->setToolTip(tr("Show the chosen verse and add it to the history"));
-    m_cmdBack->setToolTip(tr("The previous chapter (%1)").arg(keysOf("keyBack")));
-    m_cmdForward->setToolTip(tr("The next chapter (%1)").arg(keysOf("keyForward")));
+    m_cmdBack->setToolTip(tr("The previous chapter (%1)").arg(keysOf("actBack")));
+    m_cmdForward->setToolTip(tr("The next chapter (%1)").arg(keysOf("actForward")));
 
     // From the selectors to the panes, the lists and the search, as the eye reads the window.
     QWidget *order[] = {m_cmbBook, m_cmbChapter, m_cmbVerse, m_cmdGo, m_cmdBack, m_cmdForward, m_txtLatin, m_txtEnglish,
@@ -559,6 +566,7 @@ void frmMain::UpdateOpts()
     const QFont paneFont(options().FontName, options().FontSize);
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
+    m_panes->setStoredFontSize(options().FontSize);
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowBM->setChecked(options().ShowBM);
     cmdGo_Click();
@@ -587,13 +595,17 @@ void frmMain::displayPassage()
     if (!m_chapterOnly && v >= 1)
         recordHistory(verseRefText(b, c, v));
 
-    m_txtEnglish->setPlainText(chapter.English());
-    m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
+    {
+        const ReadingPanes::DisplayHold hold(m_panes->sync());
+        m_txtEnglish->setPlainText(chapter.English());
+        m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
 
-    if (!m_chapterOnly && v >= 1) {
-        scrollToVerse(m_txtLatin, v);
-        scrollToVerse(m_txtEnglish, v);
+        if (!m_chapterOnly && v >= 1) {
+            scrollToVerse(m_txtLatin, v);
+            scrollToVerse(m_txtEnglish, v);
+        }
     }
+    m_panes->markVerse(v);
     m_chapterOnly = false;
 }
 
@@ -603,16 +615,8 @@ void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
     // near it as the text's length allows. A newly set text already shows
     // from its first line.
     const int at = static_cast<int>(pane->toPlainText().indexOf(QString::number(verse)));
-    if (at <= 0)
-        return;
-    const QTextBlock block = pane->document()->findBlock(at);
-    QScrollBar *scroll = pane->verticalScrollBar();
-    scroll->setValue(block.firstLineNumber());
-    // In paragraph layout the verse may stand further down its paragraph;
-    // asking for the block's rectangle lays it out.
-    pane->document()->documentLayout()->blockBoundingRect(block);
-    if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 1)
-        scroll->setValue(block.firstLineNumber() + layout->lineForTextPosition(at - block.position()).lineNumber());
+    if (at > 0)
+        PaneVerses::scrollToTop(pane, at);
 }
 
 // ---- lists ------------------------------------------------------------------
@@ -632,6 +636,15 @@ void frmMain::goToReference(const QString &entry)
         return;
     }
     ShowVerse(ref.book, ref.chapter, ref.verse);
+}
+
+// Following a result also marks the query's words in the searched pane.
+void frmMain::goToResult(const QString &entry)
+{
+    goToReference(entry);
+    const PassageRef ref = parsePassage(entry);
+    if (ref.book == selectedBook() && ref.chapter == selectedChapter())
+        m_panes->markFoundWords(m_fraSearch->listedQuery(), m_fraSearch->listedLanguage());
 }
 
 void frmMain::mnuHistorySave_Click()

@@ -1,6 +1,7 @@
 #include "search/SearchFrame.h"
 
 #include "search/QueryRules.h"
+#include "search/ResultEntries.h"
 #include "ui/Described.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
@@ -61,14 +62,14 @@ void SearchFrame::createControls()
     Twips::place(m_cmdSearch, 1920, 720, 855, 375);
 
     // Ctrl+F from anywhere in the window puts the caret here, the words selected.
-    auto *keySearch = new QAction(this);
-    keySearch->setObjectName(QStringLiteral("keySearch"));
-    keySearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(keySearch, &QAction::triggered, this, [this] { m_txtSearch->setFocus(Qt::ShortcutFocusReason); });
-    addAction(keySearch);
+    auto *actSearch = new QAction(this);
+    actSearch->setObjectName(QStringLiteral("actSearch"));
+    actSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(actSearch, &QAction::triggered, this, [this] { m_txtSearch->setFocus(Qt::ShortcutFocusReason); });
+    addAction(actSearch);
 
     describe(m_txtSearch, tr("Search words"),
-        tr("The words to search for (%1)").arg(keySearch->shortcut().toString(QKeySequence::NativeText)));
+        tr("The words to search for (%1)").arg(actSearch->shortcut().toString(QKeySequence::NativeText)));
     m_optLatin->setToolTip(tr("Search the Latin text"));
     m_optEnglish->setToolTip(tr("Search the English text"));
     m_cmdSearch->setToolTip(tr("Search and list the verses found"));
@@ -101,7 +102,9 @@ void SearchFrame::cmdSearch_Click()
     m_cmdSearch->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const SearchLanguage language = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
-    m_run.start(m_txtSearch->text(), language);
+    m_runQuery = m_txtSearch->text();
+    m_runLanguage = language;
+    m_run.start(m_runQuery, language);
 }
 
 void SearchFrame::showOutcome(const SearchOutcome &outcome)
@@ -144,4 +147,9 @@ void SearchFrame::list(const QStringList &items)
     m_lstResults->clear();
     m_lstResults->addItems(items);
     setTitle(tr("Search (%1)").arg(m_lstResults->count()));
+    m_listedQuery = m_runQuery;
+    m_listedLanguage = m_runLanguage;
+    // The caption keeps its designed form; the split is the frame's tool tip.
+    const TestamentCounts counts = countByTestament(items);
+    setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
 }
