@@ -24,7 +24,7 @@ class TestAccessibility : public QObject
         QList<QWidget *> controls;
         const QList<QWidget *> widgets = window->findChildren<QWidget *>();
         for (QWidget *widget : widgets) {
-            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->isWindow())
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->window() != window) // dialogs owned by it too
                 continue;
             bool part = false;
             for (QWidget *up = widget->parentWidget(); up && up != window && !part; up = up->parentWidget())
