@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -210,6 +212,66 @@ private Q_SLOTS:
         back->setFocus();
         QTest::keyClick(back, Qt::Key_Return);
         QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+    }
+
+    // The designed captions, as the menus and buttons show them.
+    void designedCaptions_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Back") << "cmdBack"
+                              << "<<   &Back";
+        QTest::newRow("Forward") << "cmdForward"
+                                 << "&Forward >>";
+        QTest::newRow("Go!") << "cmdGo"
+                             << "Go!";
+        QTest::newRow("search frame") << "fraSearch"
+                                      << "Search";
+        QTest::newRow("File") << "mnuFile"
+                              << "&File";
+        QTest::newRow("updates") << "fileUpd"
+                                 << "&Install downloaded updates...";
+        QTest::newRow("Exit") << "mnuFileExit"
+                              << "E&xit";
+        QTest::newRow("Options") << "mnuOpt"
+                                 << "&Options";
+        QTest::newRow("Show bookmarks") << "mnuShowBM"
+                                        << "Show &bookmarks";
+        QTest::newRow("Save history") << "mnuHistorySave"
+                                      << "&Save history on exit";
+        QTest::newRow("Clear history") << "mnuHistoryClear"
+                                       << "&Clear history now";
+        QTest::newRow("Help menu") << "mnuHelp"
+                                   << "&Help";
+        QTest::newRow("Help") << "mnuHelpHelp"
+                              << "&Help";
+        QTest::newRow("Help with Quillmere") << "mnuHelpQuillmere"
+                                             << "Help with &Quillmere";
+        QTest::newRow("About") << "mnuHelpAbout"
+                               << "&About Quillmere...";
+        QTest::newRow("history popup") << "mnuGoHist"
+                                       << "Go to this reference";
+        QTest::newRow("results popup") << "mnuGoRes"
+                                       << "Go to this reference";
+    }
+
+    void designedCaptions()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, caption);
+        start();
+        const QObject *object = m_window->findChild<QObject *>(control);
+        QVERIFY(object);
+        QString shown;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(object))
+            shown = button->text();
+        else if (const auto *frame = qobject_cast<const QGroupBox *>(object))
+            shown = frame->title();
+        else if (const auto *menu = qobject_cast<const QMenu *>(object))
+            shown = menu->title();
+        else if (const auto *action = qobject_cast<const QAction *>(object))
+            shown = action->text();
+        QCOMPARE(shown, caption);
     }
 
     void backAndForwardKeys_data()
