@@ -315,13 +315,27 @@ bool frmMain::bookHasText(int book)
 {
     clsBook &b = m_catalogue->book(book);
     b.ReadChapters();
+    reportUnreadableFiles();
     if (b.chapters().Count() > 0)
         return true;
-    Dialogs::message(this, kTitle,
-        tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
-            .arg(b.Name(), b.latinPath(), b.englishPath()),
-        Dialogs::Icon::Warning);
+    QString text = tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
+                       .arg(b.Name(), b.latinPath(), b.englishPath());
+    if (!b.textError().isEmpty())
+        text += QLatin1Char('\n') + b.textError();
+    Dialogs::message(this, kTitle, text, Dialogs::Icon::Warning);
     return false;
+}
+
+void frmMain::reportUnreadableFiles()
+{
+    for (const UnreadableFile &file : m_catalogue->takeUnreadableFiles()) {
+        const QString text = file.kind == UnreadableFile::Kind::Notes
+            ? tr("The notes of %1 could not be read from %2: %3.\nThe file is left as it is, and no note of this "
+                 "book is saved into it in this run.")
+            : tr("The cross references of %1 could not be read from %2: %3.\nThe file is left as it is, and no "
+                 "cross reference of this book is saved into it in this run.");
+        Dialogs::message(this, kTitle, text.arg(file.book, file.path, file.reason), Dialogs::Icon::Warning);
+    }
 }
 
 void frmMain::cmbBook_Click()
@@ -546,7 +560,15 @@ void frmMain::exitSequence()
     m_store.sync();
 
     QString error;
-    if (!m_catalogue->SaveRefs(&error))
+    QStringList backups;
+    const bool refsSaved = m_catalogue->SaveRefs(&error, &backups);
+    if (!backups.isEmpty())
+        Dialogs::message(this, kTitle,
+            tr("Part of these cross-reference files could not be read, so each was copied before it was "
+               "rewritten:\n%1")
+                .arg(backups.join(QLatin1Char('\n'))),
+            Dialogs::Icon::Information);
+    if (!refsSaved)
         Dialogs::message(
             this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
     m_catalogue.reset();

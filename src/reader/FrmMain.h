@@ -74,6 +74,7 @@ private:
 
     void displayPassage();
     bool bookHasText(int book);
+    void reportUnreadableFiles();
     void scrollToVerse(QPlainTextEdit *pane, int verse);
     void recordHistory(const QString &entry);
 
