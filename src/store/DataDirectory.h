@@ -15,11 +15,12 @@ bool hasVerseTexts(const QString &dataDir);
 // One line naming the directory and how to provide texts.
 QString missingTextsMessage(const QString &dataDir);
 
-// Copies the .lat and .eng files of sourceDir into dataDir/text, creating it.
-// Returns false with a reason when nothing could be copied.
+// Copies the .lat and .eng files of sourceDir that dataDir/text lacks,
+// creating it; a file already there is never overwritten. Returns false with
+// a reason when sourceDir has none or a copy failed.
 bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *error);
 
-// Makes sure dataDir holds texts, copying them from textsDir (when given)
-// into a directory that has none. False with one line saying why when it
-// still has none.
+// Makes sure dataDir holds texts, copying every missing verse file from
+// textsDir when it is given. False with one line saying why when a copy
+// failed or there are still no texts.
 bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error);
