@@ -9,6 +9,7 @@
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
 #include "ui/Dialogs.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -209,8 +210,10 @@ void frmMain::restorePlaces()
 {
     const WindowPlaces &p = m_session.places;
     setOuterSizeTwips(p.formWidth, p.formHeight);
-    move(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop));
-    m_restoredGeometry = QRect(pos(), size());
+    // The stored place, before it is fitted onto the screens: a corrected
+    // place or size differs from it and so is written back at exit.
+    m_restoredGeometry = QRect(QPoint(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop)), size());
+    ScreenPlacement::place(this, m_restoredGeometry);
 }
 
 int frmMain::menuBarHeight() const
@@ -557,7 +560,11 @@ void frmMain::exitSequence()
     if (selectedBook() >= 1 && selectedChapter() >= 1)
         m_session.location = {selectedBook(), selectedChapter(), std::max(selectedVerse(), 1)};
     writeSession(m_store, m_session, m_dataDir);
-    m_store.sync();
+    QString settingsError;
+    if (!m_store.sync(&settingsError))
+        Dialogs::message(this, kTitle,
+            tr("The options, history and window places of this run could not be saved:\n%1").arg(settingsError),
+            Dialogs::Icon::Warning);
 
     QString error;
     QStringList backups;

@@ -1,6 +1,7 @@
 #include "reader/Session.h"
 #include "reader/SettingsStore.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
