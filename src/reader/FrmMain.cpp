@@ -191,6 +191,9 @@ void frmMain::load()
     else
         show();
     QApplication::processEvents();
+    // Only a shown window knows its frame; fit it once more, frame and all.
+    if (!isMaximized())
+        ScreenPlacement::place(this, QRect(pos(), size()));
 
     const Location start = m_session.location;
     ShowVerse(start.book, start.chapter, start.verse);

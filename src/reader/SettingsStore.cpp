@@ -74,7 +74,7 @@ QString replaceFile(const QString &path, const QMap<QString, QVariant> &values)
             out.setValue(it.key(), it.value());
         out.sync();
         if (out.status() != QSettings::NoError)
-            return QStringLiteral("the new file could not be written in %1").arg(folder);
+            return QStringLiteral("the new file could not be written in %1 (is the disk full?)").arg(folder);
     }
     const UserFileContent written = readUserFile(fresh.fileName());
     QMap<QString, QVariant> readBack;

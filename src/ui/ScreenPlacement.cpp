@@ -86,9 +86,11 @@ QList<QRect> availableAreas()
 
 void place(QWidget *window, const QRect &wanted)
 {
-    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
-    const QRect r = fitted(wanted, minimum, availableAreas());
-    window->resize(r.size());
+    // The frame counts, as far as the platform knows it yet.
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize()) + frame;
+    const QRect r = fitted(QRect(wanted.topLeft(), wanted.size() + frame), minimum, availableAreas());
+    window->resize(r.size() - frame);
     window->move(r.topLeft());
 }
 

@@ -28,8 +28,8 @@ QRect fitted(const QRect &window, const QSize &minimum, const QList<QRect> &scre
 // The available areas (without panels and docks) of the desktop's screens.
 QList<QRect> availableAreas();
 
-// Gives a top-level window the geometry `wanted` (its position and size)
-// fitted onto the screens.
+// Gives a top-level window the geometry `wanted` (the position of its frame
+// and the size inside it) fitted, frame and all, onto the screens.
 void place(QWidget *window, const QRect &wanted);
 
 } // namespace ScreenPlacement
