@@ -2,6 +2,7 @@
 
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
+#include "reader/LongLines.h"
 #include "reader/MainLayout.h"
 #include "reader/SettingsStore.h"
 #include "search/SearchFrame.h"
@@ -464,14 +465,21 @@ void frmMain::displayPassage()
     if (!m_chapterOnly && v >= 1)
         recordHistory(verseRefText(b, c, v));
 
-    m_txtEnglish->setPlainText(chapter.English());
-    m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
+    setPaneText(m_txtEnglish, chapter.English());
+    setPaneText(m_txtLatin, FormatLatin(chapter.Latin(), options().latinStyle()));
 
     if (!m_chapterOnly && v >= 1) {
         scrollToVerse(m_txtLatin, v);
         scrollToVerse(m_txtEnglish, v);
     }
     m_chapterOnly = false;
+}
+
+void frmMain::setPaneText(QPlainTextEdit *pane, const QString &text)
+{
+    pane->setWordWrapMode(
+        needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    pane->setPlainText(text);
 }
 
 void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)

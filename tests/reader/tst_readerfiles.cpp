@@ -1,12 +1,17 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
 #include "reader/FrmMain.h"
+#include "reader/LongLines.h"
 #include "reader/SettingsStore.h"
 #include "store/Book.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 // What the reading window does with the reader's files that it could not
 // read whole: it says so once, changes none of them in a session that only
@@ -115,6 +120,51 @@ private Q_SLOTS:
         QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref.bak")), refs);
         QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref")),
             QByteArray(" 1 \r\nEx 1:1\xfe\xfe\r\n 3 \r\nEx 2:1\xfe\xfe\r\n"));
+    }
+
+    // A 1 MB verse without a space would take minutes to lay out at word
+    // boundaries; its chapter is wrapped anywhere, and the others as before.
+    void veryLongVerseLineIsWrappedAnywhere()
+    {
+        const QString huge(1 << 20, QLatin1Char('x'));
+        m_data->writeBook(QStringLiteral("Lv"), {QStringLiteral("1:1 Vocavit"), QStringLiteral("1:2 ") + huge},
+            {QStringLiteral("1:1 And"), QStringLiteral("1:2 ") + huge});
+        start();
+        auto *latin = m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtLatin"));
+        auto *english = m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtEnglish"));
+        QCOMPARE(english->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+        m_window->ShowVerse(3, 1, 2);
+        QCOMPARE(latin->wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(english->wordWrapMode(), QTextOption::WrapAnywhere);
+        // Nothing is cut: the whole verse is there, laid out on many lines.
+        const QTextBlock verse = english->document()->findBlockByNumber(1);
+        QCOMPARE(verse.text().size(), huge.size() + 2);
+        english->document()->documentLayout()->blockBoundingRect(verse);
+        QVERIFY(verse.layout()->lineCount() > 1000);
+
+        m_window->ShowVerse(1, 2, 1);
+        QCOMPARE(latin->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(english->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    void longRunsWithoutWhiteSpace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("anywhere");
+        const QString longest(kLongestRunWrappedAtWords, QLatin1Char('x'));
+        QTest::newRow("ordinary verse") << QStringLiteral("1 In principio creavit Deus") << false;
+        QTest::newRow("longest run wrapped at words") << longest << false;
+        QTest::newRow("one character more") << longest + QLatin1Char('x') << true;
+        QTest::newRow("long, but with spaces") << (longest + QLatin1Char(' ')).repeated(50) << false;
+        QTest::newRow("line breaks part runs") << longest + QStringLiteral("\r\n") + longest << false;
+    }
+
+    void longRunsWithoutWhiteSpace()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, anywhere);
+        QCOMPARE(needsWrapAnywhere(text), anywhere);
     }
 };
 
