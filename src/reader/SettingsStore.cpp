@@ -151,7 +151,7 @@ SettingsStore::SettingsStore(const QString &iniPath)
     m_readError = content.error;
     if (content.state == UserFileContent::State::Read && !parseIni(content.bytes, &m_values)) {
         m_readState = UserFileContent::State::Unreadable;
-        m_readError = QStringLiteral("%1: could not be parsed").arg(m_path);
+        m_readError = QStringLiteral("%1: no copy to read it from could be made in %2").arg(m_path, QDir::tempPath());
     }
 }
 
