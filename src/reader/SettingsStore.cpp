@@ -55,7 +55,7 @@ QString folderProblem(const QString &folder)
 // disk, renames a cut-off file over the old one and reports no error. So the
 // values go to a new file beside it, are read back, and only a complete new
 // file replaces the old one.
-QString replaceFile(const QString &path, const QMap<QString, QVariant> &values)
+QString replaceFile(const QString &path, const QMap<QString, QVariant> &values, QByteArray *bytes)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isWritable())
@@ -80,6 +80,7 @@ QString replaceFile(const QString &path, const QMap<QString, QVariant> &values)
     QMap<QString, QVariant> readBack;
     if (written.state != UserFileContent::State::Read || !parseIni(written.bytes, &readBack) || readBack != values)
         return QStringLiteral("not all of it could be written (is the disk full?)");
+    *bytes = written.bytes;
 
     const QFile::Permissions permissions = target.exists()
         ? target.permissions()
@@ -153,6 +154,27 @@ SettingsStore::SettingsStore(const QString &iniPath)
         m_readState = UserFileContent::State::Unreadable;
         m_readError = QStringLiteral("%1: no copy to read it from could be made in %2").arg(m_path, QDir::tempPath());
     }
+    m_onDisk = m_values;
+    m_onDiskBytes = content.bytes;
+}
+
+QString SettingsStore::readCurrent(QMap<QString, QVariant> *values) const
+{
+    values->clear();
+    const UserFileContent now = readUserFile(m_path);
+    if (now.state == UserFileContent::State::Missing)
+        return {};
+    if (now.state == UserFileContent::State::Read && now.bytes == m_onDiskBytes) {
+        *values = m_onDisk;
+        return {};
+    }
+    if (now.state == UserFileContent::State::Read && parseIni(now.bytes, values))
+        return {};
+    const QString reason = now.error.isEmpty()
+        ? QStringLiteral("no copy to read it from could be made in %1; is the disk full?").arg(QDir::tempPath())
+        : now.error;
+    return QStringLiteral("not saved, because the file could not be read just before (%1); it is left as it was")
+        .arg(reason);
 }
 
 SettingsStore SettingsStore::inMemory()
@@ -203,11 +225,12 @@ bool SettingsStore::boolean(const QString &section, const QString &key, bool fal
 
 void SettingsStore::setText(const QString &section, const QString &key, const QString &value)
 {
-    QVariant &stored = m_values[fullKey(section, key)];
+    const QString full = fullKey(section, key);
+    QVariant &stored = m_values[full];
     if (stored.userType() == QMetaType::QString && stored.toString() == value)
         return;
     stored = value;
-    m_changed = true;
+    m_changes.insert(full, value);
 }
 
 void SettingsStore::setNumber(const QString &section, const QString &key, int value)
@@ -222,22 +245,34 @@ void SettingsStore::setBoolean(const QString &section, const QString &key, bool 
 
 bool SettingsStore::sync(QString *error)
 {
-    if (!m_changed)
+    if (m_changes.isEmpty())
         return true;
     QString why;
+    QMap<QString, QVariant> values;
     if (m_path.isEmpty())
         why = QStringLiteral("the store has no file");
     else if (m_readState == UserFileContent::State::Unreadable)
         why = QStringLiteral("not saved, because the file could not be read at start (%1); it is left as it was")
                   .arg(m_readError);
     else
-        why = replaceFile(m_path, m_values);
+        why = readCurrent(&values);
+    QByteArray bytes;
+    if (why.isEmpty()) {
+        // As QSettings does: this run's changes over what the file holds now,
+        // so keys written meanwhile by someone else are kept.
+        for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it)
+            values.insert(it.key(), it.value());
+        why = replaceFile(m_path, values, &bytes);
+    }
     if (!why.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(m_path, why);
         return false;
     }
-    m_changed = false;
+    m_values = values;
+    m_onDisk = values;
+    m_onDiskBytes = bytes;
+    m_changes.clear();
     m_readState = UserFileContent::State::Read;
     return true;
 }

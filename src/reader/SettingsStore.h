@@ -11,7 +11,9 @@
 // It is an INI file in the user's config location, so XDG_CONFIG_HOME moves it.
 //
 // The file is read once, when the store is made; changes stay in memory
-// until sync(), which replaces the file whole or not at all.
+// until sync(), which puts them over what the file then holds and replaces
+// it whole or not at all. Two stores on one file do not see each other's
+// changes before a sync: a program run keeps one.
 class SettingsStore
 {
 public:
@@ -43,9 +45,15 @@ public:
     bool sync(QString *error = nullptr);
 
 private:
+    // What the file holds now, when it differs from what was read or written.
+    QString readCurrent(QMap<QString, QVariant> *values) const;
+
     QString m_path;
-    QMap<QString, QVariant> m_values; // "Section/Key"
-    bool m_changed = false;
+    QMap<QString, QVariant> m_values; // "Section/Key": what the store gives
+    QMap<QString, QVariant> m_changes; // set since the last sync
+    QMap<QString, QVariant> m_onDisk; // as last read or written
+    QByteArray m_onDiskBytes;
+
     UserFileContent::State m_readState = UserFileContent::State::Missing;
     QString m_readError;
 };
