@@ -71,6 +71,7 @@ bool TrackedFile::write(const QByteArray &bytes, QString *error, QString *backup
     }
     m_state = QFileInfo::exists(m_path) ? UserFileContent::State::Read : UserFileContent::State::Missing;
     m_baseline = bytes;
+    m_damaged = false; // what is there now is what this run wrote
     return true;
 }
 
