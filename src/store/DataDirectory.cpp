@@ -92,11 +92,28 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
     return true;
 }
 
+QString installedVerseTexts()
+{
+    const QStringList candidates = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, QStringLiteral("quillmere/text"), QStandardPaths::LocateDirectory);
+    for (const QString &dir : candidates) {
+        if (!verseFilesIn(dir).isEmpty())
+            return dir;
+    }
+    return {};
+}
+
 bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error)
 {
     // A copy cut short (a full disk, a kill) is completed by the next one:
     // every missing file is copied, whatever is there already.
     if (!textsDir.isEmpty() && !seedVerseTexts(dataDir, textsDir, error))
+        return false;
+    if (hasVerseTexts(dataDir))
+        return true;
+    // A first start of an installed program takes the texts installed with it.
+    const QString installed = textsDir.isEmpty() ? installedVerseTexts() : QString();
+    if (!installed.isEmpty() && !seedVerseTexts(dataDir, installed, error))
         return false;
     if (hasVerseTexts(dataDir))
         return true;

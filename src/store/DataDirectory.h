@@ -20,7 +20,13 @@ QString missingTextsMessage(const QString &dataDir);
 // a reason when sourceDir has none or a copy failed.
 bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *error);
 
-// Makes sure dataDir holds texts, copying every missing verse file from
-// textsDir when it is given. False with one line saying why when a copy
-// failed or there are still no texts.
+// The texts installed with the program: the first "quillmere/text" of the
+// XDG data directories (~/.local/share, then /usr/local/share, /usr/share)
+// that holds verse files; empty when there is none.
+QString installedVerseTexts();
+
+// Makes sure dataDir holds texts: copies every verse file it lacks from
+// textsDir when given (so an interrupted copy is completed), and into a
+// directory that has none the installed texts otherwise. False with one line
+// saying why when a copy failed or there are still no texts.
 bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error);
