@@ -41,7 +41,7 @@ struct IndexedData
             return;
         }
         Catalogue catalogue(dir.path());
-        IndexPreparation preparation(catalogue, dir.path());
+        IndexPreparation preparation(dir.path());
         QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, {}, 0}, {SearchLanguage::English, {}, 0}};
         preparation.run(jobs, &error);
     }
@@ -155,7 +155,7 @@ public:
     {
         for (int i = 0; i < 2; ++i) {
             const QByteArray text
-                = IndexBuilder::configuration(i == 0 ? SearchLanguage::Latin : SearchLanguage::English);
+                = IndexBuilder::configuration(i == 0 ? SearchLanguage::Latin : SearchLanguage::English, true);
             if (!m_config[i].open() || m_config[i].write(text) != text.size() || !m_config[i].flush())
                 return false;
         }
@@ -222,7 +222,7 @@ void BM_PrepareBothIndexes(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         Catalogue catalogue(dir.path());
-        IndexPreparation preparation(catalogue, dir.path());
+        IndexPreparation preparation(dir.path());
         QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, {}, 0}, {SearchLanguage::English, {}, 0}};
         if (!preparation.run(jobs, &error)) {
             state.SkipWithError(qPrintable(error));
