@@ -123,6 +123,8 @@ void TestShow::verses_data()
     QTest::newRow("chapter") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1")} << v1 + v2 + v3;
     QTest::newRow("verse") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1:2")} << v2;
     QTest::newRow("range") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1:2-3")} << v2 + v3;
+    QTest::newRow("-- before the passage")
+        << QStringList {QStringLiteral("show"), QStringLiteral("--"), QStringLiteral("Gn 1:2")} << v2;
     QTest::newRow("last chapter") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 3:1")}
                                   << QStringLiteral("Gn 3:1\tSed et serpens.\tNow the serpent.\n");
     QTest::newRow("option after the passage")

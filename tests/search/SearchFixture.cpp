@@ -135,12 +135,12 @@ QString SearchTexts::greedyQuery()
     return QStringList(12, QStringLiteral("dq*")).join(QLatin1Char(' '));
 }
 
-QString SearchTexts::writeGatedEngine(const DataDirFixture &dir)
+QString SearchTexts::writeGatedEngine(const DataDirFixture &dir, const QString &name)
 {
-    const QString path = dir.filePath(QStringLiteral("gated-engine"));
+    const QString path = dir.filePath(name);
+    const QByteArray engine = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("swish-e")));
     // It runs in the data directory; exec keeps its process the one the program started.
-    dir.writeFile(QStringLiteral("gated-engine"),
-        "#!/bin/sh\nwhile [ ! -e gate-open ]; do sleep 0.02; done\nexec swish-e \"$@\"\n");
+    dir.writeFile(name, "#!/bin/sh\nwhile [ ! -e gate-open ]; do sleep 0.02; done\nexec '" + engine + "' \"$@\"\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }

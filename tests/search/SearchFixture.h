@@ -37,7 +37,9 @@ public:
     // A stand-in for swish-e in the data directory that waits until
     // openGate() before it runs the real engine with its arguments and
     // input: a build that stays running for as long as a test needs.
-    static QString writeGatedEngine(const DataDirFixture &dir);
+    // It is written as `name` under the data directory ("bin/swish-e" can
+    // stand in on the PATH).
+    static QString writeGatedEngine(const DataDirFixture &dir, const QString &name = QStringLiteral("gated-engine"));
     static void openGate(const DataDirFixture &dir);
 };
 
