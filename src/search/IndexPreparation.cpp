@@ -49,6 +49,11 @@ bool IndexPreparation::start(const QList<Job> &jobs)
     m_nextBook = 1;
     m_pending = static_cast<int>(jobs.size());
     m_percent = -1;
+    if (m_jobs.isEmpty()) {
+        // Nothing to build needs neither the engine nor the lock.
+        end();
+        return true;
+    }
 
     const QString failure = begin();
     if (!failure.isEmpty()) {
@@ -57,10 +62,7 @@ bool IndexPreparation::start(const QList<Job> &jobs)
         return true;
     }
     updateProgress();
-    if (m_jobs.isEmpty())
-        end();
-    else
-        m_feeder.start();
+    m_feeder.start();
     return true;
 }
 

@@ -217,7 +217,11 @@ void TestSearchCommand::buildIndexWhenStale()
     const QDateTime latinBuilt = QFileInfo(dir.filePath(QStringLiteral("l.idx"))).lastModified();
     const QDateTime englishBuilt = QFileInfo(dir.filePath(QStringLiteral("e.idx"))).lastModified();
 
-    run = quillmere(dir.path(), buildIfStale);
+    // Nothing to do needs no engine (run.sh runs this on every start).
+    QProcessEnvironment noEngine = QProcessEnvironment::systemEnvironment();
+    noEngine.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("nothing-here")));
+    run = quillmere(dir.path(), buildIfStale, noEngine);
+    QCOMPARE(run.errLines, QStringList());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("l.idx"))).lastModified(), latinBuilt);
