@@ -110,12 +110,16 @@ void SearchFrame::checkIndexes()
     if (m_rebuild.isRunning())
         return; // the rebuild checks again when it ends
     QStringList reasons;
-    bool missing = false;
+    QString notice;
     for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English}) {
         const IndexState state = indexState(m_dataDir, language);
         if (state == IndexState::Missing) {
-            missing = true;
+            notice = tr("No index");
             reasons << tr("The %1 search index is missing.").arg(languageName(language));
+        } else if (m_unusable.contains(languageName(language))) {
+            if (notice.isEmpty())
+                notice = tr("Index damaged");
+            reasons << tr("The %1 search index is damaged.").arg(languageName(language));
         } else if (state == IndexState::Stale) {
             reasons << tr("The %1 search index is older than the texts: a search finds their earlier wording.")
                            .arg(languageName(language));
@@ -123,7 +127,7 @@ void SearchFrame::checkIndexes()
     }
     const bool needed = !reasons.isEmpty();
     if (needed) {
-        m_lblIndexes->setText(missing ? tr("No index") : tr("Index is old"));
+        m_lblIndexes->setText(notice.isEmpty() ? tr("Index is old") : notice);
         const QString tip = reasons.join(QLatin1Char('\n')) + QLatin1Char('\n')
             + tr("Rebuild makes it again from the texts, in the background.");
         m_lblIndexes->setToolTip(plainToolTip(tip));
@@ -139,6 +143,10 @@ bool SearchFrame::rebuildIndexes()
     if (m_run.isRunning() || m_rebuild.isRunning())
         return false;
     QList<SearchLanguage> languages = indexesToBuild(m_dataDir);
+    for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English}) {
+        if (m_unusable.contains(languageName(language)) && !languages.contains(language))
+            languages << language;
+    }
     if (languages.isEmpty())
         languages = {SearchLanguage::Latin, SearchLanguage::English};
     QList<IndexPreparation::Job> jobs;
@@ -162,6 +170,8 @@ void SearchFrame::showRebuildProgress(int percent)
 void SearchFrame::onRebuilt(bool ok, const QString &error)
 {
     m_prgRebuild->hide();
+    if (ok)
+        m_unusable.clear();
     if (!ok) {
         Dialogs::message(window(), QStringLiteral("Search"),
             tr("The search indexes could not be rebuilt.") + kCrLf + error, Dialogs::Icon::Warning);
@@ -203,8 +213,8 @@ void SearchFrame::cmdSearch_Click()
     m_cmdSearch->setEnabled(false);
     m_cmdRebuild->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const SearchLanguage language = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
-    m_run.start(m_txtSearch->text(), language);
+    m_searched = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
+    m_run.start(m_txtSearch->text(), m_searched);
 }
 
 void SearchFrame::showOutcome(const SearchOutcome &outcome)
@@ -226,6 +236,11 @@ void SearchFrame::showOutcome(const SearchOutcome &outcome)
     case SearchOutcome::Status::Failed:
         Dialogs::message(window(), QStringLiteral("Search error"),
             QStringLiteral("The search could not be run.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
+        if (outcome.indexUnusable) {
+            // Offered at once: the message says to rebuild it.
+            m_unusable.insert(languageName(m_searched));
+            checkIndexes();
+        }
         break;
     }
     m_cmdRebuild->setEnabled(true);

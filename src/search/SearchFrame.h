@@ -4,6 +4,7 @@
 #include "search/SearchRun.h"
 
 #include <QGroupBox>
+#include <QSet>
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,7 @@ class QRadioButton;
 //
 // The frame also keeps the indexes in step with the texts: checkIndexes()
 // says in the frame's top line when an index is missing or older than the
-// texts (lblIndexes) and offers cmdRebuild, which rebuilds them in the
+// texts, or a search found it damaged (lblIndexes), and offers cmdRebuild, which rebuilds them in the
 // background with a progress bar (prgRebuild). While that runs the window
 // works as usual, but cmdSearch stays disabled until the rebuild ends.
 class SearchFrame : public QGroupBox
@@ -88,6 +89,8 @@ private:
     QLabel *m_lblIndexes = nullptr;
     QPushButton *m_cmdRebuild = nullptr;
     QProgressBar *m_prgRebuild = nullptr;
+    SearchLanguage m_searched = SearchLanguage::Latin;
+    QSet<QString> m_unusable; // languages whose index a search found damaged, until rebuilt
     SearchRun m_run;
     IndexPreparation m_rebuild;
 };

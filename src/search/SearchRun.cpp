@@ -91,7 +91,8 @@ bool SearchRun::start(const QString &query, SearchLanguage language)
     for (const QString &file : {indexPath(), indexPath() + QStringLiteral(".prop")}) {
         if (!QFileInfo(file).isFile()) {
             finishLater(QStringLiteral("The %1 search index is missing: %2. %3")
-                            .arg(languageName(language), QDir::toNativeSeparators(file), rebuildAdvice()));
+                            .arg(languageName(language), QDir::toNativeSeparators(file), rebuildAdvice()),
+                true);
             return true;
         }
     }
@@ -163,6 +164,7 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
         if (!problem.isEmpty()) {
             outcome.items.clear();
             outcome.message = damaged(problem);
+            outcome.indexUnusable = true;
             return outcome;
         }
         outcome.status = SearchOutcome::Status::Hits;
@@ -175,6 +177,7 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
     case EngineAnswer::Kind::Error:
         if (isIndexError(answer.errorLine)) {
             outcome.message = damaged(QStringLiteral("swish-e: ") + answer.errorLine.mid(4).trimmed());
+            outcome.indexUnusable = true;
             return outcome;
         }
         outcome.status = SearchOutcome::Status::EngineError;
@@ -183,6 +186,7 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
     case EngineAnswer::Kind::Cut:
         if (!answer.errorLine.isEmpty()) {
             outcome.message = damaged(QStringLiteral("swish-e: ") + answer.errorLine.mid(4).trimmed());
+            outcome.indexUnusable = true;
             return outcome;
         }
         outcome.message = QStringLiteral("The search engine's answer was cut short: it announced %1 verses and "
@@ -207,10 +211,11 @@ QString SearchRun::damaged(const QString &why) const
         .arg(languageName(m_language), QDir::toNativeSeparators(indexPath()), why, rebuildAdvice());
 }
 
-void SearchRun::finishLater(const QString &failure)
+void SearchRun::finishLater(const QString &failure, bool indexUnusable)
 {
     SearchOutcome outcome;
     outcome.message = failure;
+    outcome.indexUnusable = indexUnusable;
     // As a search that ran would: the caller expects start() to return first.
     QTimer::singleShot(0, this, [this, outcome] { finish(outcome); });
 }

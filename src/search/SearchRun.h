@@ -26,6 +26,7 @@ struct SearchOutcome
     QStringList items;
     QString message;
     QString searchWords; // the query as the engine read it back
+    bool indexUnusable = false; // Failed because the index is missing or damaged: rebuilding it helps
 };
 Q_DECLARE_METATYPE(SearchOutcome)
 
@@ -76,7 +77,7 @@ private:
     SearchOutcome outcomeOf(const EngineProcess::Result &result) const;
     SearchOutcome outcomeOfAnswer(const EngineAnswer &answer, const EngineProcess::Result &result) const;
     QString damaged(const QString &why) const;
-    void finishLater(const QString &failure);
+    void finishLater(const QString &failure, bool indexUnusable = false);
     void finish(const SearchOutcome &outcome);
     QString indexPath() const;
 

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void indexNotice();
     void rebuildInTheBackground();
     void rebuildFailure();
+    void damagedIndexOffered();
     void closedWhileRebuilding();
 
 private:
@@ -556,6 +557,35 @@ void TestSearchFrame::rebuildFailure()
     QVERIFY(!m_frame->findChild<QProgressBar *>(QStringLiteral("prgRebuild"))->isVisible());
     QVERIFY(m_frame->cmdSearch()->isEnabled());
     QCOMPARE(buildLeftovers(dir.path()), QStringList());
+}
+
+// A search that finds its index damaged says so and offers the rebuild at once.
+void TestSearchFrame::damagedIndexOffered()
+{
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    QFile index(dir.filePath(QStringLiteral("l.idx")));
+    QVERIFY(index.resize(index.size() / 2));
+    openFrameOn(dir.path());
+    m_frame->checkIndexes();
+    auto *label = m_frame->findChild<QLabel *>(QStringLiteral("lblIndexes"));
+    QVERIFY(!label->isVisible());
+
+    searchFor(QStringLiteral("ordo"));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(
+        m_dialogs->shown.first().text.contains(QLatin1String("is damaged")), qPrintable(m_dialogs->shown.first().text));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Index damaged"));
+    QVERIFY(label->toolTip().contains(QLatin1String("The Latin search index is damaged.")));
+
+    QSignalSpy rebuilt(m_frame, &SearchFrame::indexesRebuilt);
+    QTest::mouseClick(m_frame->findChild<QPushButton *>(QStringLiteral("cmdRebuild")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilt.count(), 1, 60000);
+    QCOMPARE(rebuilt.at(0).at(0).toBool(), true);
+    QVERIFY(!label->isVisible());
+    searchFor(QStringLiteral("ordo"));
+    QCOMPARE(m_list->count(), 5);
 }
 
 // The indexer does not outlive the window, and what it wrote goes with it.
