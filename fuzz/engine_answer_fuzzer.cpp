@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const PassageRef ref = parsePassage(item);
         FUZZ_CHECK(ref.book >= 1 && ref.book <= kBookCount);
         FUZZ_CHECK(item.startsWith(bookAbbrev(ref.book) + QLatin1Char(' ')));
+        // Numbers in plain decimal: the item reads back as itself.
+        FUZZ_CHECK(verseRefText(ref.book, ref.chapter, ref.verse) == item);
         FUZZ_CHECK(!documentNameOf(line).isEmpty());
     }
 

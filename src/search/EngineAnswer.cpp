@@ -22,6 +22,18 @@ QStringList linesOf(const QByteArray &output)
     return lines;
 }
 
+void appendNumber(QString &text, int number)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0 && n < 11);
+    while (n > 0)
+        text += QLatin1Char(digits[--n]);
+}
+
 } // namespace
 
 EngineAnswer readEngineAnswer(const QByteArray &output)
@@ -91,7 +103,13 @@ QString resultItem(const QString &line)
     const int verse = dot < 0 ? 0 : leadingNumber(rest.mid(dot + 1));
     if (book < 1 || book > kBookCount)
         return {};
-    // The form of verseRefText, built without its three argument passes: a
-    // search may list a few thousand of these.
-    return bookAbbrev(book) + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') + QString::number(verse);
+    // The form of verseRefText, built in one string without argument passes:
+    // a search may list a few thousand of these.
+    QString item = bookAbbrev(book);
+    item.reserve(item.size() + 9);
+    item += QLatin1Char(' ');
+    appendNumber(item, chapter);
+    item += QLatin1Char(':');
+    appendNumber(item, verse);
+    return item;
 }
