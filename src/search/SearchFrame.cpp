@@ -170,9 +170,9 @@ void SearchFrame::showRebuildProgress(int percent)
 void SearchFrame::onRebuilt(bool ok, const QString &error)
 {
     m_prgRebuild->hide();
-    if (ok)
+    if (ok) {
         m_unusable.clear();
-    if (!ok) {
+    } else {
         Dialogs::message(window(), QStringLiteral("Search"),
             tr("The search indexes could not be rebuilt.") + kCrLf + error, Dialogs::Icon::Warning);
     }
