@@ -17,6 +17,7 @@ constexpr CommandEntry kCommands[] = {
     {"search", runSearchCommand},
     {"prepare-index", runPrepareIndexCommand},
     {"build-index", runBuildIndexCommand},
+    {"install-update", runInstallUpdateCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)
@@ -124,6 +125,8 @@ QString usageText()
         "                                per-verse files into DIR and indexing those)\n"
         "  build-index [--if-stale]      build both indexes from the texts (--if-stale: those\n"
         "                                missing or older than their texts)\n"
+        "  install-update FILE           merge a downloaded text update file into the verse files\n"
+        "                                and list what it changed\n"
         "\n"
         "Global options:\n"
         "  --data-dir DIR                the data directory (texts, indexes, notes)\n"

@@ -1,5 +1,8 @@
 #include "reader/FrmMain.h"
 
+#include "bookmarks/FrmBookmarks.h"
+#include "bookmarks/FrmLookup.h"
+#include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
 #include "reader/MainLayout.h"
@@ -10,14 +13,17 @@
 #include "store/PassageRef.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
+#include "updates/UpdateInstaller.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -73,6 +79,8 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
     setFont(windowFont);
     createControls();
     createMenus();
+    // An installed update leaves the indexes older than the texts.
+    connect(this, &frmMain::textsUpdated, this, &frmMain::checkIndexes);
 }
 
 frmMain::~frmMain() = default;
@@ -161,12 +169,21 @@ void frmMain::createMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    QAction *upd = file->addAction(tr("&Install downloaded updates..."));
+    upd->setObjectName(QStringLiteral("fileUpd"));
+    connect(upd, &QAction::triggered, this, &frmMain::fileUpd_Click);
+    file->addSeparator()->setObjectName(QStringLiteral("fileSep"));
     QAction *exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuFileExit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *opt = menuBar()->addMenu(tr("&Options"));
     opt->setObjectName(QStringLiteral("mnuOpt"));
+    m_mnuShowBM = opt->addAction(tr("Show &bookmarks"));
+    m_mnuShowBM->setObjectName(QStringLiteral("mnuShowBM"));
+    m_mnuShowBM->setCheckable(true);
+    connect(m_mnuShowBM, &QAction::triggered, this, &frmMain::mnuShowBM_Click);
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSepOpt"));
     m_mnuHistorySave = opt->addAction(tr("&Save history on exit"));
     m_mnuHistorySave->setObjectName(QStringLiteral("mnuHistorySave"));
     m_mnuHistorySave->setCheckable(true);
@@ -174,6 +191,65 @@ void frmMain::createMenus()
     QAction *clear = opt->addAction(tr("&Clear history now"));
     clear->setObjectName(QStringLiteral("mnuHistoryClear"));
     connect(clear, &QAction::triggered, this, &frmMain::mnuHistoryClear_Click);
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction *helpHelp = help->addAction(tr("&Help"));
+    helpHelp->setObjectName(QStringLiteral("mnuHelpHelp"));
+    helpHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpHelp, &QAction::triggered, this, [this] { showHelp(frmHelp1::Viewing); });
+    QAction *helpQuillmere = help->addAction(tr("Help with &Quillmere"));
+    helpQuillmere->setObjectName(QStringLiteral("mnuHelpQuillmere"));
+    connect(helpQuillmere, &QAction::triggered, this, [this] { showHelp(frmHelp1::Bookmarks); });
+    help->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
+    QAction *helpAbout = help->addAction(tr("&About Quillmere..."));
+    helpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    connect(helpAbout, &QAction::triggered, this, [this] { showHelp(frmHelp1::About); });
+}
+
+// ---- tool windows -------------------------------------------------------------
+
+void frmMain::setToolWindows(const ToolWindows &tools)
+{
+    m_tools = tools;
+    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
+        bookmarks->setReadingPlace(this);
+        bookmarks->setLookup(m_tools.lookup);
+        const auto entry = [](const QMimeData *data) { return frmBookmarks::DroppedPassage {data->text(), {}}; };
+        bookmarks->acceptPassagesFrom(m_lstHistory, entry);
+        bookmarks->acceptPassagesFrom(m_lstResults, entry);
+        connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
+    }
+}
+
+void frmMain::placeToolWindows()
+{
+    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
+        const WindowPlaces &p = m_session.places;
+        bookmarks->move(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
+        m_bookmarksRestoredPos = bookmarks->pos();
+    }
+}
+
+// Hidden while the reading window is minimized, else as the options say.
+void frmMain::showToolWindows()
+{
+    if (m_exited)
+        return;
+    if (frmBookmarks *bookmarks = m_tools.bookmarks)
+        bookmarks->setVisible(!isMinimized() && options().ShowBM);
+}
+
+void frmMain::mnuShowBM_Click()
+{
+    options().ShowBM = m_mnuShowBM->isChecked();
+    showToolWindows();
+}
+
+void frmMain::bookmarksClosedByUser()
+{
+    options().ShowBM = false;
+    m_mnuShowBM->setChecked(false);
 }
 
 // ---- start ------------------------------------------------------------------
@@ -182,8 +258,18 @@ void frmMain::load()
 {
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    if (m_tools.lookup) {
+        QStringList abbreviations;
+        for (int i = 1; i <= kBookCount; ++i)
+            abbreviations << bookAbbrev(i);
+        m_tools.lookup->setBooks(
+            abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
+    }
     m_lstHistory->setEntries(m_session.history);
     restorePlaces();
+    placeToolWindows();
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->RestoreLastBookmark(m_store);
 
     if (m_session.places.formState == 2)
         showMaximized();
@@ -203,6 +289,7 @@ void frmMain::load()
     }
     m_holdDisplay = false;
     UpdateOpts();
+    showToolWindows();
 
     QApplication::processEvents();
     activateWindow();
@@ -259,6 +346,7 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::applyLayout()
 {
+    showToolWindows();
     if (isMinimized())
         return;
     const QSizeF outer = outerSizeTwips();
@@ -429,6 +517,7 @@ void frmMain::UpdateOpts()
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
     m_mnuHistorySave->setChecked(options().SaveHistory);
+    m_mnuShowBM->setChecked(options().ShowBM);
     cmdGo_Click();
 }
 
@@ -511,6 +600,38 @@ void frmMain::mnuHistoryClear_Click()
     m_lstHistory->clear();
 }
 
+// ---- text updates and help ------------------------------------------------
+
+void frmMain::fileUpd_Click()
+{
+    const QString file
+        = Dialogs::openFileName(this, tr("Install downloaded update"), QString(), tr("Update files (*.txt)"));
+    if (file.isEmpty())
+        return;
+    const UpdateResult result = installUpdate(m_dataDir, file);
+    // Sections finished before a failure stay installed, so this comes first.
+    if (result.changedAnyFile())
+        Q_EMIT textsUpdated();
+    if (!result.ok()) {
+        QString text = tr("An error has occurred: %1 %2").arg(result.errorNumber()).arg(result.errorDescription);
+        if (const QStringList installed = installedSections(result); !installed.isEmpty())
+            text += QLatin1Char('\n') + tr("Installed before the error: %1").arg(installed.join(QStringLiteral(", ")));
+        Dialogs::message(this, kTitle, text, Dialogs::Icon::Warning);
+        return;
+    }
+    QStringList text {tr("Texts updated!")};
+    if (const QStringList skipped = skippedSections(result); !skipped.isEmpty())
+        text << QString() << tr("Not installed:") << skipped;
+    Dialogs::message(this, tr("Quillmere 3.2"), text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+}
+
+void frmMain::showHelp(int page)
+{
+    HelpPageToOpen = page;
+    frmHelp1 help(HelpPageToOpen, m_dataDir, this);
+    help.exec();
+}
+
 // ---- exit -------------------------------------------------------------------
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -538,6 +659,10 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainLeft = Twips::fromPixelsX(this, normal.left());
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
+    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks && bookmarks->pos() != m_bookmarksRestoredPos) {
+        p.bmLeft = Twips::fromPixelsX(bookmarks, bookmarks->pos().x());
+        p.bmTop = Twips::fromPixelsY(bookmarks, bookmarks->pos().y());
+    }
     return p;
 }
 
@@ -553,6 +678,8 @@ void frmMain::exitSequence()
     if (selectedBook() >= 1 && selectedChapter() >= 1)
         m_session.location = {selectedBook(), selectedChapter(), std::max(selectedVerse(), 1)};
     writeSession(m_store, m_session, m_dataDir);
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->SaveLastBookmark(m_store);
     m_store.sync();
 
     QString error;
@@ -560,4 +687,9 @@ void frmMain::exitSequence()
         Dialogs::message(
             this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
     m_catalogue.reset();
+
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->unload();
+    if (m_tools.lookup)
+        m_tools.lookup->close();
 }

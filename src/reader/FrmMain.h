@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/ReadingPlace.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
 
@@ -18,17 +19,30 @@ class QToolButton;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
+class frmBookmarks;
+class frmLookup;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
 // results lists. Its load runs the start sequence, its close the exit sequence.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public ReadingPlace
 {
     Q_OBJECT
 
 public:
+    // The windows the reading window places, shows, hides and closes; any
+    // of them may be absent.
+    struct ToolWindows
+    {
+        frmBookmarks *bookmarks = nullptr;
+        frmLookup *lookup = nullptr;
+    };
+
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
     ~frmMain() override;
+
+    // Before load().
+    void setToolWindows(const ToolWindows &tools);
 
     // The start sequence: settings, history, window places, then the last
     // passage with the options applied.
@@ -36,7 +50,9 @@ public:
 
     // Shows verse k of chapter j of book i (all 1-based). A chapter outside
     // the book is refused with a message; a verse outside the chapter is 1.
-    void ShowVerse(int i, int j, int k);
+    void ShowVerse(int i, int j, int k) override;
+    int currentBook() const override { return selectedBook(); }
+    int currentChapter() const override { return selectedChapter(); }
 
     // Applies the current options and shows the selected passage again.
     void UpdateOpts();
@@ -46,12 +62,21 @@ public:
     void checkIndexes();
     SearchFrame *searchFrame() const { return m_fraSearch; }
 
+    // The help tab the next opening of the help window shows (frmHelp1::Page).
+    int HelpPageToOpen = 0;
+
     Options &options() { return m_session.options; }
     Catalogue &catalogue() { return *m_catalogue; }
 
     // The outer size in twips (client area plus the designed frame).
     QSizeF outerSizeTwips() const;
     void setOuterSizeTwips(double width, double height);
+
+Q_SIGNALS:
+    // An installed text update rewrote verse files: the search indexes are
+    // older than the texts. Books already read keep their old text until the
+    // next start.
+    void textsUpdated();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -65,6 +90,10 @@ private:
     void applyLayout();
     void setDefaultButton(QPushButton *button);
     void restorePlaces();
+    void placeToolWindows();
+    void showToolWindows();
+    void mnuShowBM_Click();
+    void bookmarksClosedByUser();
     int menuBarHeight() const;
 
     void cmbBook_Click();
@@ -75,6 +104,8 @@ private:
     void cmdForward_Click();
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
+    void fileUpd_Click();
+    void showHelp(int page);
     void goToReference(const QString &entry);
 
     void displayPassage();
@@ -100,6 +131,8 @@ private:
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them
+    QPoint m_bookmarksRestoredPos;
+    ToolWindows m_tools;
 
     QLabel *m_lblTitle = nullptr;
     QToolButton *m_smtNotes[2] = {nullptr, nullptr};
@@ -116,4 +149,5 @@ private:
     SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
+    QAction *m_mnuShowBM = nullptr;
 };

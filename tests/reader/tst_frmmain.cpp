@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -572,6 +573,16 @@ private Q_SLOTS:
         m_window->checkIndexes();
         QVERIFY(!notice->isVisible());
         QVERIFY(!child<QPushButton>("cmdRebuild")->isVisible());
+
+        // An installed update rewrote a verse file after the index was built.
+        QFile index(m_data->filePath("e.idx"));
+        QVERIFY(index.open(QIODevice::ReadWrite));
+        QVERIFY(index.setFileTime(
+            QFileInfo(m_data->filePath("text/Ex.eng")).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        Q_EMIT m_window->textsUpdated();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Index is old"));
+        QVERIFY(notice->toolTip().contains(QLatin1String("The English search index is older than the texts")));
     }
 
     // While the indexes are rebuilt the window reads on; only searching waits.
