@@ -48,6 +48,16 @@ QList<IndexDocument> chapterDocuments(int book, int chapter, const clsChapter &t
     return documents;
 }
 
+bool writeDocumentFile(const QString &directory, const IndexDocument &document, QString *error)
+{
+    QFile file(directory + QLatin1Char('/') + document.name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        && file.write(document.bytes) == document.bytes.size())
+        return true;
+    *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    return false;
+}
+
 QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage language, int *documents)
 {
     clsBook &b = catalogue.book(book);
@@ -80,19 +90,13 @@ bool IndexDocumentWriter::write(const QString &directory, QString *error)
         *error = QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(directory));
         return false;
     }
-    const QString prefix = directory + QLatin1Char('/');
     for (int b = 1; b <= kBookCount; ++b) {
         clsBook &book = m_catalogue.book(b);
         book.ReadChapters();
         for (int c = 1; c <= book.chapters().Count(); ++c) {
             for (const IndexDocument &document : chapterDocuments(b, c, book.chapters().Item(c), m_language)) {
-                QFile file(prefix + document.name);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-                    || file.write(document.bytes) != document.bytes.size()) {
-                    *error
-                        = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+                if (!writeDocumentFile(directory, document, error))
                     return false;
-                }
                 ++m_count;
             }
             if (m_progress)

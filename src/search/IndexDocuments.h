@@ -28,6 +28,10 @@ struct IndexDocument
 // The documents of one chapter, in verse order.
 QList<IndexDocument> chapterDocuments(int book, int chapter, const clsChapter &text, SearchLanguage language);
 
+// Writes the document as a file of that name in the directory, replacing
+// one of the same name; false with the file and the reason.
+bool writeDocumentFile(const QString &directory, const IndexDocument &document, QString *error);
+
 // The documents of every chapter of a book (read from the catalogue when
 // needed) in the form swish-e's prog method reads from its standard input:
 // for each, "Path-Name: text/NAME", "Content-Length: N", an empty line, the

@@ -152,13 +152,12 @@ QString IndexPreparation::writeDocumentFiles(Job &job, int book)
 {
     clsBook &b = m_catalogue->book(book);
     b.ReadChapters();
-    const QString prefix = QDir(job.documentsDir).absolutePath() + QLatin1Char('/');
+    const QString directory = QDir(job.documentsDir).absolutePath();
+    QString error;
     for (int c = 1; c <= b.chapters().Count(); ++c) {
         for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), job.language)) {
-            QFile file(prefix + document.name);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-                || file.write(document.bytes) != document.bytes.size())
-                return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+            if (!writeDocumentFile(directory, document, &error))
+                return error;
             ++job.documentCount;
         }
     }
