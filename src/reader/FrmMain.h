@@ -21,6 +21,7 @@ class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
 class frmLookup;
+class frmGoTo;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -104,6 +105,7 @@ private:
     void cmdForward_Click();
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
+    void mnuGoTo_Click();
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
@@ -150,4 +152,5 @@ private:
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
+    frmGoTo *m_frmGoTo = nullptr; // made on first use
 };
