@@ -59,6 +59,11 @@ public:
     // Applies the current options and shows the selected passage again.
     void UpdateOpts();
 
+    // The texts may have changed (after a text update, say): the search
+    // frame checks the indexes against them and offers to rebuild them.
+    void checkIndexes();
+    SearchFrame *searchFrame() const { return m_fraSearch; }
+
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
 
@@ -130,6 +135,7 @@ private:
 
     bool m_suppressDisplay = false; // SuppressDisplay
     bool m_chapterOnly = false; // ChapterOnly
+    bool m_holdDisplay = false; // while the start passage is selected
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTranslator>
 
 namespace {
@@ -55,8 +56,11 @@ class TestTranslatable : public QObject
 
     static void add(QList<Text> &texts, const QObject *object, const QString &what, const QString &text)
     {
-        if (!text.isEmpty())
-            texts.append({nameOf(object) + QLatin1Char(' ') + what, text});
+        if (text.isEmpty())
+            return;
+        // A plain text made safe for a tool tip is wrapped in markup of its own.
+        const QString shown = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+        texts.append({nameOf(object) + QLatin1Char(' ') + what, shown});
     }
 
     static void addAction(QList<Text> &texts, const QAction *action)
