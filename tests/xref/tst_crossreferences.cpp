@@ -1,0 +1,202 @@
+#include "Fixture.h"
+#include "store/Book.h"
+#include "store/BookFiles.h"
+#include "store/Catalogue.h"
+#include "xref/CrossReferences.h"
+#include "xref/Notes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString value(const char *text)
+{
+    QString v = QString::fromUtf8(text);
+    v.replace(QLatin1Char('|'), kSeparator);
+    return v;
+}
+
+QByteArray bytes(const char *text)
+{
+    return encodeWindows1252(value(text));
+}
+
+} // namespace
+
+// The operations on the books of a data directory: the reciprocal entry in a
+// book that may not have been read yet, deleting every cross reference, and
+// the note file written after an edit.
+class TestCrossReferences : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DataDirFixture> m_data;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_data = std::make_unique<DataDirFixture>();
+        m_data->writeGeneratedBook(QStringLiteral("Gn"), {3, 3, 3});
+        m_data->writeGeneratedBook(QStringLiteral("Ex"), {2, 2});
+    }
+
+    void reciprocalEntryInABookNeverOpened()
+    {
+        m_data->writeFile(QStringLiteral("Ex.ref"), bytes(" 2 \r\nIs 7:14|sign|\r\n"));
+        Catalogue catalogue(m_data->path());
+        catalogue.book(1).ReadChapters();
+        QVERIFY(!catalogue.book(2).AllRead());
+
+        QVERIFY(CrossReferences::CreateXRef(catalogue, 1, 1, 2, 2, QStringLiteral("c")));
+        QVERIFY(catalogue.book(2).AllRead());
+        QCOMPARE(catalogue.book(2).chapters().Item(2).XRef(), value("Is 7:14|sign|Gn 1:1*|c|"));
+        // Made again with the same comment: nothing changes.
+        QVERIFY(!CrossReferences::CreateXRef(catalogue, 1, 1, 2, 2, QStringLiteral("c")));
+
+        QVERIFY(catalogue.SaveRefs());
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.ref")), bytes(" 2 \r\nIs 7:14|sign|Gn 1:1*|c|\r\n"));
+    }
+
+    void noReciprocalEntryForAChapterTheBookLacks_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::newRow("chapter 0") << 2 << 0;
+        QTest::newRow("one past the last") << 2 << 3;
+        QTest::newRow("book without text") << 3 << 1;
+        QTest::newRow("no such book") << 74 << 1;
+    }
+
+    void noReciprocalEntryForAChapterTheBookLacks()
+    {
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        Catalogue catalogue(m_data->path());
+        QVERIFY(!CrossReferences::CreateXRef(catalogue, 1, 1, book, chapter, QStringLiteral("c")));
+        QVERIFY(catalogue.SaveRefs());
+        QVERIFY(QDir(m_data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+    }
+
+    void deleteRefsRemovesEveryFileAndEveryValue()
+    {
+        for (int b = 1; b <= kBookCount; ++b)
+            m_data->writeFile(bookAbbrev(b) + QStringLiteral(".ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
+        Catalogue catalogue(m_data->path());
+        catalogue.book(1).ReadChapters();
+        catalogue.book(2).ReadChapters();
+        QCOMPARE(catalogue.book(1).chapters().Item(1).XRef(), value("Gn 2:1||"));
+
+        int yields = 0;
+        QVERIFY(CrossReferences::DeleteRefs(catalogue, [&] { ++yields; }).isEmpty());
+        QCOMPARE(yields, kBookCount);
+        QVERIFY(QDir(m_data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+        for (int b : {1, 2}) {
+            for (int c = 1; c <= catalogue.book(b).chapters().Count(); ++c)
+                QVERIFY(catalogue.book(b).chapters().Item(c).XRef().isEmpty());
+        }
+        // The exit save writes nothing back.
+        QVERIFY(catalogue.SaveRefs());
+        QVERIFY(QDir(m_data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+    }
+
+    void deleteRefsNamesAFileItCannotRemoveAndGoesOn()
+    {
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1||\r\n"));
+        m_data->writeFile(QStringLiteral("Apc.ref"), bytes(" 1 \r\nEx 1:1||\r\n"));
+        // A directory in the file's place cannot be removed as a file.
+        m_data->writeFile(QStringLiteral("Ex.ref/inside"), "x");
+        Catalogue catalogue(m_data->path());
+        catalogue.book(1).ReadChapters();
+
+        const QStringList failures = CrossReferences::DeleteRefs(catalogue, {});
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().startsWith(m_data->filePath(QStringLiteral("Ex.ref")) + QStringLiteral(": ")),
+            qPrintable(failures.first()));
+        QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Gn.ref"))));
+        QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Apc.ref"))));
+        QVERIFY(catalogue.book(1).chapters().Item(1).XRef().isEmpty());
+    }
+
+    void noteFileAfterAnEdit_data()
+    {
+        QTest::addColumn<QString>("typed"); // in the note window, "\n" line breaks
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("readBack");
+
+        QTest::newRow("two lines") << QStringLiteral("first\nsecond") << bytes(" 1 \r\nfirst|second\r\n 3 \r\nold\r\n")
+                                   << QStringLiteral("first\r\nsecond");
+        QTest::newRow("a single line break is a note")
+            << QStringLiteral("\n") << bytes(" 1 \r\n|\r\n 3 \r\nold\r\n") << QStringLiteral("\r\n");
+        QTest::newRow("emptied") << QString() << bytes(" 3 \r\nold\r\n") << QString();
+        QTest::newRow("markup and 1252 letters")
+            << QStringLiteral("<b>æ</b>") << bytes(" 1 \r\n<b>æ</b>\r\n 3 \r\nold\r\n") << QStringLiteral("<b>æ</b>");
+    }
+
+    void noteFileAfterAnEdit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, readBack);
+        m_data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\nwas here\r\n 3 \r\nold\r\n"));
+        {
+            Catalogue catalogue(m_data->path());
+            clsBook &book = catalogue.book(1);
+            book.ReadChapters();
+            QCOMPARE(Notes::forEditor(book.chapters().Item(1).Note()), QStringLiteral("was here"));
+            QString error;
+            QVERIFY2(Notes::storeNote(book, 1, Notes::fromEditor(typed), &error), qPrintable(error));
+        }
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), file);
+
+        Catalogue next(m_data->path());
+        next.book(1).ReadChapters();
+        QCOMPARE(next.book(1).chapters().Item(1).Note(), readBack);
+        QCOMPARE(Notes::forEditor(readBack), typed);
+    }
+
+    void noteFileOfABookWithoutNotesIsEmptyNotRemoved()
+    {
+        Catalogue catalogue(m_data->path());
+        clsBook &book = catalogue.book(2);
+        book.ReadChapters();
+        QVERIFY(Notes::storeNote(book, 2, QString()));
+        QVERIFY(QFile::exists(m_data->filePath(QStringLiteral("Ex.not"))));
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.not")), QByteArray());
+    }
+
+    void noteThatCannotBeWrittenStaysInMemory()
+    {
+        m_data->writeFile(QStringLiteral("Gn.not/inside"), "x");
+        Catalogue catalogue(m_data->path());
+        clsBook &book = catalogue.book(1);
+        book.ReadChapters();
+        QString error;
+        QVERIFY(!Notes::storeNote(book, 2, QStringLiteral("kept\r\nhere"), &error));
+        QVERIFY2(
+            error.startsWith(m_data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(": ")), qPrintable(error));
+        QCOMPARE(book.chapters().Item(2).Note(), QStringLiteral("kept\r\nhere"));
+    }
+
+    void editorLineBreaks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("newline") << QStringLiteral("a\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << QStringLiteral("a\r\nb");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\r\nb");
+        QTest::newRow("pasted CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
+        QTest::newRow("trailing break") << QStringLiteral("a\n") << QStringLiteral("a\r\n");
+    }
+
+    void editorLineBreaks()
+    {
+        QFETCH(QString, typed);
+        QTEST(Notes::fromEditor(typed), "note");
+    }
+};
+
+QTEST_MAIN(TestCrossReferences)
+#include "tst_crossreferences.moc"
