@@ -9,7 +9,12 @@
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
 #include "ui/Dialogs.h"
+#include "ui/PlainText.h"
+#include "ui/SmartNetButton.h"
 #include "ui/Twips.h"
+#include "xref/BookSaves.h"
+#include "xref/FrmNote.h"
+#include "xref/NoteIcons.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -24,7 +29,6 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QToolButton>
 
 namespace {
 
@@ -95,10 +99,8 @@ void frmMain::createControls()
     m_lblTitle->setFont(titleFont);
 
     for (int i = 0; i < 2; ++i) {
-        m_smtNotes[i] = new QToolButton(client);
-        m_smtNotes[i]->setObjectName(QStringLiteral("smtNotes"));
-        m_smtNotes[i]->setProperty("index", i);
-        m_smtNotes[i]->hide();
+        m_smtNotes[i] = NoteIcons::create(i, client);
+        connect(m_smtNotes[i], &SmartNetButton::Click, this, &frmMain::smtNotes_Click);
     }
 
     m_txtLatin = newPane(QStringLiteral("txtLatin"), client);
@@ -182,6 +184,9 @@ void frmMain::load()
 {
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    m_saves = std::make_unique<BookSaves>(*m_catalogue);
+    connect(m_saves.get(), &BookSaves::notesFailed, this,
+        [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
     m_lstHistory->setEntries(m_session.history);
     restorePlaces();
 
@@ -440,6 +445,7 @@ void frmMain::displayPassage()
     else
         m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
     setWindowTitle(QStringLiteral("%1 %2 - Quillmere").arg(book.Abbrev()).arg(c));
+    UpdateNoteIcon();
 
     if (!m_chapterOnly && v >= 1)
         recordHistory(verseRefText(b, c, v));
@@ -470,6 +476,46 @@ void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
     pane->document()->documentLayout()->blockBoundingRect(block);
     if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 1)
         scroll->setValue(block.firstLineNumber() + layout->lineForTextPosition(at - block.position()).lineNumber());
+}
+
+// ---- notes ------------------------------------------------------------------
+
+void frmMain::UpdateNoteIcon()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b < 1 || c < 1)
+        return;
+    const QString &note = m_catalogue->book(b).chapters().Item(c).Note();
+    const bool annotated = !note.isEmpty();
+    m_smtNotes[annotated ? 0 : 1]->hide();
+    m_smtNotes[annotated ? 1 : 0]->show();
+    if (annotated)
+        m_smtNotes[1]->setToolTip(plainToolTip(note));
+}
+
+void frmMain::smtNotes_Click()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b < 1 || c < 1)
+        return;
+    if (!m_frmNote)
+        m_frmNote = new frmNote(this);
+    clsBook &book = m_catalogue->book(b);
+    clsChapter &chapter = book.chapters().Item(c);
+    chapter.setNote(m_frmNote->edit(book.Name(), chapter.Note()));
+    m_saves->notesChanged(b);
+    UpdateNoteIcon();
+}
+
+void frmMain::reportSaveFailure(const QString &what, const QString &error)
+{
+    Dialogs::message(this, kTitle,
+        tr("%1 could not be saved:\n%2\n\nThey are kept in memory and saved again with the next change "
+           "and when the program ends.")
+            .arg(what, error),
+        Dialogs::Icon::Warning);
 }
 
 // ---- lists ------------------------------------------------------------------
@@ -545,6 +591,8 @@ void frmMain::exitSequence()
     writeSession(m_store, m_session, m_dataDir);
     m_store.sync();
 
+    m_saves->flush();
+    m_saves.reset();
     QString error;
     if (!m_catalogue->SaveRefs(&error))
         Dialogs::message(

@@ -9,15 +9,17 @@
 
 #include <memory>
 
+class BookSaves;
 class QAction;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
+class SmartNetButton;
+class frmNote;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -40,6 +42,9 @@ public:
 
     // Applies the current options and shows the selected passage again.
     void UpdateOpts();
+
+    // Shows the plain or the annotated note icon for the current chapter.
+    void UpdateNoteIcon();
 
     Options &options() { return m_session.options; }
     Catalogue &catalogue() { return *m_catalogue; }
@@ -71,6 +76,8 @@ private:
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
     void goToReference(const QString &entry);
+    void smtNotes_Click();
+    void reportSaveFailure(const QString &what, const QString &error);
 
     void displayPassage();
     bool bookHasText(int book);
@@ -87,6 +94,7 @@ private:
     QString m_dataDir;
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<BookSaves> m_saves;
     Session m_session;
 
     bool m_suppressDisplay = false; // SuppressDisplay
@@ -96,7 +104,7 @@ private:
     QRect m_restoredGeometry; // pixels, as the stored places gave them
 
     QLabel *m_lblTitle = nullptr;
-    QToolButton *m_smtNotes[2] = {nullptr, nullptr};
+    SmartNetButton *m_smtNotes[2] = {nullptr, nullptr};
     QPlainTextEdit *m_txtLatin = nullptr;
     QPlainTextEdit *m_txtEnglish = nullptr;
     ReferenceList *m_lstHistory = nullptr;
@@ -110,4 +118,5 @@ private:
     SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
+    frmNote *m_frmNote = nullptr; // loaded on first use
 };

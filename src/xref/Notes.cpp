@@ -1,7 +1,5 @@
 #include "xref/Notes.h"
 
-#include "store/Book.h"
-
 namespace Notes {
 
 QString forEditor(const QString &note)
@@ -20,12 +18,6 @@ QString fromEditor(const QString &text)
     note.replace(QChar::LineSeparator, QLatin1Char('\n'));
     note.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return note;
-}
-
-bool storeNote(clsBook &book, int chapter, const QString &note, QString *error)
-{
-    book.chapters().Item(chapter).setNote(note);
-    return book.writeNoteFile(error);
 }
 
 } // namespace Notes

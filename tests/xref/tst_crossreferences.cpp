@@ -2,11 +2,13 @@
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
+#include "xref/BookSaves.h"
 #include "xref/CrossReferences.h"
 #include "xref/Notes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -27,7 +29,7 @@ QByteArray bytes(const char *text)
 
 // The operations on the books of a data directory: the reciprocal entry in a
 // book that may not have been read yet, deleting every cross reference, and
-// the note file written after an edit.
+// the saves of the note and cross-reference files.
 class TestCrossReferences : public QObject
 {
     Q_OBJECT
@@ -145,8 +147,10 @@ private Q_SLOTS:
             clsBook &book = catalogue.book(1);
             book.ReadChapters();
             QCOMPARE(Notes::forEditor(book.chapters().Item(1).Note()), QStringLiteral("was here"));
-            QString error;
-            QVERIFY2(Notes::storeNote(book, 1, Notes::fromEditor(typed), &error), qPrintable(error));
+            book.chapters().Item(1).setNote(Notes::fromEditor(typed));
+            BookSaves saves(catalogue);
+            QVERIFY(saves.notesChanged(1));
+            QVERIFY(!saves.isPending());
         }
         QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), file);
 
@@ -159,24 +163,57 @@ private Q_SLOTS:
     void noteFileOfABookWithoutNotesIsEmptyNotRemoved()
     {
         Catalogue catalogue(m_data->path());
-        clsBook &book = catalogue.book(2);
-        book.ReadChapters();
-        QVERIFY(Notes::storeNote(book, 2, QString()));
+        catalogue.book(2).ReadChapters();
+        BookSaves saves(catalogue);
+        QVERIFY(saves.notesChanged(2));
         QVERIFY(QFile::exists(m_data->filePath(QStringLiteral("Ex.not"))));
         QCOMPARE(m_data->readFile(QStringLiteral("Ex.not")), QByteArray());
     }
 
-    void noteThatCannotBeWrittenStaysInMemory()
+    void aNoteFileThatCannotBeWrittenIsAnnouncedOnceAndWrittenLater()
     {
+        // A directory in the file's place: no file can be renamed over it.
         m_data->writeFile(QStringLiteral("Gn.not/inside"), "x");
         Catalogue catalogue(m_data->path());
         clsBook &book = catalogue.book(1);
         book.ReadChapters();
-        QString error;
-        QVERIFY(!Notes::storeNote(book, 2, QStringLiteral("kept\r\nhere"), &error));
+        BookSaves saves(catalogue);
+        QSignalSpy failed(&saves, &BookSaves::notesFailed);
+
+        book.chapters().Item(2).setNote(QStringLiteral("kept\r\nhere"));
+        QVERIFY(!saves.notesChanged(1));
+        book.chapters().Item(3).setNote(QStringLiteral("and this"));
+        QVERIFY(!saves.notesChanged(1));
+        QVERIFY(!saves.flush());
+        QCOMPARE(failed.count(), 1);
+        const QString error = failed.first().first().toString();
         QVERIFY2(
             error.startsWith(m_data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(": ")), qPrintable(error));
         QCOMPARE(book.chapters().Item(2).Note(), QStringLiteral("kept\r\nhere"));
+        QVERIFY(saves.isPending());
+
+        // Once the place is free again, the exit's flush writes both notes.
+        QVERIFY(QDir(m_data->filePath(QStringLiteral("Gn.not"))).removeRecursively());
+        QVERIFY(saves.flush());
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 2 \r\nkept|here\r\n 3 \r\nand this\r\n"));
+        QCOMPARE(failed.count(), 1);
+    }
+
+    void crossReferencesReachTheFileWithinTheDelay()
+    {
+        Catalogue catalogue(m_data->path());
+        catalogue.book(1).ReadChapters();
+        BookSaves saves(catalogue);
+        saves.setRefsDelayMs(100);
+        catalogue.book(1).chapters().Item(2).setXRef(value("Ex 1:1|c|"));
+        saves.refsChanged(1);
+        QVERIFY(saves.isPending());
+        QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Gn.ref"))));
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->readFile(QStringLiteral("Gn.ref")), bytes(" 2 \r\nEx 1:1|c|\r\n"), 5000);
+        QVERIFY(!saves.isPending());
+        // What the delayed save wrote is what the exit save writes.
+        QVERIFY(catalogue.SaveRefs());
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref")), bytes(" 2 \r\nEx 1:1|c|\r\n"));
     }
 
     void editorLineBreaks_data()

@@ -1,0 +1,68 @@
+#include "xref/FrmNote.h"
+
+#include "store/BookFiles.h"
+#include "ui/CharacterGuard.h"
+#include "ui/Twips.h"
+#include "xref/Notes.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr double kWidth = 3375;
+constexpr double kTitleHeight = 225;
+constexpr double kNoteHeight = 5175;
+
+} // namespace
+
+frmNote::frmNote(QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_lblTitle(new QLabel(this))
+    , m_txtNote(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("frmNote"));
+    setWindowTitle(tr("Note"));
+    setModal(true);
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
+
+    m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    m_lblTitle->setTextFormat(Qt::PlainText);
+    QFont titleFont = font();
+    titleFont.setPointSize(9);
+    titleFont.setBold(true);
+    m_lblTitle->setFont(titleFont);
+    Twips::place(m_lblTitle, 60, 0, 3255, kTitleHeight);
+
+    m_txtNote->setObjectName(QStringLiteral("txtNote"));
+    m_txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Twips::place(m_txtNote, 0, kTitleHeight, kWidth, kNoteHeight);
+    CharacterGuard::protect(m_txtNote, QString(kSeparator),
+        tr("The character %1 cannot be kept in a note: the note file uses it for a line break. "
+           "It was left out.")
+            .arg(QChar(kSeparator)));
+
+    setFixedSize(Twips::toPixelsX(this, kWidth), Twips::toPixelsY(this, kTitleHeight + kNoteHeight));
+}
+
+QString frmNote::edit(const QString &bookName, const QString &note)
+{
+    m_txtNote->setPlainText(Notes::forEditor(note));
+    m_lblTitle->setText(tr("Annotating %1").arg(bookName));
+    m_txtNote->setFocus();
+    exec();
+    return Notes::fromEditor(m_txtNote->toPlainText());
+}
+
+void frmNote::keyPressEvent(QKeyEvent *event)
+{
+    // No Cancel: Esc would look like one, yet closing keeps what was typed.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
