@@ -13,8 +13,11 @@
 #include "ui/SmartNetButton.h"
 #include "ui/Twips.h"
 #include "xref/BookSaves.h"
+#include "xref/CrossReferences.h"
 #include "xref/FrmNote.h"
+#include "xref/FrmXRef.h"
 #include "xref/NoteIcons.h"
+#include "xref/XRefValue.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -157,6 +160,15 @@ void frmMain::createControls()
     });
 
     setDefaultButton(m_cmdGo);
+
+    m_frmXRef = new frmXRef(this);
+    connect(m_frmXRef, &frmXRef::followRequested, this, &frmMain::ShowVerse);
+    connect(m_frmXRef, &frmXRef::referenceMade, this, &frmMain::CreateXRef);
+    connect(m_frmXRef, &frmXRef::rowsChanged, this, &frmMain::UpdateRefs);
+    connect(m_frmXRef, &frmXRef::hiddenByReader, this, [this] {
+        options().ShowXRef = false;
+        m_mnuShowXRef->setChecked(false);
+    });
 }
 
 void frmMain::createMenus()
@@ -169,6 +181,11 @@ void frmMain::createMenus()
 
     QMenu *opt = menuBar()->addMenu(tr("&Options"));
     opt->setObjectName(QStringLiteral("mnuOpt"));
+    m_mnuShowXRef = opt->addAction(tr("Show &cross references"));
+    m_mnuShowXRef->setObjectName(QStringLiteral("mnuShowXRef"));
+    m_mnuShowXRef->setCheckable(true);
+    connect(m_mnuShowXRef, &QAction::triggered, this, &frmMain::mnuShowXRef_Click);
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSepOpt"));
     m_mnuHistorySave = opt->addAction(tr("&Save history on exit"));
     m_mnuHistorySave->setObjectName(QStringLiteral("mnuHistorySave"));
     m_mnuHistorySave->setCheckable(true);
@@ -184,7 +201,10 @@ void frmMain::load()
 {
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    m_frmXRef->setCatalogue(m_catalogue.get());
     m_saves = std::make_unique<BookSaves>(*m_catalogue);
+    connect(m_saves.get(), &BookSaves::refsFailed, this,
+        [this](const QString &error) { reportSaveFailure(tr("The cross references"), error); });
     connect(m_saves.get(), &BookSaves::notesFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
     m_lstHistory->setEntries(m_session.history);
@@ -204,6 +224,7 @@ void frmMain::load()
         ShowVerse(start.book, 1, 1);
     }
     UpdateOpts();
+    showToolWindows();
 
     QApplication::processEvents();
     activateWindow();
@@ -216,6 +237,9 @@ void frmMain::restorePlaces()
     setOuterSizeTwips(p.formWidth, p.formHeight);
     move(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop));
     m_restoredGeometry = QRect(pos(), size());
+    m_frmXRef->move(Twips::toPixelsX(this, p.xrefLeft), Twips::toPixelsY(this, p.xrefTop));
+    m_restoredXRefPos = m_frmXRef->pos();
+    m_toolWindowsPlaced = true;
 }
 
 int frmMain::menuBarHeight() const
@@ -254,8 +278,11 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::applyLayout()
 {
-    if (isMinimized())
+    if (isMinimized()) {
+        m_frmXRef->hide();
         return;
+    }
+    showToolWindows();
     const QSizeF outer = outerSizeTwips();
     const double W = std::max(outer.width(), MainLayout::kMinOuterWidth);
     const double H = std::max(outer.height(), MainLayout::kMinOuterHeight);
@@ -274,6 +301,13 @@ void frmMain::applyLayout()
     place(m_cmbBook, r.cmbBook);
     place(m_cmbChapter, r.cmbChapter);
     place(m_cmbVerse, r.cmbVerse);
+}
+
+// Each tool window is shown when its option is on, once the start has placed it.
+void frmMain::showToolWindows()
+{
+    if (m_toolWindowsPlaced && !isMinimized())
+        m_frmXRef->setVisible(options().ShowXRef);
 }
 
 // ---- default button -----------------------------------------------------------
@@ -424,6 +458,7 @@ void frmMain::UpdateOpts()
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
     m_mnuHistorySave->setChecked(options().SaveHistory);
+    m_mnuShowXRef->setChecked(options().ShowXRef);
     cmdGo_Click();
 }
 
@@ -446,6 +481,7 @@ void frmMain::displayPassage()
         m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
     setWindowTitle(QStringLiteral("%1 %2 - Quillmere").arg(book.Abbrev()).arg(c));
     UpdateNoteIcon();
+    ShowRefs();
 
     if (!m_chapterOnly && v >= 1)
         recordHistory(verseRefText(b, c, v));
@@ -518,6 +554,56 @@ void frmMain::reportSaveFailure(const QString &what, const QString &error)
         Dialogs::Icon::Warning);
 }
 
+// ---- cross references ---------------------------------------------------------
+
+void frmMain::ShowRefs()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    m_frmXRef->setRows(
+        b >= 1 && c >= 1 ? XRefModel::ShowRefs(m_catalogue->book(b).chapters().Item(c).XRef()) : QList<XRefRow>());
+}
+
+void frmMain::UpdateRefs()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b < 1 || c < 1)
+        return;
+    clsChapter &chapter = m_catalogue->book(b).chapters().Item(c);
+    const QString value = XRefModel::UpdateRefs(m_frmXRef->rows());
+    if (value == chapter.XRef())
+        return;
+    chapter.setXRef(value);
+    m_saves->refsChanged(b);
+}
+
+void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b >= 1 && c >= 1 && CrossReferences::CreateXRef(*m_catalogue, b, c, xBk, xCh, xComment))
+        m_saves->refsChanged(xBk);
+    UpdateRefs();
+}
+
+void frmMain::mnuShowXRef_Click()
+{
+    options().ShowXRef = m_mnuShowXRef->isChecked();
+    m_frmXRef->setVisible(options().ShowXRef);
+}
+
+void frmMain::DeleteRefs()
+{
+    const QStringList failures = CrossReferences::DeleteRefs(*m_catalogue, [] { QApplication::processEvents(); });
+    if (!failures.isEmpty()) {
+        Dialogs::message(this, kTitle,
+            tr("These cross-reference files could not be removed:\n%1").arg(failures.join(QLatin1Char('\n'))),
+            Dialogs::Icon::Warning);
+    }
+    cmdGo_Click();
+}
+
 // ---- lists ------------------------------------------------------------------
 
 void frmMain::recordHistory(const QString &entry)
@@ -574,6 +660,10 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainLeft = Twips::fromPixelsX(this, normal.left());
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
+    if (m_frmXRef->pos() != m_restoredXRefPos) {
+        p.xrefLeft = Twips::fromPixelsX(this, m_frmXRef->pos().x());
+        p.xrefTop = Twips::fromPixelsY(this, m_frmXRef->pos().y());
+    }
     return p;
 }
 
@@ -598,4 +688,8 @@ void frmMain::exitSequence()
         Dialogs::message(
             this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
     m_catalogue.reset();
+
+    m_frmXRef->closeForGood();
+    if (m_frmNote)
+        m_frmNote->close();
 }

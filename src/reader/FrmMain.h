@@ -20,6 +20,7 @@ class SearchFrame;
 class SettingsStore;
 class SmartNetButton;
 class frmNote;
+class frmXRef;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -45,6 +46,20 @@ public:
 
     // Shows the plain or the annotated note icon for the current chapter.
     void UpdateNoteIcon();
+
+    // Replaces the rows of the cross-reference list by the entries of the
+    // current chapter's cross references.
+    void ShowRefs();
+    // Writes the rows of the list back as the current chapter's cross references.
+    void UpdateRefs();
+    // A cross reference was made from the current chapter to chapter xCh of
+    // book xBk: makes or refreshes the reciprocal entry there, then UpdateRefs.
+    void CreateXRef(int xBk, int xCh, const QString &xComment);
+
+    // Deletes every cross reference of every book, in memory and on disk,
+    // then shows the current passage again. A file that cannot be removed is
+    // reported, with its path and the reason.
+    void DeleteRefs();
 
     Options &options() { return m_session.options; }
     Catalogue &catalogue() { return *m_catalogue; }
@@ -77,6 +92,8 @@ private:
     void mnuHistoryClear_Click();
     void goToReference(const QString &entry);
     void smtNotes_Click();
+    void mnuShowXRef_Click();
+    void showToolWindows();
     void reportSaveFailure(const QString &what, const QString &error);
 
     void displayPassage();
@@ -102,6 +119,8 @@ private:
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them
+    QPoint m_restoredXRefPos;
+    bool m_toolWindowsPlaced = false;
 
     QLabel *m_lblTitle = nullptr;
     SmartNetButton *m_smtNotes[2] = {nullptr, nullptr};
@@ -118,5 +137,7 @@ private:
     SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
+    QAction *m_mnuShowXRef = nullptr;
+    frmXRef *m_frmXRef = nullptr;
     frmNote *m_frmNote = nullptr; // loaded on first use
 };
