@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -23,6 +26,24 @@ QString value(const char *text)
 QByteArray bytes(const char *text)
 {
     return encodeWindows1252(value(text));
+}
+
+constexpr auto kSaverDirVariable = "XREF_TEST_SAVER_DIR";
+
+// Large enough that a kill lands in the middle of writing it now and then.
+QString savedValue(int i)
+{
+    return QStringLiteral("Ex 1:%1").arg(i) + kSeparator + QString(200000, QLatin1Char('c')) + kSeparator;
+}
+
+// The file a save of savedValue(i) leaves, for the i its first line names.
+bool isAWholeSave(const QByteArray &file)
+{
+    const QString text = decodeWindows1252(file);
+    if (!text.startsWith(QStringLiteral(" 1 \r\nEx 1:")))
+        return false;
+    const int i = text.mid(10).section(kSeparator, 0, 0).toInt();
+    return file == " 1 \r\n" + encodeWindows1252(savedValue(i)) + "\r\n";
 }
 
 } // namespace
@@ -216,6 +237,23 @@ private Q_SLOTS:
         QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref")), bytes(" 2 \r\nEx 1:1|c|\r\n"));
     }
 
+    void aKillDuringTheDelayedSavesLeavesAWholeFile()
+    {
+        for (int round = 0; round < 12; ++round) {
+            QProcess saver;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QLatin1String(kSaverDirVariable), m_data->path());
+            saver.setProcessEnvironment(env);
+            saver.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(saver.waitForStarted());
+            QVERIFY(saver.waitForReadyRead(10000));
+            QTest::qWait(1 + round * 7 % 40);
+            saver.kill();
+            QVERIFY(saver.waitForFinished());
+            QVERIFY2(isAWholeSave(m_data->readFile(QStringLiteral("Gn.ref"))), qPrintable(QString::number(round)));
+        }
+    }
+
     void editorLineBreaks_data()
     {
         QTest::addColumn<QString>("typed");
@@ -235,5 +273,35 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCrossReferences)
+// The saver the kill test runs in a child process: Genesis 1's cross
+// references change again and again, each change saved by the delayed save.
+int runSaver(const QString &dataDir)
+{
+    Catalogue catalogue(dataDir);
+    catalogue.book(1).ReadChapters();
+    BookSaves saves(catalogue);
+    saves.setRefsDelayMs(0);
+    for (int i = 0;; ++i) {
+        catalogue.book(1).chapters().Item(1).setXRef(savedValue(i));
+        saves.refsChanged(1);
+        while (saves.isPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (i == 0) {
+            std::fputs("saving\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString saverDir = qEnvironmentVariable(kSaverDirVariable);
+    if (!saverDir.isEmpty())
+        return runSaver(saverDir);
+    TestCrossReferences test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_crossreferences.moc"

@@ -225,5 +225,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestXRefModel)
+QTEST_GUILESS_MAIN(TestXRefModel)
 #include "tst_xrefmodel.moc"
