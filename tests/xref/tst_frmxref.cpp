@@ -271,6 +271,30 @@ private Q_SLOTS:
         QCOMPARE(shownRows(), QStringLiteral("[Ex 1:1/a/] [Ex 2:4//]"));
     }
 
+    void anUnwritableDataDirectoryGivesOneMessageAndKeepsTheRows()
+    {
+        m_w->start();
+        UnwritableDirectory blocked(m_w->data->path());
+        xref()->lstRef_DragDrop(historyWith(QStringLiteral("Gn 3:5")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->dialogs.shown.size(), 1, 5000);
+        QVERIFY2(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Gn.ref"))),
+            qPrintable(m_w->dialogs.shown[0].text));
+        QCOMPARE(m_w->dialogs.shown[0].icon, Dialogs::Icon::Warning);
+        xref()->lstRef_DragDrop(historyWith(QStringLiteral("Gn 2:4")));
+        QTest::qWait(2500); // past the delay: tried again, not told again
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(shownRows(), QStringLiteral("[Gn 3:5//] [Gn 2:4//]"));
+        QCOMPARE(xrefOf(1, 1), value("Gn 3:5||Gn 2:4||"));
+        QCOMPARE(xrefOf(1, 3), value("Gn 1:1*||"));
+
+        // Writable again: the exit writes everything kept.
+        blocked.release();
+        m_w->window->close();
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")),
+            bytes(" 1 \r\nGn 3:5||Gn 2:4||\r\n 2 \r\nGn 1:1*||\r\n 3 \r\nGn 1:1*||\r\n"));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+    }
+
     void popupWithoutASelectedRow()
     {
         m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
