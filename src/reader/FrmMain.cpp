@@ -568,11 +568,12 @@ void frmMain::smtNotes_Click()
 
 void frmMain::reportSaveFailure(const QString &what, const QString &error)
 {
-    Dialogs::message(this, kTitle,
-        tr("%1 could not be saved:\n%2\n\nThey are kept in memory and saved again with the next change "
-           "and when the program ends.")
-            .arg(what, error),
-        Dialogs::Icon::Warning);
+    // At exit there is no later attempt to promise.
+    const QString next = m_exited ? tr("The changes since the last save are lost.")
+                                  : tr("They are kept in memory and saved again with the next change and "
+                                       "when the program ends.");
+    Dialogs::message(
+        this, kTitle, tr("%1 could not be saved:\n%2\n\n%3").arg(what, error, next), Dialogs::Icon::Warning);
 }
 
 // ---- cross references ---------------------------------------------------------
