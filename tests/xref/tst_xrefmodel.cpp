@@ -1,4 +1,5 @@
 #include "store/BookFiles.h"
+#include "xref/StorableText.h"
 #include "xref/XRefParsing.h"
 #include "xref/XRefValue.h"
 
@@ -208,6 +209,28 @@ private Q_SLOTS:
         QTest::newRow("lone line breaks and separators become blanks")
             << value("Gn 1:1|a\nb\rc|d") << true << "[Gn 1:1/a b c d/]";
         QTest::newRow("tabs are not blanks") << value("Gn 1:1|\tx\t") << true << "[Gn 1:1/\tx\t/]";
+    }
+
+    void storableText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("inNote");
+        QTest::addColumn<QStringList>("inField");
+
+        QTest::newRow("plain") << "Ecce virgo" << QStringList() << QStringList();
+        QTest::newRow("Windows-1252 letters") << "æ œ ë € ‚ ž Þ" << QStringList() << QStringList();
+        QTest::newRow("markup is text") << "<b>x</b> &amp;" << QStringList() << QStringList();
+        QTest::newRow("separator") << "a\u00feb\u00fe" << QStringList {"\u00fe"} << QStringList {"\u00fe"};
+        QTest::newRow("line breaks") << "a\r\nb\nc" << QStringList() << QStringList {"\r", "\n"};
+        QTest::newRow("outside the code page") << "λόγος λ" << QStringList {"λ", "ό", "γ", "ο", "ς"}
+                                               << QStringList {"λ", "ό", "γ", "ο", "ς"};
+    }
+
+    void storableText()
+    {
+        QFETCH(QString, typed);
+        QTEST(StorableText::unstorableInNote(typed), "inNote");
+        QTEST(StorableText::unstorableInField(typed), "inField");
     }
 
     void droppedBookmarkEdges()
