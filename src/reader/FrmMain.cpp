@@ -1,5 +1,7 @@
 #include "reader/FrmMain.h"
 
+#include "bookmarks/FrmBookmarks.h"
+#include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
@@ -29,6 +31,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -168,10 +171,7 @@ void frmMain::createControls()
     connect(m_frmXRef, &frmXRef::followRequested, this, &frmMain::ShowVerse);
     connect(m_frmXRef, &frmXRef::referenceMade, this, &frmMain::CreateXRef);
     connect(m_frmXRef, &frmXRef::rowsChanged, this, &frmMain::UpdateRefs);
-    connect(m_frmXRef, &frmXRef::hiddenByReader, this, [this] {
-        options().ShowXRef = false;
-        m_mnuShowXRef->setChecked(false);
-    });
+    connect(m_frmXRef, &frmXRef::hiddenByReader, this, &frmMain::xrefClosedByUser);
 }
 
 void frmMain::createMenus()
@@ -188,6 +188,10 @@ void frmMain::createMenus()
 
     QMenu *opt = menuBar()->addMenu(tr("&Options"));
     opt->setObjectName(QStringLiteral("mnuOpt"));
+    m_mnuShowBM = opt->addAction(tr("Show &bookmarks"));
+    m_mnuShowBM->setObjectName(QStringLiteral("mnuShowBM"));
+    m_mnuShowBM->setCheckable(true);
+    connect(m_mnuShowBM, &QAction::triggered, this, &frmMain::mnuShowBM_Click);
     m_mnuShowXRef = opt->addAction(tr("Show &cross references"));
     m_mnuShowXRef->setObjectName(QStringLiteral("mnuShowXRef"));
     m_mnuShowXRef->setCheckable(true);
@@ -216,6 +220,57 @@ void frmMain::createMenus()
     connect(helpAbout, &QAction::triggered, this, [this] { showHelp(frmHelp1::About); });
 }
 
+// ---- tool windows -------------------------------------------------------------
+
+void frmMain::setToolWindows(const ToolWindows &tools)
+{
+    m_tools = tools;
+    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
+        bookmarks->setReadingPlace(this);
+        bookmarks->setLookup(m_tools.lookup);
+        const auto entry = [](const QMimeData *data) { return frmBookmarks::DroppedPassage {data->text(), {}}; };
+        bookmarks->acceptPassagesFrom(m_lstHistory, entry);
+        bookmarks->acceptPassagesFrom(m_lstResults, entry);
+        connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
+    }
+}
+
+void frmMain::placeToolWindows()
+{
+    const WindowPlaces &p = m_session.places;
+    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
+        bookmarks->move(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
+        m_bookmarksRestoredPos = bookmarks->pos();
+    }
+    m_frmXRef->move(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
+    m_restoredXRefPos = m_frmXRef->pos();
+    m_toolWindowsPlaced = true;
+}
+
+// Hidden while the reading window is minimized, else as the options say.
+void frmMain::showToolWindows()
+{
+    if (m_exited)
+        return;
+    if (frmBookmarks *bookmarks = m_tools.bookmarks)
+        bookmarks->setVisible(!isMinimized() && options().ShowBM);
+    // Not before the start has placed it.
+    if (m_toolWindowsPlaced)
+        m_frmXRef->setVisible(!isMinimized() && options().ShowXRef);
+}
+
+void frmMain::mnuShowBM_Click()
+{
+    options().ShowBM = m_mnuShowBM->isChecked();
+    showToolWindows();
+}
+
+void frmMain::bookmarksClosedByUser()
+{
+    options().ShowBM = false;
+    m_mnuShowBM->setChecked(false);
+}
+
 // ---- start ------------------------------------------------------------------
 
 void frmMain::load()
@@ -228,8 +283,18 @@ void frmMain::load()
         [this](const QString &error) { reportSaveFailure(tr("The cross references"), error); });
     connect(m_saves.get(), &BookSaves::notesFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
+    if (m_tools.lookup) {
+        QStringList abbreviations;
+        for (int i = 1; i <= kBookCount; ++i)
+            abbreviations << bookAbbrev(i);
+        m_tools.lookup->setBooks(
+            abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
+    }
     m_lstHistory->setEntries(m_session.history);
     restorePlaces();
+    placeToolWindows();
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->RestoreLastBookmark(m_store);
 
     if (m_session.places.formState == 2)
         showMaximized();
@@ -258,9 +323,6 @@ void frmMain::restorePlaces()
     setOuterSizeTwips(p.formWidth, p.formHeight);
     move(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop));
     m_restoredGeometry = QRect(pos(), size());
-    m_frmXRef->move(Twips::toPixelsX(this, p.xrefLeft), Twips::toPixelsY(this, p.xrefTop));
-    m_restoredXRefPos = m_frmXRef->pos();
-    m_toolWindowsPlaced = true;
 }
 
 int frmMain::menuBarHeight() const
@@ -299,11 +361,9 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::applyLayout()
 {
-    if (isMinimized()) {
-        m_frmXRef->hide();
-        return;
-    }
     showToolWindows();
+    if (isMinimized())
+        return;
     const QSizeF outer = outerSizeTwips();
     const double W = std::max(outer.width(), MainLayout::kMinOuterWidth);
     const double H = std::max(outer.height(), MainLayout::kMinOuterHeight);
@@ -322,13 +382,6 @@ void frmMain::applyLayout()
     place(m_cmbBook, r.cmbBook);
     place(m_cmbChapter, r.cmbChapter);
     place(m_cmbVerse, r.cmbVerse);
-}
-
-// Each tool window is shown when its option is on, once the start has placed it.
-void frmMain::showToolWindows()
-{
-    if (m_toolWindowsPlaced && !isMinimized())
-        m_frmXRef->setVisible(options().ShowXRef);
 }
 
 // ---- default button -----------------------------------------------------------
@@ -480,6 +533,7 @@ void frmMain::UpdateOpts()
     m_txtEnglish->setFont(paneFont);
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowXRef->setChecked(options().ShowXRef);
+    m_mnuShowBM->setChecked(options().ShowBM);
     cmdGo_Click();
 }
 
@@ -612,7 +666,13 @@ void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
 void frmMain::mnuShowXRef_Click()
 {
     options().ShowXRef = m_mnuShowXRef->isChecked();
-    m_frmXRef->setVisible(options().ShowXRef);
+    showToolWindows();
+}
+
+void frmMain::xrefClosedByUser()
+{
+    options().ShowXRef = false;
+    m_mnuShowXRef->setChecked(false);
 }
 
 void frmMain::DeleteRefs()
@@ -715,8 +775,12 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
     if (m_frmXRef->pos() != m_restoredXRefPos) {
-        p.xrefLeft = Twips::fromPixelsX(this, m_frmXRef->pos().x());
-        p.xrefTop = Twips::fromPixelsY(this, m_frmXRef->pos().y());
+        p.xrefLeft = Twips::fromPixelsX(m_frmXRef, m_frmXRef->pos().x());
+        p.xrefTop = Twips::fromPixelsY(m_frmXRef, m_frmXRef->pos().y());
+    }
+    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks && bookmarks->pos() != m_bookmarksRestoredPos) {
+        p.bmLeft = Twips::fromPixelsX(bookmarks, bookmarks->pos().x());
+        p.bmTop = Twips::fromPixelsY(bookmarks, bookmarks->pos().y());
     }
     return p;
 }
@@ -733,6 +797,8 @@ void frmMain::exitSequence()
     if (selectedBook() >= 1 && selectedChapter() >= 1)
         m_session.location = {selectedBook(), selectedChapter(), std::max(selectedVerse(), 1)};
     writeSession(m_store, m_session, m_dataDir);
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->SaveLastBookmark(m_store);
     m_store.sync();
 
     m_saves->flush();
@@ -746,4 +812,8 @@ void frmMain::exitSequence()
     m_frmXRef->closeForGood();
     if (m_frmNote)
         m_frmNote->close();
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->unload();
+    if (m_tools.lookup)
+        m_tools.lookup->close();
 }

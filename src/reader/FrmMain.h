@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/ReadingPlace.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
 
@@ -18,6 +19,8 @@ class QPushButton;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
+class frmBookmarks;
+class frmLookup;
 class SmartNetButton;
 class frmNote;
 class frmXRef;
@@ -25,13 +28,24 @@ class frmXRef;
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
 // results lists. Its load runs the start sequence, its close the exit sequence.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public ReadingPlace
 {
     Q_OBJECT
 
 public:
+    // The windows the reading window places, shows, hides and closes; any
+    // of them may be absent.
+    struct ToolWindows
+    {
+        frmBookmarks *bookmarks = nullptr;
+        frmLookup *lookup = nullptr;
+    };
+
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
     ~frmMain() override;
+
+    // Before load().
+    void setToolWindows(const ToolWindows &tools);
 
     // The start sequence: settings, history, window places, then the last
     // passage with the options applied.
@@ -39,7 +53,9 @@ public:
 
     // Shows verse k of chapter j of book i (all 1-based). A chapter outside
     // the book is refused with a message; a verse outside the chapter is 1.
-    void ShowVerse(int i, int j, int k);
+    void ShowVerse(int i, int j, int k) override;
+    int currentBook() const override { return selectedBook(); }
+    int currentChapter() const override { return selectedChapter(); }
 
     // Applies the current options and shows the selected passage again.
     void UpdateOpts();
@@ -89,6 +105,10 @@ private:
     void applyLayout();
     void setDefaultButton(QPushButton *button);
     void restorePlaces();
+    void placeToolWindows();
+    void showToolWindows();
+    void mnuShowBM_Click();
+    void bookmarksClosedByUser();
     int menuBarHeight() const;
 
     void cmbBook_Click();
@@ -104,7 +124,7 @@ private:
     void goToReference(const QString &entry);
     void smtNotes_Click();
     void mnuShowXRef_Click();
-    void showToolWindows();
+    void xrefClosedByUser();
     void reportSaveFailure(const QString &what, const QString &error);
 
     void displayPassage();
@@ -130,6 +150,8 @@ private:
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them
+    QPoint m_bookmarksRestoredPos;
+    ToolWindows m_tools;
     QPoint m_restoredXRefPos;
     bool m_toolWindowsPlaced = false;
 
@@ -148,6 +170,7 @@ private:
     SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
+    QAction *m_mnuShowBM = nullptr;
     QAction *m_mnuShowXRef = nullptr;
     frmXRef *m_frmXRef = nullptr;
     frmNote *m_frmNote = nullptr; // loaded on first use

@@ -1,6 +1,6 @@
 #include "reader/Startup.h"
 
-#include "reader/FrmMain.h"
+#include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
 #include "store/DataDirectory.h"
 #include "ui/Dialogs.h"
@@ -41,8 +41,8 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
         return kExitUsage;
     }
     SettingsStore store;
-    frmMain window(dataDir, store);
-    window.load();
+    ProgramWindows windows(dataDir, store);
+    windows.load();
     traceStartup();
     return QApplication::exec();
 }
