@@ -1,5 +1,7 @@
 #include "reader/FrmMain.h"
 
+#include "bookmarks/BookmarkNode.h"
+#include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
@@ -38,6 +40,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTreeWidget>
 
 namespace {
 
@@ -168,6 +171,7 @@ void frmMain::createControls()
     setDefaultButton(m_cmdGo);
 
     m_frmXRef = new frmXRef(this);
+    m_frmXRef->setReadingPlace(this);
     connect(m_frmXRef, &frmXRef::followRequested, this, &frmMain::ShowVerse);
     connect(m_frmXRef, &frmXRef::referenceMade, this, &frmMain::CreateXRef);
     connect(m_frmXRef, &frmXRef::rowsChanged, this, &frmMain::UpdateRefs);
@@ -225,6 +229,7 @@ void frmMain::createMenus()
 void frmMain::setToolWindows(const ToolWindows &tools)
 {
     m_tools = tools;
+    m_frmXRef->setLookup(m_tools.lookup);
     if (frmBookmarks *bookmarks = m_tools.bookmarks) {
         bookmarks->setReadingPlace(this);
         bookmarks->setLookup(m_tools.lookup);
@@ -232,6 +237,16 @@ void frmMain::setToolWindows(const ToolWindows &tools)
         bookmarks->acceptPassagesFrom(m_lstHistory, entry);
         bookmarks->acceptPassagesFrom(m_lstResults, entry);
         connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
+        // Cross references and bookmarks are dragged between the two windows.
+        bookmarks->acceptPassagesFrom(m_frmXRef->lstRef(), [this](const QMimeData *) {
+            const std::optional<XRefRow> row = m_frmXRef->selectedRowData();
+            return row ? frmBookmarks::DroppedPassage {row->text, row->comment} : frmBookmarks::DroppedPassage {};
+        });
+        m_frmXRef->acceptBookmarksFrom(bookmarks->tvBM(), [bookmarks]() -> std::optional<QString> {
+            if (const BookmarkNode *node = bookmarks->nodX())
+                return node->data;
+            return std::nullopt;
+        });
     }
 }
 

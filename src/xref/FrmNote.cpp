@@ -1,9 +1,10 @@
 #include "xref/FrmNote.h"
 
-#include "store/BookFiles.h"
-#include "ui/CharacterGuard.h"
+#include "ui/Dialogs.h"
 #include "ui/Twips.h"
+#include "ui/TypingGuard.h"
 #include "xref/Notes.h"
+#include "xref/StorableText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,10 +41,8 @@ frmNote::frmNote(QWidget *owner)
     m_txtNote->setObjectName(QStringLiteral("txtNote"));
     m_txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::place(m_txtNote, 0, kTitleHeight, kWidth, kNoteHeight);
-    CharacterGuard::protect(m_txtNote, QString(kSeparator),
-        tr("The character %1 cannot be kept in a note: the note file uses it for a line break. "
-           "It was left out.")
-            .arg(QChar(kSeparator)));
+    TypingGuard::guard(
+        m_txtNote, &StorableText::unstorableInNote, [this](const QStringList &refused) { reportRefused(refused); });
 
     setFixedSize(Twips::toPixelsX(this, kWidth), Twips::toPixelsY(this, kTitleHeight + kNoteHeight));
 }
@@ -55,6 +54,16 @@ QString frmNote::edit(const QString &bookName, const QString &note)
     m_txtNote->setFocus();
     exec();
     return Notes::fromEditor(m_txtNote->toPlainText());
+}
+
+void frmNote::reportRefused(const QStringList &refused)
+{
+    QStringList quoted;
+    for (const QString &character : refused)
+        quoted << QStringLiteral("\"%1\"").arg(character);
+    const QString text = refused.size() == 1 ? tr("A note cannot hold %1, so it was left out.")
+                                             : tr("A note cannot hold %1, so they were left out.");
+    Dialogs::message(this, tr("Note"), text.arg(quoted.join(QStringLiteral(", "))), Dialogs::Icon::Information);
 }
 
 void frmNote::keyPressEvent(QKeyEvent *event)

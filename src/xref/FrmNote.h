@@ -24,6 +24,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void reportRefused(const QStringList &refused);
+
     QLabel *m_lblTitle;
     QPlainTextEdit *m_txtNote;
 };

@@ -1,10 +1,13 @@
 #include "xref/FrmXRef.h"
 
+#include "bookmarks/FrmLookup.h"
 #include "lists/ReferenceList.h"
+#include "reader/ReadingPlace.h"
 #include "store/Catalogue.h"
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
 #include "ui/Twips.h"
+#include "xref/StorableText.h"
 #include "xref/XRefParsing.h"
 
 #include <QCloseEvent>
@@ -109,7 +112,7 @@ protected:
 private:
     void acceptFrom(QDropEvent *event)
     {
-        if (qobject_cast<ReferenceList *>(event->source()))
+        if (m_window->acceptsDropFrom(event->source()))
             event->acceptProposedAction();
         else
             event->ignore();
@@ -158,8 +161,10 @@ frmXRef::frmXRef(QWidget *owner)
     m_mnuPopup->setTitle(tr("Popup"));
     QAction *add = m_mnuPopup->addAction(tr("&Add reference..."));
     add->setObjectName(QStringLiteral("mnuAdd"));
+    connect(add, &QAction::triggered, this, &frmXRef::mnuAdd_Click);
     QAction *edit = m_mnuPopup->addAction(tr("&Edit reference"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
+    connect(edit, &QAction::triggered, this, &frmXRef::mnuEdit_Click);
     QAction *remove = m_mnuPopup->addAction(tr("&Delete reference"));
     remove->setObjectName(QStringLiteral("mnuDelete"));
     connect(remove, &QAction::triggered, this, &frmXRef::mnuDelete_Click);
@@ -217,9 +222,16 @@ std::optional<XRefRow> frmXRef::selectedRowData() const
 
 void frmXRef::addRow(const XRefRow &row)
 {
-    auto *item = new QTreeWidgetItem({row.text, row.comment});
-    item->setData(0, kTagRole, row.tag);
-    m_lstRef->addTopLevelItem(item);
+    m_lstRef->addTopLevelItem(new QTreeWidgetItem);
+    setRow(m_lstRef->topLevelItemCount() - 1, row);
+}
+
+void frmXRef::setRow(int row, const XRefRow &value)
+{
+    QTreeWidgetItem *item = m_lstRef->topLevelItem(row);
+    item->setText(0, value.text);
+    item->setText(1, value.comment);
+    item->setData(0, kTagRole, value.tag);
 }
 
 // ---- mouse ------------------------------------------------------------------
@@ -273,6 +285,88 @@ void frmXRef::dragWithIcon(frmXRef *window)
     drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
 }
 
+// ---- adding and editing ---------------------------------------------------------
+
+// Shows the create-reference dialog, set up by the caller, in its comment
+// layout; true when it was confirmed.
+bool frmXRef::askLookup()
+{
+    m_lookup->setResultMarker(QStringLiteral("OK"));
+    m_lookup->setTypingRules(
+        &StorableText::unstorableInField, [this](const QStringList &refused) { reportRefused(refused); });
+    m_lookup->showModal(this);
+    return m_lookup->resultMarker() == QLatin1String("OK");
+}
+
+void frmXRef::reportRefused(const QStringList &refused)
+{
+    QStringList quoted;
+    for (const QString &character : refused) {
+        const bool lineBreak = character == QLatin1String("\r") || character == QLatin1String("\n");
+        const QString shown = lineBreak ? tr("a line break") : QStringLiteral("\"%1\"").arg(character);
+        if (!quoted.contains(shown))
+            quoted << shown;
+    }
+    const QString text = quoted.size() == 1
+        ? tr("A cross reference cannot hold %1 in its verse or comment, so it was left out.")
+        : tr("A cross reference cannot hold %1 in its verse or comment, so they were left out.");
+    Dialogs::message(this, kTitle, text.arg(quoted.join(QStringLiteral(", "))), Dialogs::Icon::Information);
+}
+
+void frmXRef::mnuAdd_Click()
+{
+    if (!m_lookup)
+        return;
+    m_lookup->setDialogLayout(frmLookup::Layout::WithComment);
+    m_lookup->setComment(QString());
+    m_lookup->setBook(m_place ? std::max(m_place->currentBook(), 1) - 1 : 0);
+    m_lookup->setChapter(m_place ? std::max(m_place->currentChapter(), 1) - 1 : 0);
+    m_lookup->setVerse(QString());
+    if (!askLookup())
+        return;
+    const QString comment = m_lookup->comment();
+    addRow({m_lookup->referenceText(), comment, QString()});
+    Q_EMIT referenceMade(ResolveBook(m_lookup->bookAbbrev()), m_lookup->chapterPosition() + 1, comment);
+    selectRow(m_lstRef->topLevelItemCount() - 1);
+    Q_EMIT rowsChanged();
+}
+
+void frmXRef::mnuEdit_Click()
+{
+    const int row = selectedRow();
+    if (row < 0 || !m_lookup || !m_catalogue)
+        return;
+    const XRefRow current = rows().at(row);
+    const XRefParsing::RowTarget target = XRefParsing::parseRow(current.text);
+    // Never into the dialog with a book or chapter that is not there.
+    switch (XRefParsing::checkRow(*m_catalogue, target)) {
+    case XRefParsing::RowProblem::NoBook:
+        Dialogs::message(
+            this, kTitle, tr("\"%1\" names no book of the Bible.").arg(current.text), Dialogs::Icon::Warning);
+        return;
+    case XRefParsing::RowProblem::NoChapter:
+        Dialogs::message(this, kTitle,
+            tr("%1 only has %2 chapters.").arg(bookName(target.book)).arg(m_catalogue->NumChaps(target.book)),
+            Dialogs::Icon::Warning);
+        return;
+    case XRefParsing::RowProblem::None:
+        break;
+    }
+    m_lookup->setDialogLayout(frmLookup::Layout::WithComment);
+    m_lookup->setComment(current.comment);
+    m_lookup->setBook(target.book - 1);
+    m_lookup->setChapter(target.chapter - 1);
+    m_lookup->setVerse(target.versePart);
+    if (askLookup()) {
+        // An edited reciprocal entry is the reader's own from now on.
+        const QString comment = m_lookup->comment();
+        setRow(row, {m_lookup->referenceText(), comment, QString()});
+        Q_EMIT referenceMade(ResolveBook(m_lookup->bookAbbrev()), m_lookup->chapterPosition() + 1, comment);
+    }
+    selectRow(row);
+    Q_EMIT rowsChanged();
+}
+
 // ---- following, deleting, dropping --------------------------------------------
 
 void frmXRef::followSelected()
@@ -296,8 +390,33 @@ void frmXRef::mnuDelete_Click()
     Q_EMIT rowsChanged();
 }
 
+void frmXRef::acceptBookmarksFrom(const QObject *tree, BookmarkData draggedData)
+{
+    m_bookmarkTree = tree;
+    m_draggedBookmark = std::move(draggedData);
+}
+
+bool frmXRef::acceptsDropFrom(const QObject *source) const
+{
+    return qobject_cast<const ReferenceList *>(source) || (source && source == m_bookmarkTree);
+}
+
 void frmXRef::lstRef_DragDrop(QObject *source)
 {
+    if (source && source == m_bookmarkTree) {
+        const std::optional<QString> data = m_draggedBookmark ? m_draggedBookmark() : std::nullopt;
+        const std::optional<QList<XRefParsing::DroppedRef>> refs
+            = data ? XRefParsing::droppedBookmark(*data) : std::nullopt;
+        if (!refs)
+            return;
+        for (const XRefParsing::DroppedRef &ref : *refs) {
+            addRow(ref.row);
+            Q_EMIT referenceMade(ref.book, ref.chapter, ref.row.comment);
+            selectRow(m_lstRef->topLevelItemCount() - 1);
+        }
+        Q_EMIT rowsChanged();
+        return;
+    }
     if (const auto *list = qobject_cast<ReferenceList *>(source)) {
         const std::optional<XRefParsing::DroppedRef> ref = XRefParsing::droppedListEntry(list->selectedEntry());
         if (!ref)

@@ -7,6 +7,8 @@
 #include <functional>
 
 class Catalogue;
+class ReadingPlace;
+class frmLookup;
 class QMenu;
 class QTimer;
 class QTreeWidget;
@@ -37,6 +39,17 @@ public:
 
     // Rows are checked against the books before they are followed or edited.
     void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
+    // Where the reader is, for the dialog's first choice.
+    void setReadingPlace(const ReadingPlace *place) { m_place = place; }
+    // The create-reference dialog, in its comment layout.
+    void setLookup(frmLookup *lookup) { m_lookup = lookup; }
+
+    // Bookmarks dragged from this tree are dropped as their passages; the
+    // function gives the dragged bookmark's data, or nothing when there is
+    // no dragged bookmark any more.
+    using BookmarkData = std::function<std::optional<QString>()>;
+    void acceptBookmarksFrom(const QObject *tree, BookmarkData draggedData);
+    bool acceptsDropFrom(const QObject *source) const;
 
     QTreeWidget *lstRef() const { return m_lstRef; }
     QTimer *dragTimer() const { return m_tmrDrag; }
@@ -74,16 +87,25 @@ private:
     void lstRef_MouseUp(QMouseEvent *event);
     void lstRef_DblClick();
     void tmrDrag_Timer();
+    void mnuAdd_Click();
+    void mnuEdit_Click();
     void mnuDelete_Click();
     void followSelected();
+    bool askLookup();
+    void reportRefused(const QStringList &refused);
 
     void addRow(const XRefRow &row);
+    void setRow(int row, const XRefRow &value);
     static void dragWithIcon(frmXRef *window);
 
     QTreeWidget *m_lstRef;
     QTimer *m_tmrDrag;
     QMenu *m_mnuPopup;
     Catalogue *m_catalogue = nullptr;
+    const ReadingPlace *m_place = nullptr;
+    frmLookup *m_lookup = nullptr;
+    const QObject *m_bookmarkTree = nullptr;
+    BookmarkData m_draggedBookmark;
     DragStarter m_dragStarter = &frmXRef::dragWithIcon;
     bool m_closingForGood = false;
 };

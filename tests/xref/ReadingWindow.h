@@ -3,6 +3,7 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
 #include "reader/FrmMain.h"
+#include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
 
 #include <QApplication>
@@ -17,8 +18,8 @@
 
 #include <unistd.h>
 
-// The reading window on a small fixture (Gn 3 chapters, Ex 2, Ps 22), with
-// its own settings file and every message box recorded.
+// The program's windows on a small fixture (Gn 3 chapters, Ex 2, Ps 22),
+// with their own settings file and every message box recorded.
 class ReadingWindow
 {
 public:
@@ -39,16 +40,18 @@ public:
     frmMain &start()
     {
         store = std::make_unique<SettingsStore>(config.filePath(QStringLiteral("Quillmere.ini")));
-        window = std::make_unique<frmMain>(data->path(), *store);
-        window->load();
+        windows = std::make_unique<ProgramWindows>(data->path(), *store);
+        windows->load();
+        window = &windows->main();
         return *window;
     }
 
-    // Runs the exit sequence and starts a new window on the same store.
+    // Runs the exit sequence and starts new windows on the same store.
     frmMain &restart()
     {
         window->close();
-        window.reset();
+        window = nullptr;
+        windows.reset();
         return start();
     }
 
@@ -64,25 +67,37 @@ public:
     QTemporaryDir config;
     DialogRecorder dialogs;
     std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<ProgramWindows> windows;
+    frmMain *window = nullptr;
 };
 
-// Runs `answer` on the modal dialog of type T as soon as it is open; the
-// caller then does what opens it.
-template<typename T> void whenModalOpens(std::function<void(T *)> answer)
+// While it lives, runs `answer` on the modal dialog of type T as soon as one
+// is open; the test then does what opens it.
+template<typename T> class WhenModalOpens
 {
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(dialog);
-    });
-    poll->start();
-}
+public:
+    explicit WhenModalOpens(std::function<void(T *)> answer)
+        : m_answer(std::move(answer))
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_poll.stop();
+            m_answered = true;
+            m_answer(dialog);
+        });
+        m_poll.start();
+    }
+
+    bool answered() const { return m_answered; }
+
+private:
+    std::function<void(T *)> m_answer;
+    QTimer m_poll;
+    bool m_answered = false;
+};
 
 // A directory nothing can be written into while this lives: read-only for an
 // ordinary user; for root, which writes anywhere, moved aside with a plain

@@ -1,4 +1,9 @@
 #include "ReadingWindow.h"
+#include "bookmarks/BookmarkModel.h"
+#include "bookmarks/BookmarkNode.h"
+#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/FrmBookmarks.h"
+#include "bookmarks/FrmLookup.h"
 #include "lists/ReferenceList.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
@@ -11,7 +16,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTreeWidget>
 
@@ -83,6 +91,60 @@ class TestFrmXRef : public QObject
         history->setEntries(entries);
         history->setCurrentRow(0);
         return history;
+    }
+
+    // Runs `answer` in the create-reference dialog once it is open; false
+    // when it never opened.
+    bool withLookup(const std::function<void()> &open, const std::function<void(frmLookup *)> &answer)
+    {
+        const WhenModalOpens<frmLookup> when(answer);
+        open();
+        return when.answered();
+    }
+
+    static QLineEdit *box(frmLookup *lookup, const char *name)
+    {
+        return lookup->findChild<QLineEdit *>(QLatin1String(name));
+    }
+
+    static QString layoutOf(frmLookup *lookup)
+    {
+        return QStringLiteral("%1 %2:%3 [%4] %5")
+            .arg(lookup->bookAbbrev())
+            .arg(lookup->chapterPosition() + 1)
+            .arg(lookup->verse(), lookup->comment(),
+                lookup->dialogLayout() == frmLookup::Layout::WithComment ? QStringLiteral("with comment")
+                                                                         : QStringLiteral("reference only"));
+    }
+
+    static void confirm(frmLookup *lookup)
+    {
+        QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    }
+
+    static void cancel(frmLookup *lookup)
+    {
+        QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    }
+
+    frmBookmarks &bookmarks() { return m_w->windows->bookmarks(); }
+
+    // The bookmark of that name under the root, dragged as the reader drags it.
+    void dragBookmark(const QString &name)
+    {
+        bookmarks().setDragStarter([](frmBookmarks *, const QPixmap &) {});
+        BookmarkNode *root = bookmarks().model()->root();
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->text != name)
+                continue;
+            const QModelIndex index = bookmarks().model()->indexOf(root->child(i));
+            bookmarks().tvBM()->scrollTo(index);
+            const QPoint at = bookmarks().tvBM()->visualRect(index).center();
+            QTest::mousePress(bookmarks().tvBM()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseMove(bookmarks().tvBM()->viewport(), at + QPoint(3, 0));
+            QTest::mouseRelease(bookmarks().tvBM()->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
     }
 
 private Q_SLOTS:
@@ -293,6 +355,236 @@ private Q_SLOTS:
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")),
             bytes(" 1 \r\nGn 3:5||Gn 2:4||\r\n 2 \r\nGn 1:1*||\r\n 3 \r\nGn 1:1*||\r\n"));
         QCOMPARE(m_w->dialogs.shown.size(), 1);
+    }
+
+    void addingAReferenceMakesTheReciprocalEntry()
+    {
+        m_w->start();
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                lookup->setBook(1);
+                lookup->setChapter(1);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("3"));
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("c"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Gn 1: [] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/]"));
+        QCOMPARE(xref()->selectedRow(), 0);
+        QCOMPARE(xrefOf(1, 1), value("Ex 2:3|c|"));
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|c|"));
+
+        // Made again with another comment: one reciprocal entry, the new comment.
+        m_w->window->ShowVerse(1, 1, 1);
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [](frmLookup *lookup) {
+                lookup->setBook(1);
+                lookup->setChapter(1);
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("d"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/] [Ex 2:1/d/]")); // an empty verse is 1
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|d|"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Ex.ref")), bytes(" 2 \r\nGn 1:1*|d|\r\n"), 5000);
+    }
+
+    void addingFromTheChapterItselfKeepsOnlyTheRow()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(1, 2, 1);
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [](frmLookup *lookup) {
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("7"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shownRows(), QStringLiteral("[Gn 2:7//]"));
+        QCOMPARE(xrefOf(1, 2), value("Gn 2:7||"));
+    }
+
+    void cancellingTheDialogChangesNothing()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1*|r|\r\n"));
+        m_w->start();
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [](frmLookup *lookup) {
+                lookup->setBook(1);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("3"));
+                cancel(lookup);
+            }));
+        xref()->selectRow(0);
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [](frmLookup *lookup) {
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("x"));
+                QTest::keyClick(lookup, Qt::Key_Escape);
+            }));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:1/r/*]"));
+        QCOMPARE(xrefOf(1, 1), value("Ex 1:1*|r|"));
+        QCOMPARE(xrefOf(2, 1), QString());
+        QCOMPARE(xref()->selectedRow(), 0);
+    }
+
+    void editingAReciprocalRowMakesItOrdinary()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nIs 7:14|sign|Ex 2:1*|r|\r\n"));
+        m_w->start();
+        xref()->selectRow(1);
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Ex 2:1 [r] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:14/sign/] [Ex 2:1/r/]"));
+        QCOMPARE(xref()->selectedRow(), 1);
+        QCOMPARE(xrefOf(1, 1), value("Is 7:14|sign|Ex 2:1|r|"));
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|r|"));
+    }
+
+    void editingARowTowardsAnotherChapter()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:4-6|old|\r\n"));
+        m_w->data->writeFile(QStringLiteral("Ex.ref"), bytes(" 1 \r\nGn 1:1*|old|\r\n"));
+        m_w->start();
+        xref()->selectRow(0);
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                lookup->setChapter(1);
+                box(lookup, "txtVerse")->selectAll();
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("9"));
+                box(lookup, "txtCommSL")->selectAll();
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("new"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Ex 1:4-6 [old] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:9/new/]"));
+        QCOMPARE(xrefOf(2, 1), value("Gn 1:1*|old|")); // the earlier one's stays
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|new|"));
+    }
+
+    void rowsThatCannotBeEditedSaySo_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown book") << "Xy 1:1"
+                                      << "\"Xy 1:1\" names no book of the Bible.";
+        QTest::newRow("no blank") << "Ex1:1"
+                                  << "\"Ex1:1\" names no book of the Bible.";
+        QTest::newRow("chapter the book lacks") << "Ex 3:1"
+                                                << "Exodus only has 2 chapters.";
+        QTest::newRow("chapter 0") << "Ex 0:1"
+                                   << "Exodus only has 2 chapters.";
+    }
+
+    void rowsThatCannotBeEditedSaySo()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, message);
+        m_w->data->writeFile(
+            QStringLiteral("Gn.ref"), " 1 \r\n" + encodeWindows1252(row + kSeparator + kSeparator) + "\r\n");
+        m_w->start();
+        xref()->selectRow(0);
+        const WhenModalOpens<frmLookup> when(&cancel);
+        action("mnuEdit")->trigger();
+        QTest::qWait(50);
+        QVERIFY(!when.answered());
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(m_w->dialogs.shown[0].text, message);
+        QCOMPARE(shownRows(), QStringLiteral("[%1//]").arg(row));
+    }
+
+    void aRowWithoutColonIsEditedAtItsChapter()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2|x|\r\n"));
+        m_w->start();
+        xref()->selectRow(0);
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Ex 2: [x] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:1/x/]"));
+    }
+
+    void whatTheFileCannotHoldIsLeftOutWhereItIsTyped()
+    {
+        m_w->start();
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [this](frmLookup *lookup) {
+                lookup->setBook(1);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("3"));
+                QTest::sendKeyEvent(
+                    QTest::Click, box(lookup, "txtVerse"), Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("-4"));
+                QTRY_COMPARE(m_w->dialogs.shown.size(), 1);
+                box(lookup, "txtCommSL")->insert(QStringLiteral("a\u00feb \u03bb"));
+                QTRY_COMPARE(m_w->dialogs.shown.size(), 2);
+                confirm(lookup);
+            }));
+        QCOMPARE(m_w->dialogs.shown[0].text,
+            QStringLiteral("A cross reference cannot hold \"\u00fe\" in its verse or comment, so it was left out."));
+        QVERIFY(m_w->dialogs.shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:3-4/ab /]"));
+        QCOMPARE(xrefOf(1, 1), value("Ex 1:3-4|ab |"));
+
+        // The rules were for that showing only.
+        frmLookup &lookup = m_w->windows->lookup();
+        QVERIFY(withLookup([&] { lookup.showModal(m_w->window); },
+            [](frmLookup *open) {
+                QTest::sendKeyEvent(
+                    QTest::Click, box(open, "txtCommSL"), Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
+                QTest::qWait(20);
+                confirm(open);
+            }));
+        QVERIFY2(lookup.comment().contains(QChar(0xfe)), qPrintable(lookup.comment()));
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+    }
+
+    void droppingABookmark()
+    {
+        m_w->data->writeGeneratedBook(QStringLiteral("Is"), QList<int>(7, 3));
+        m_w->data->writeGeneratedBook(QStringLiteral("Lc"), {3});
+        m_w->data->writeFile(QStringLiteral("bookmarks"),
+            bytes("Bookmarks\u00fc\r\nCHILDREN 1\r\nEmpty\u00fc\r\nNo passages\u00fc|just a comment\r\n"
+                  "Virgin\u00fcIs 7:10-15 ; Xy 1:1 ; Lc 1:26-38|  Ecce virgo\u00fdconcipiet \r\n"
+                  "END CHILDREN 1\r\n\r\n"));
+        m_w->start();
+        dragBookmark(QStringLiteral("Virgin"));
+        xref()->lstRef_DragDrop(bookmarks().tvBM());
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:10-15/Ecce virgo concipiet/] [Lc 1:26-38/Ecce virgo concipiet/]"));
+        QCOMPARE(xref()->selectedRow(), 1);
+        QCOMPARE(xrefOf(1, 1), value("Is 7:10-15|Ecce virgo concipiet|Lc 1:26-38|Ecce virgo concipiet|"));
+        QCOMPARE(xrefOf(27, 7), value("Gn 1:1*|Ecce virgo concipiet|"));
+        QCOMPARE(xrefOf(49, 1), value("Gn 1:1*|Ecce virgo concipiet|"));
+
+        dragBookmark(QStringLiteral("No passages"));
+        xref()->lstRef_DragDrop(bookmarks().tvBM());
+        dragBookmark(QStringLiteral("Empty"));
+        xref()->lstRef_DragDrop(bookmarks().tvBM());
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:10-15/Ecce virgo concipiet/] [Lc 1:26-38/Ecce virgo concipiet/]"));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void aRowDroppedOnTheBookmarkTree()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:4-6|<b>b</b>|\r\n"));
+        m_w->start();
+        BookmarkNode *root = bookmarks().model()->root();
+        QMimeData dragged;
+        xref()->lstRef()->clearSelection();
+        bookmarks().tvBM_DragDrop(bookmarks().model()->indexOf(root), &dragged, xref()->lstRef());
+        QCOMPARE(root->childCount(), 0);
+        xref()->selectRow(1);
+        bookmarks().tvBM_DragDrop(bookmarks().model()->indexOf(root), &dragged, xref()->lstRef());
+        QCOMPARE(root->childCount(), 1);
+        QCOMPARE(root->child(0)->text, QStringLiteral("Ex 2:4-6"));
+        QCOMPARE(root->child(0)->data, value("Ex 2:4-6|<b>b</b>"));
     }
 
     void popupWithoutASelectedRow()

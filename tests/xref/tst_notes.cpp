@@ -60,16 +60,14 @@ class TestNotes : public QObject
     QString editNote(const std::function<void(QPlainTextEdit *)> &edit)
     {
         QString title;
-        bool closed = false;
-        whenModalOpens<frmNote>([&](frmNote *note) {
+        const WhenModalOpens<frmNote> when([&](frmNote *note) {
             title = note->findChild<QLabel *>(QStringLiteral("lblTitle"))->text();
             QCOMPARE(note->windowTitle(), QStringLiteral("Note"));
             edit(note->findChild<QPlainTextEdit *>(QStringLiteral("txtNote")));
             note->close();
-            closed = true;
         });
         QTest::mouseClick(icon(shownIcon()), Qt::LeftButton);
-        if (!closed)
+        if (!when.answered())
             QTest::qFail("the note window did not open", __FILE__, __LINE__);
         return title;
     }
@@ -184,19 +182,22 @@ private Q_SLOTS:
         QCOMPARE(editNote([](QPlainTextEdit *) {}), QStringLiteral("Annotating Psalmi"));
     }
 
-    void theSeparatorIsLeftOutWhereItIsTyped()
+    void whatTheNoteFileCannotHoldIsLeftOutWhereItIsTyped()
     {
         m_w->start();
         editNote([this](QPlainTextEdit *box) {
             QTest::keyClick(box, Qt::Key_A);
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
             QTest::keyClick(box, Qt::Key_B);
-            box->insertPlainText(QStringLiteral("\u00fe\u00de")); // as a paste; the capital letter stays
             QTRY_COMPARE(m_w->dialogs.shown.size(), 1);
+            QVERIFY(m_w->dialogs.shown[0].text.contains(QStringLiteral("\"\u00fe\"")));
+            // As a paste: the capital thorn is a letter of the code page, lambda is not.
+            box->insertPlainText(QStringLiteral("\u00fe\u03bb\u00de"));
+            QTRY_COMPARE(m_w->dialogs.shown.size(), 2);
+            QVERIFY(m_w->dialogs.shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
         });
         QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("ab\u00de"));
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nab\u00de\r\n"));
-        QVERIFY(m_w->dialogs.shown[0].text.contains(QChar(0xfe)));
     }
 
     void aNoteThatCannotBeWrittenIsReportedOnceAndKept()

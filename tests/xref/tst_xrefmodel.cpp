@@ -222,8 +222,8 @@ private Q_SLOTS:
         QTest::newRow("markup is text") << "<b>x</b> &amp;" << QStringList() << QStringList();
         QTest::newRow("separator") << "a\u00feb\u00fe" << QStringList {"\u00fe"} << QStringList {"\u00fe"};
         QTest::newRow("line breaks") << "a\r\nb\nc" << QStringList() << QStringList {"\r", "\n"};
-        QTest::newRow("outside the code page") << "λόγος λ" << QStringList {"λ", "ό", "γ", "ο", "ς"}
-                                               << QStringList {"λ", "ό", "γ", "ο", "ς"};
+        QTest::newRow("outside the code page")
+            << "λόγος λ" << QStringList {"λ", "ό", "γ", "ο", "ς"} << QStringList {"λ", "ό", "γ", "ο", "ς"};
     }
 
     void storableText()
