@@ -21,6 +21,7 @@ class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
 class frmLookup;
+class frmGoTo;
 class SmartNetButton;
 class frmNote;
 class frmXRef;
@@ -119,6 +120,7 @@ private:
     void cmdForward_Click();
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
+    void mnuGoTo_Click();
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
@@ -171,6 +173,7 @@ private:
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
+    frmGoTo *m_frmGoTo = nullptr; // made on first use
     QAction *m_mnuShowXRef = nullptr;
     frmXRef *m_frmXRef = nullptr;
     frmNote *m_frmNote = nullptr; // loaded on first use

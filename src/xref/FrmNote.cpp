@@ -1,5 +1,6 @@
 #include "xref/FrmNote.h"
 
+#include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 #include "ui/TypingGuard.h"
@@ -26,16 +27,11 @@ frmNote::frmNote(QWidget *owner)
     setObjectName(QStringLiteral("frmNote"));
     setWindowTitle(tr("Note"));
     setModal(true);
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont::font(8.25));
 
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont = font();
-    titleFont.setPointSize(9);
-    titleFont.setBold(true);
-    m_lblTitle->setFont(titleFont);
+    m_lblTitle->setFont(DesignFont::font(9, true));
     Twips::place(m_lblTitle, 60, 0, 3255, kTitleHeight);
 
     m_txtNote->setObjectName(QStringLiteral("txtNote"));

@@ -4,6 +4,7 @@
 #include "lists/ReferenceList.h"
 #include "reader/ReadingPlace.h"
 #include "store/Catalogue.h"
+#include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
 #include "ui/Twips.h"
@@ -129,9 +130,7 @@ frmXRef::frmXRef(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmXRef"));
     setWindowTitle(tr("Cross References"));
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont::font(8.25));
     setFixedSize(Twips::toPixelsX(this, kClientWidth), Twips::toPixelsY(this, kClientHeight));
 
     m_lstRef->setObjectName(QStringLiteral("lstRef"));
