@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class ReadingPanes;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
@@ -128,6 +129,7 @@ private:
     void mnuShowXRef_Click();
     void xrefClosedByUser();
     void reportSaveFailure(const QString &what, const QString &error);
+    void goToResult(const QString &entry);
 
     void displayPassage();
     bool bookHasText(int book);
@@ -161,6 +163,7 @@ private:
     SmartNetButton *m_smtNotes[2] = {nullptr, nullptr};
     QPlainTextEdit *m_txtLatin = nullptr;
     QPlainTextEdit *m_txtEnglish = nullptr;
+    ReadingPanes *m_panes = nullptr;
     ReferenceList *m_lstHistory = nullptr;
     ReferenceList *m_lstResults = nullptr;
     QPushButton *m_cmdBack = nullptr;
