@@ -8,6 +8,7 @@
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmGoTo.h"
+#include "reader/LongLines.h"
 #include "reader/MainLayout.h"
 #include "reader/PaneVerses.h"
 #include "reader/ReadingPanes.h"
@@ -20,6 +21,7 @@
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/SmartNetButton.h"
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
@@ -263,11 +265,13 @@ void frmMain::placeToolWindows()
 {
     const WindowPlaces &p = m_session.places;
     if (frmBookmarks *bookmarks = m_tools.bookmarks) {
-        bookmarks->move(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
-        m_bookmarksRestoredPos = bookmarks->pos();
+        // The stored place, before it is fitted onto the screens, so that a
+        // corrected one is written back at exit.
+        m_bookmarksRestoredPos = QPoint(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
+        ScreenPlacement::place(bookmarks, QRect(m_bookmarksRestoredPos, bookmarks->size()));
     }
-    m_frmXRef->move(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
-    m_restoredXRefPos = m_frmXRef->pos();
+    m_restoredXRefPos = QPoint(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
+    ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size()));
     m_toolWindowsPlaced = true;
 }
 
@@ -307,6 +311,11 @@ void frmMain::load()
         [this](const QString &error) { reportSaveFailure(tr("The cross references"), error); });
     connect(m_saves.get(), &BookSaves::notesFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
+    connect(m_saves.get(), &BookSaves::backedUp, this, [this](const QString &copy) {
+        Dialogs::message(this, kTitle,
+            tr("Part of a file could not be read, so it was copied to %1 before it was rewritten.").arg(copy),
+            Dialogs::Icon::Information);
+    });
     if (m_tools.lookup) {
         QStringList abbreviations;
         for (int i = 1; i <= kBookCount; ++i)
@@ -325,6 +334,9 @@ void frmMain::load()
     else
         show();
     QApplication::processEvents();
+    // Only a shown window knows its frame; fit it once more, frame and all.
+    if (!isMaximized())
+        ScreenPlacement::place(this, QRect(pos(), size()));
 
     const Location start = m_session.location;
     ShowVerse(start.book, start.chapter, start.verse);
@@ -345,8 +357,10 @@ void frmMain::restorePlaces()
 {
     const WindowPlaces &p = m_session.places;
     setOuterSizeTwips(p.formWidth, p.formHeight);
-    move(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop));
-    m_restoredGeometry = QRect(pos(), size());
+    // The stored place, before it is fitted onto the screens: a corrected
+    // place or size differs from it and so is written back at exit.
+    m_restoredGeometry = QRect(QPoint(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop)), size());
+    ScreenPlacement::place(this, m_restoredGeometry);
 }
 
 int frmMain::menuBarHeight() const
@@ -452,13 +466,27 @@ bool frmMain::bookHasText(int book)
 {
     clsBook &b = m_catalogue->book(book);
     b.ReadChapters();
+    reportUnreadableFiles();
     if (b.chapters().Count() > 0)
         return true;
-    Dialogs::message(this, kTitle,
-        tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
-            .arg(b.Name(), b.latinPath(), b.englishPath()),
-        Dialogs::Icon::Warning);
+    QString text = tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
+                       .arg(b.Name(), b.latinPath(), b.englishPath());
+    if (!b.textError().isEmpty())
+        text += QLatin1Char('\n') + b.textError();
+    Dialogs::message(this, kTitle, text, Dialogs::Icon::Warning);
     return false;
+}
+
+void frmMain::reportUnreadableFiles()
+{
+    for (const UnreadableFile &file : m_catalogue->takeUnreadableFiles()) {
+        const QString text = file.kind == UnreadableFile::Kind::Notes
+            ? tr("The notes of %1 could not be read from %2: %3.\nThe file is left as it is, and no note of this "
+                 "book is saved into it in this run.")
+            : tr("The cross references of %1 could not be read from %2: %3.\nThe file is left as it is, and no "
+                 "cross reference of this book is saved into it in this run.");
+        Dialogs::message(this, kTitle, text.arg(file.book, file.path, file.reason), Dialogs::Icon::Warning);
+    }
 }
 
 void frmMain::cmbBook_Click()
@@ -588,8 +616,8 @@ void frmMain::displayPassage()
 
     {
         const ReadingPanes::DisplayHold hold(m_panes->sync());
-        m_txtEnglish->setPlainText(chapter.English());
-        m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
+        setPaneText(m_txtEnglish, chapter.English());
+        setPaneText(m_txtLatin, FormatLatin(chapter.Latin(), options().latinStyle()));
 
         if (!m_chapterOnly && v >= 1) {
             scrollToVerse(m_txtLatin, v);
@@ -598,6 +626,13 @@ void frmMain::displayPassage()
     }
     m_panes->markVerse(v);
     m_chapterOnly = false;
+}
+
+void frmMain::setPaneText(QPlainTextEdit *pane, const QString &text)
+{
+    pane->setWordWrapMode(
+        needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    pane->setPlainText(text);
 }
 
 void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
@@ -645,8 +680,8 @@ void frmMain::reportSaveFailure(const QString &what, const QString &error)
 {
     // At exit there is no later attempt to promise.
     const QString next = m_exited ? tr("The changes since the last save are lost.")
-                                  : tr("They are kept in memory and saved again with the next change and "
-                                       "when the program ends.");
+                                  : tr("They are kept in memory for this run; saving is tried again with the "
+                                       "next change and when the program ends.");
     Dialogs::message(
         this, kTitle, tr("%1 could not be saved:\n%2\n\n%3").arg(what, error, next), Dialogs::Icon::Warning);
 }
@@ -681,6 +716,8 @@ void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
     const int c = selectedChapter();
     if (b >= 1 && c >= 1 && CrossReferences::CreateXRef(*m_catalogue, b, c, xBk, xCh, xComment))
         m_saves->refsChanged(xBk);
+    // The target book may have been read just now.
+    reportUnreadableFiles();
     UpdateRefs();
 }
 
@@ -838,14 +875,14 @@ void frmMain::exitSequence()
     writeSession(m_store, m_session, m_dataDir);
     if (m_tools.bookmarks)
         m_tools.bookmarks->SaveLastBookmark(m_store);
-    m_store.sync();
+    QString settingsError;
+    if (!m_store.sync(&settingsError))
+        Dialogs::message(this, kTitle,
+            tr("The options, history and window places of this run could not be saved:\n%1").arg(settingsError),
+            Dialogs::Icon::Warning);
 
-    m_saves->flush();
+    m_saves->SaveRefs();
     m_saves.reset();
-    QString error;
-    if (!m_catalogue->SaveRefs(&error))
-        Dialogs::message(
-            this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
     m_catalogue.reset();
 
     m_frmXRef->closeForGood();

@@ -27,11 +27,27 @@ DelayedSave &BookSaves::saveOf(Saves &saves, int book, bool notes)
     if (save)
         return *save;
     clsBook *b = &m_catalogue.book(book);
+    const auto announceBackup = [this](const QString &backup) {
+        if (!backup.isEmpty())
+            Q_EMIT backedUp(backup);
+    };
     if (notes) {
-        save = std::make_unique<DelayedSave>([b](QString *error) { return b->writeNoteFile(error); });
+        // A note file is written whenever the note window closes, changed or not.
+        save = std::make_unique<DelayedSave>([b, announceBackup](QString *error) {
+            QString backup;
+            const bool written = b->writeNoteFile(error, &backup);
+            announceBackup(backup);
+            return written;
+        });
         connect(save.get(), &DelayedSave::failed, this, &BookSaves::notesFailed);
     } else {
-        save = std::make_unique<DelayedSave>([b](QString *error) { return b->writeRefFile(error); });
+        // The same writer as the exit's.
+        save = std::make_unique<DelayedSave>([b, announceBackup](QString *error) {
+            QString backup;
+            const bool written = b->saveRefsIfChanged(error, &backup);
+            announceBackup(backup);
+            return written;
+        });
         save->setDelayMs(m_refsDelayMs);
         connect(save.get(), &DelayedSave::failed, this, &BookSaves::refsFailed);
     }
@@ -60,6 +76,15 @@ bool BookSaves::flush()
         }
     }
     return ok;
+}
+
+bool BookSaves::SaveRefs()
+{
+    for (int book = 1; book <= kBookCount; ++book) {
+        if (m_catalogue.book(book).chapters().Count() > 0)
+            saveOf(m_refs, book, false).changed();
+    }
+    return flush();
 }
 
 bool BookSaves::isPending() const

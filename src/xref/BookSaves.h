@@ -11,10 +11,12 @@
 class DelayedSave;
 
 // When the books' cross-reference and note files reach the disk: a book's
-// cross references shortly after they change (and whatever is pending at
-// exit), its notes as soon as a note is stored. A write that fails keeps the
-// data in memory and is tried again with the next change and at exit; it is
-// announced once per file, until a write of that file succeeds again.
+// cross references shortly after they change and at exit, its notes as soon
+// as a note is stored. A book's files are written only when what they should
+// hold differs from what they hold, never over a file that could not be read,
+// and a damaged one is copied aside first (see clsBook). A write that fails
+// keeps the data in memory and is tried again with the next change and at
+// exit; it is announced once per file, until a write of that file succeeds.
 class BookSaves : public QObject
 {
     Q_OBJECT
@@ -38,11 +40,17 @@ public:
     bool flush();
     bool isPending() const;
 
+    // The exit's save: the cross references of every book read in this run,
+    // where they differ from the file, and every note file still unwritten.
+    bool SaveRefs();
+
 Q_SIGNALS:
     // "path: reason" of a file that could not be written; which file it is
     // shows in the path.
     void refsFailed(const QString &error);
     void notesFailed(const QString &error);
+    // A damaged file was copied there before it was rewritten.
+    void backedUp(const QString &copy);
 
 private:
     using Saves = std::array<std::unique_ptr<DelayedSave>, kBookCount>;

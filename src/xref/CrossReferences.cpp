@@ -2,10 +2,10 @@
 
 #include "store/Book.h"
 #include "store/Catalogue.h"
+#include "store/UserFile.h"
 #include "xref/XRefValue.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace CrossReferences {
 
@@ -32,8 +32,12 @@ QStringList DeleteRefs(Catalogue &catalogue, const std::function<void()> &yield)
     for (int b = 1; b <= kBookCount; ++b) {
         clsBook &book = catalogue.book(b);
         const QString path = book.refPath();
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink()) {
+        // What could not be read is never removed: there may be more in it
+        // than this program can tell.
+        const UserFileContent content = readUserFile(path);
+        if (content.state == UserFileContent::State::Unreadable) {
+            failures << QStringLiteral("%1 (it is left as it was)").arg(content.error);
+        } else if (content.state == UserFileContent::State::Read) {
             QFile file(path);
             if (!file.remove())
                 failures << QStringLiteral("%1: %2").arg(path, file.errorString());

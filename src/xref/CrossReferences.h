@@ -19,8 +19,10 @@ bool CreateXRef(Catalogue &catalogue, int fromBook, int fromChapter, int xBk, in
 
 // Removes the .ref file of every book and empties the cross references of
 // every book in memory, running `yield` once per book so the windows stay
-// painted. A missing file is no failure; a file that cannot be removed is
-// listed as "path: reason" and the others are still removed.
+// painted. A missing file is no failure. A file that cannot be removed, or
+// that is there but cannot be read (and so is kept, like every file the
+// program could not read), is listed as "path: reason"; the others are
+// still removed.
 QStringList DeleteRefs(Catalogue &catalogue, const std::function<void()> &yield);
 
 } // namespace CrossReferences

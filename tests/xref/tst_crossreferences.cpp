@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "UnwritableDirectory.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,11 +126,11 @@ private Q_SLOTS:
         QVERIFY(QDir(m_data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
     }
 
-    void deleteRefsNamesAFileItCannotRemoveAndGoesOn()
+    void deleteRefsKeepsAFileItCannotReadAndGoesOn()
     {
         m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1||\r\n"));
         m_data->writeFile(QStringLiteral("Apc.ref"), bytes(" 1 \r\nEx 1:1||\r\n"));
-        // A directory in the file's place cannot be removed as a file.
+        // A directory in the file's place is no file the program can read.
         m_data->writeFile(QStringLiteral("Ex.ref/inside"), "x");
         Catalogue catalogue(m_data->path());
         catalogue.book(1).ReadChapters();
@@ -139,6 +141,7 @@ private Q_SLOTS:
             qPrintable(failures.first()));
         QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Gn.ref"))));
         QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Apc.ref"))));
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.ref/inside")), QByteArray("x"));
         QVERIFY(catalogue.book(1).chapters().Item(1).XRef().isEmpty());
     }
 
@@ -193,14 +196,13 @@ private Q_SLOTS:
 
     void aNoteFileThatCannotBeWrittenIsAnnouncedOnceAndWrittenLater()
     {
-        // A directory in the file's place: no file can be renamed over it.
-        m_data->writeFile(QStringLiteral("Gn.not/inside"), "x");
         Catalogue catalogue(m_data->path());
         clsBook &book = catalogue.book(1);
         book.ReadChapters();
         BookSaves saves(catalogue);
         QSignalSpy failed(&saves, &BookSaves::notesFailed);
 
+        UnwritableDirectory blocked(m_data->path());
         book.chapters().Item(2).setNote(QStringLiteral("kept\r\nhere"));
         QVERIFY(!saves.notesChanged(1));
         book.chapters().Item(3).setNote(QStringLiteral("and this"));
@@ -213,11 +215,52 @@ private Q_SLOTS:
         QCOMPARE(book.chapters().Item(2).Note(), QStringLiteral("kept\r\nhere"));
         QVERIFY(saves.isPending());
 
-        // Once the place is free again, the exit's flush writes both notes.
-        QVERIFY(QDir(m_data->filePath(QStringLiteral("Gn.not"))).removeRecursively());
-        QVERIFY(saves.flush());
+        // Writable again: the exit's save writes both notes.
+        blocked.release();
+        QVERIFY(saves.SaveRefs());
         QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 2 \r\nkept|here\r\n 3 \r\nand this\r\n"));
         QCOMPARE(failed.count(), 1);
+    }
+
+    void aNoteFileThatCouldNotBeReadIsNeverReplaced()
+    {
+        // A directory in the file's place is no regular file, so it is not read.
+        m_data->writeFile(QStringLiteral("Gn.not/inside"), "x");
+        Catalogue catalogue(m_data->path());
+        clsBook &book = catalogue.book(1);
+        book.ReadChapters();
+        BookSaves saves(catalogue);
+        QSignalSpy failed(&saves, &BookSaves::notesFailed);
+        book.chapters().Item(1).setNote(QStringLiteral("new"));
+        QVERIFY(!saves.notesChanged(1));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(QFileInfo(m_data->filePath(QStringLiteral("Gn.not"))).isDir());
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not/inside")), QByteArray("x"));
+        QCOMPARE(book.chapters().Item(1).Note(), QStringLiteral("new"));
+    }
+
+    void exitSaveWritesOnlyWhatChangedAndCopiesADamagedFileFirst()
+    {
+        // Chapter 9 is not in Genesis: the reading stops there and keeps chapter 1.
+        const QByteArray damaged = bytes(" 1 \r\nEx 1:1||\r\n 9 \r\nEx 2:1||\r\n");
+        m_data->writeFile(QStringLiteral("Gn.ref"), damaged);
+        m_data->writeFile(QStringLiteral("Ex.ref"), bytes(" 2 \r\nGn 3:1||\r\n"));
+        Catalogue catalogue(m_data->path());
+        catalogue.book(1).ReadChapters();
+        catalogue.book(2).ReadChapters();
+        BookSaves saves(catalogue);
+        QSignalSpy backups(&saves, &BookSaves::backedUp);
+        QVERIFY(saves.SaveRefs());
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref")), damaged); // only read: nothing written
+        QCOMPARE(backups.count(), 0);
+
+        catalogue.book(1).chapters().Item(2).setXRef(value("Ex 2:2||"));
+        saves.refsChanged(1);
+        QVERIFY(saves.SaveRefs());
+        QCOMPARE(backups.count(), 1);
+        QCOMPARE(m_data->readFile(QFileInfo(backups.first().first().toString()).fileName()), damaged);
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref")), bytes(" 1 \r\nEx 1:1||\r\n 2 \r\nEx 2:2||\r\n"));
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.ref")), bytes(" 2 \r\nGn 3:1||\r\n"));
     }
 
     void crossReferencesReachTheFileWithinTheDelay()

@@ -587,6 +587,34 @@ private Q_SLOTS:
         QCOMPARE(root->child(0)->data, value("Ex 2:4-6|<b>b</b>"));
     }
 
+    void deletingAllCrossReferences()
+    {
+        for (int b = 1; b <= kBookCount; ++b)
+            m_w->data->writeFile(bookAbbrev(b) + QStringLiteral(".ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
+        m_w->start();
+        QCOMPARE(shownRows(), QStringLiteral("[Gn 2:1//]"));
+        m_w->window->DeleteRefs();
+        QCOMPARE(shownRows(), QString());
+        QVERIFY(QDir(m_w->data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+        m_w->window->close();
+        QVERIFY(QDir(m_w->data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void deletingAllCrossReferencesNamesWhatItKept()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
+        m_w->data->writeFile(QStringLiteral("Ex.ref/inside"), "x");
+        m_w->start();
+        m_w->window->DeleteRefs();
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY2(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Ex.ref"))),
+            qPrintable(m_w->dialogs.shown[0].text));
+        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))));
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.ref/inside")), QByteArray("x"));
+        QCOMPARE(shownRows(), QString());
+    }
+
     void popupWithoutASelectedRow()
     {
         m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));

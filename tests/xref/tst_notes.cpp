@@ -202,9 +202,8 @@ private Q_SLOTS:
 
     void aNoteThatCannotBeWrittenIsReportedOnceAndKept()
     {
-        // A directory in the note file's place cannot be replaced by a file.
-        m_w->data->writeFile(QStringLiteral("Gn.not/inside"), "x");
         m_w->start();
+        UnwritableDirectory blocked(m_w->data->path());
         editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("kept")); });
         QCOMPARE(shownIcon(), 1);
         QCOMPARE(m_w->dialogs.shown.size(), 1);
@@ -216,11 +215,25 @@ private Q_SLOTS:
         QCOMPARE(m_w->dialogs.shown.size(), 1);
         QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("kept too"));
 
-        // The place is free again: the exit writes what was kept.
-        QVERIFY(QDir(m_w->data->filePath(QStringLiteral("Gn.not"))).removeRecursively());
+        // Writable again: the exit writes what was kept.
+        blocked.release();
         m_w->window->close();
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkept too\r\n"));
         QCOMPARE(m_w->dialogs.shown.size(), 1);
+    }
+
+    void aNoteFileThatCouldNotBeReadIsLeftAlone()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.not/inside"), "x");
+        m_w->start();
+        QCOMPARE(m_w->dialogs.shown.size(), 1); // told when the book was read
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("new")); });
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
+        m_w->window->close();
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not/inside")), QByteArray("x"));
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
     }
 };
 
