@@ -75,8 +75,9 @@ public:
     void CreateXRef(int xBk, int xCh, const QString &xComment);
 
     // Deletes every cross reference of every book, in memory and on disk,
-    // then shows the current passage again. A file that cannot be removed is
-    // reported, with its path and the reason.
+    // then shows the current passage again. A file that cannot be removed,
+    // or that could not be read and so is kept, is reported with its path
+    // and the reason.
     void DeleteRefs();
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
