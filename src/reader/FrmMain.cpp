@@ -284,8 +284,8 @@ void frmMain::describeControls()
 
     // From the selectors to the panes, the lists and the search, as the eye reads the window.
     QWidget *order[] = {m_cmbBook, m_cmbChapter, m_cmbVerse, m_cmdGo, m_cmdBack, m_cmdForward, m_txtLatin, m_txtEnglish,
-        m_lstHistory, m_fraSearch->txtSearch(), m_fraSearch->optLatin(), m_fraSearch->optEnglish(),
-        m_fraSearch->cmdSearch(), m_lstResults};
+        m_smtNotes[0], m_smtNotes[1], m_lstHistory, m_fraSearch->txtSearch(), m_fraSearch->optLatin(),
+        m_fraSearch->optEnglish(), m_fraSearch->cmdSearch(), m_lstResults};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

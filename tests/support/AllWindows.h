@@ -9,6 +9,8 @@
 #include "reader/FrmGoTo.h"
 #include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
+#include "xref/FrmNote.h"
+#include "xref/FrmXRef.h"
 
 #include <QAction>
 #include <QMap>
@@ -28,26 +30,29 @@ public:
         // The dialogs that are made on first use or each time they open.
         m_windows->main().findChild<QAction *>(QStringLiteral("mnuGoTo"))->trigger();
         m_help = std::make_unique<frmHelp1>(frmHelp1::About, m_data.path(), &m_windows->main());
+        m_note = std::make_unique<frmNote>(&m_windows->main());
     }
 
     ~AllWindows() { m_windows->main().close(); }
 
-    // By the window's objectName: "frmMain", "frmBookmarks", "frmLookup",
-    // "frmGoTo", "frmHelp1".
+    // By the window's objectName, one of names().
     QWidget *window(const QString &name)
     {
         const QMap<QString, QWidget *> windows {{QStringLiteral("frmMain"), &m_windows->main()},
             {QStringLiteral("frmBookmarks"), &m_windows->bookmarks()},
             {QStringLiteral("frmLookup"), &m_windows->lookup()},
             {QStringLiteral("frmGoTo"), m_windows->main().findChild<frmGoTo *>(QStringLiteral("frmGoTo"))},
-            {QStringLiteral("frmHelp1"), m_help.get()}};
+            {QStringLiteral("frmHelp1"), m_help.get()},
+            {QStringLiteral("frmXRef"), m_windows->main().findChild<frmXRef *>(QStringLiteral("frmXRef"))},
+            {QStringLiteral("frmNote"), m_note.get()}};
         return windows.value(name);
     }
 
     static QStringList names()
     {
         return {QStringLiteral("frmMain"), QStringLiteral("frmBookmarks"), QStringLiteral("frmLookup"),
-            QStringLiteral("frmGoTo"), QStringLiteral("frmHelp1")};
+            QStringLiteral("frmGoTo"), QStringLiteral("frmHelp1"), QStringLiteral("frmXRef"),
+            QStringLiteral("frmNote")};
     }
 
     ProgramWindows &program() { return *m_windows; }
@@ -59,4 +64,5 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<ProgramWindows> m_windows;
     std::unique_ptr<frmHelp1> m_help;
+    std::unique_ptr<frmNote> m_note;
 };

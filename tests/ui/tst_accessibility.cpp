@@ -56,6 +56,14 @@ class TestAccessibility : public QObject
             || qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractSpinBox *>(control);
     }
 
+    // The cross-reference list's tool tip is the comment of the row under the
+    // pointer, and nothing elsewhere: it says what it is for in its
+    // accessible description.
+    static bool toolTipIsItsData(const QString &window, const QWidget *control)
+    {
+        return window == QLatin1String("frmXRef") && control->objectName() == QLatin1String("lstRef");
+    }
+
     static QString describe(const QWidget *control)
     {
         return QStringLiteral("%1 (%2)").arg(control->objectName(), QLatin1String(control->metaObject()->className()));
@@ -87,8 +95,12 @@ private Q_SLOTS:
                 unnamed << describe(control);
                 continue;
             }
-            if (wantsToolTip(control) && control->toolTip().trimmed().isEmpty())
+            if (toolTipIsItsData(window, control)) {
+                if (control->accessibleDescription().trimmed().isEmpty())
+                    withoutToolTip << describe(control) + QStringLiteral(" (nor a description)");
+            } else if (wantsToolTip(control) && control->toolTip().trimmed().isEmpty()) {
                 withoutToolTip << describe(control);
+            }
             // Two controls of one window announced alike cannot be told apart.
             if (byName.contains(name))
                 sameName << QStringLiteral("%1 and %2: %3").arg(byName.value(name), describe(control), name);
