@@ -276,8 +276,11 @@ void frmMain::describeControls()
         tr("The verses the search found. Enter or a double-click goes to one; the Menu key or a right-click opens "
            "its menu."));
     // The icons' tool tips are the note itself, or none while there is none.
+    // Tab reaches them and Space opens the note; a click leaves the focus where it was.
     m_smtNotes[0]->setAccessibleName(tr("Write a note on this chapter"));
     m_smtNotes[1]->setAccessibleName(tr("This chapter's note"));
+    for (SmartNetButton *icon : m_smtNotes)
+        icon->setFocusPolicy(Qt::TabFocus);
     m_cmdGo->setToolTip(tr("Show the chosen verse and add it to the history"));
     m_cmdBack->setToolTip(tr("The previous chapter (%1)").arg(keysOf("actBack")));
     m_cmdForward->setToolTip(tr("The next chapter (%1)").arg(keysOf("actForward")));

@@ -145,6 +145,12 @@ private Q_SLOTS:
                                        << "txtPassage";
         QTest::newRow("help tabs") << "frmHelp1"
                                    << "tabTabs";
+        QTest::newRow("cross references") << "frmXRef"
+                                          << "lstRef";
+        QTest::newRow("note") << "frmNote"
+                              << "txtNote";
+        QTest::newRow("note icon") << "frmMain"
+                                   << "smtNotes";
     }
 
     void sweepFindsTheMainControls()
