@@ -701,6 +701,9 @@ void frmMain::setPaneText(QPlainTextEdit *pane, const QString &text)
 {
     pane->setWordWrapMode(
         needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Marks left over a replaced text make the next marking measure the whole
+    // old selection again; the display marks the new text afterwards.
+    pane->setExtraSelections({});
     pane->setPlainText(text);
 }
 
