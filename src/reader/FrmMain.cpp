@@ -642,11 +642,12 @@ void frmMain::displayPassage()
 
 void frmMain::setPaneText(QPlainTextEdit *pane, const QString &text)
 {
+    // Marks left over a replaced text make the next marking measure the old
+    // selection again, so they go first, while the old text is still laid
+    // out in its own wrap mode; the display marks the new text afterwards.
+    pane->setExtraSelections({});
     pane->setWordWrapMode(
         needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Marks left over a replaced text make the next marking measure the whole
-    // old selection again; the display marks the new text afterwards.
-    pane->setExtraSelections({});
     pane->setPlainText(text);
 }
 
