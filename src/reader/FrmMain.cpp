@@ -2,6 +2,7 @@
 
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
+#include "options/FrmOptions.h"
 #include "reader/MainLayout.h"
 #include "reader/SettingsStore.h"
 #include "search/SearchFrame.h"
@@ -167,6 +168,7 @@ void frmMain::createMenus()
 
     QMenu *opt = menuBar()->addMenu(tr("&Options"));
     opt->setObjectName(QStringLiteral("mnuOpt"));
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSepOpt"));
     m_mnuHistorySave = opt->addAction(tr("&Save history on exit"));
     m_mnuHistorySave->setObjectName(QStringLiteral("mnuHistorySave"));
     m_mnuHistorySave->setCheckable(true);
@@ -174,6 +176,16 @@ void frmMain::createMenus()
     QAction *clear = opt->addAction(tr("&Clear history now"));
     clear->setObjectName(QStringLiteral("mnuHistoryClear"));
     connect(clear, &QAction::triggered, this, &frmMain::mnuHistoryClear_Click);
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    QAction *options = opt->addAction(tr("&Options..."));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    connect(options, &QAction::triggered, this, &frmMain::mnuOptions_Click);
+}
+
+void frmMain::setOptionsDialog(frmOptions *dialog)
+{
+    m_frmOptions = dialog;
+    dialog->setOwner(this);
 }
 
 // ---- start ------------------------------------------------------------------
@@ -498,7 +510,18 @@ void frmMain::mnuHistorySave_Click()
 
 void frmMain::mnuHistoryClear_Click()
 {
+    clearHistory();
+}
+
+void frmMain::clearHistory()
+{
     m_lstHistory->clear();
+}
+
+void frmMain::mnuOptions_Click()
+{
+    if (m_frmOptions)
+        m_frmOptions->showModal();
 }
 
 // ---- exit -------------------------------------------------------------------

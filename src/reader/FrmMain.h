@@ -18,6 +18,7 @@ class QToolButton;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
+class frmOptions;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -40,6 +41,13 @@ public:
 
     // Applies the current options and shows the selected passage again.
     void UpdateOpts();
+
+    // Empties the history list.
+    void clearHistory();
+
+    // The options dialog that "&Options..." opens. The window becomes its
+    // owner and deletes it.
+    void setOptionsDialog(frmOptions *dialog);
 
     Options &options() { return m_session.options; }
     Catalogue &catalogue() { return *m_catalogue; }
@@ -70,6 +78,7 @@ private:
     void cmdForward_Click();
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
+    void mnuOptions_Click();
     void goToReference(const QString &entry);
 
     void displayPassage();
@@ -110,4 +119,5 @@ private:
     SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
+    frmOptions *m_frmOptions = nullptr;
 };
