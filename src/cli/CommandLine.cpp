@@ -16,6 +16,7 @@ constexpr CommandEntry kCommands[] = {
     {"search", runSearchCommand},
     {"prepare-index", runPrepareIndexCommand},
     {"build-index", runBuildIndexCommand},
+    {"install-update", runInstallUpdateCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)
@@ -101,6 +102,8 @@ QString usageText()
         "                                write the one-document-per-verse files and index them\n"
         "  build-index [--if-stale]      prepare and index both languages (--if-stale: those\n"
         "                                missing or older than their texts)\n"
+        "  install-update FILE           merge a downloaded text update file into the verse files\n"
+        "                                and list what it changed\n"
         "\n"
         "Global options:\n"
         "  --data-dir DIR                the data directory (texts, indexes, notes)\n"

@@ -7,3 +7,5 @@ int runShowCommand(CliContext &context, const QStringList &arguments);
 int runSearchCommand(CliContext &context, const QStringList &arguments);
 int runPrepareIndexCommand(CliContext &context, const QStringList &arguments);
 int runBuildIndexCommand(CliContext &context, const QStringList &arguments);
+// Merges a text update file into the data directory's book files.
+int runInstallUpdateCommand(CliContext &context, const QStringList &arguments);

@@ -1,5 +1,6 @@
 #include "reader/FrmMain.h"
 
+#include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
@@ -11,12 +12,14 @@
 #include "store/PassageRef.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
+#include "updates/UpdateInstaller.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -162,6 +165,10 @@ void frmMain::createMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    QAction *upd = file->addAction(tr("&Install downloaded updates..."));
+    upd->setObjectName(QStringLiteral("fileUpd"));
+    connect(upd, &QAction::triggered, this, &frmMain::fileUpd_Click);
+    file->addSeparator()->setObjectName(QStringLiteral("fileSep"));
     QAction *exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuFileExit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -180,6 +187,20 @@ void frmMain::createMenus()
     QAction *options = opt->addAction(tr("&Options..."));
     options->setObjectName(QStringLiteral("mnuOptions"));
     connect(options, &QAction::triggered, this, &frmMain::mnuOptions_Click);
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction *helpHelp = help->addAction(tr("&Help"));
+    helpHelp->setObjectName(QStringLiteral("mnuHelpHelp"));
+    helpHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpHelp, &QAction::triggered, this, [this] { showHelp(frmHelp1::Viewing); });
+    QAction *helpQuillmere = help->addAction(tr("Help with &Quillmere"));
+    helpQuillmere->setObjectName(QStringLiteral("mnuHelpQuillmere"));
+    connect(helpQuillmere, &QAction::triggered, this, [this] { showHelp(frmHelp1::Bookmarks); });
+    help->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
+    QAction *helpAbout = help->addAction(tr("&About Quillmere..."));
+    helpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    connect(helpAbout, &QAction::triggered, this, [this] { showHelp(frmHelp1::About); });
 }
 
 void frmMain::setOptionsDialog(frmOptions *dialog)
@@ -522,6 +543,38 @@ void frmMain::mnuOptions_Click()
 {
     if (m_frmOptions)
         m_frmOptions->showModal();
+}
+
+// ---- text updates and help ------------------------------------------------
+
+void frmMain::fileUpd_Click()
+{
+    const QString file
+        = Dialogs::openFileName(this, tr("Install downloaded update"), QString(), tr("Update files (*.txt)"));
+    if (file.isEmpty())
+        return;
+    const UpdateResult result = installUpdate(m_dataDir, file);
+    // Sections finished before a failure stay installed, so this comes first.
+    if (result.changedAnyFile())
+        Q_EMIT textsUpdated();
+    if (!result.ok()) {
+        QString text = tr("An error has occurred: %1 %2").arg(result.errorNumber()).arg(result.errorDescription);
+        if (const QStringList installed = installedSections(result); !installed.isEmpty())
+            text += QLatin1Char('\n') + tr("Installed before the error: %1").arg(installed.join(QStringLiteral(", ")));
+        Dialogs::message(this, kTitle, text, Dialogs::Icon::Warning);
+        return;
+    }
+    QStringList text {tr("Texts updated!")};
+    if (const QStringList skipped = skippedSections(result); !skipped.isEmpty())
+        text << QString() << tr("Not installed:") << skipped;
+    Dialogs::message(this, tr("Quillmere 3.2"), text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+}
+
+void frmMain::showHelp(int page)
+{
+    HelpPageToOpen = page;
+    frmHelp1 help(HelpPageToOpen, m_dataDir, this);
+    help.exec();
 }
 
 // ---- exit -------------------------------------------------------------------

@@ -49,12 +49,21 @@ public:
     // owner and deletes it.
     void setOptionsDialog(frmOptions *dialog);
 
+    // The help tab the next opening of the help window shows (frmHelp1::Page).
+    int HelpPageToOpen = 0;
+
     Options &options() { return m_session.options; }
     Catalogue &catalogue() { return *m_catalogue; }
 
     // The outer size in twips (client area plus the designed frame).
     QSizeF outerSizeTwips() const;
     void setOuterSizeTwips(double width, double height);
+
+Q_SIGNALS:
+    // An installed text update rewrote verse files: the search indexes are
+    // older than the texts. Books already read keep their old text until the
+    // next start.
+    void textsUpdated();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -79,6 +88,8 @@ private:
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
     void mnuOptions_Click();
+    void fileUpd_Click();
+    void showHelp(int page);
     void goToReference(const QString &entry);
 
     void displayPassage();
