@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -73,15 +74,17 @@ frmOptions::frmOptions(QWidget *parent)
     createControls();
     narrowMargins();
     m_tabOpts->setCurrentIndex(kLatinStyleTab);
+    connect(this, &QDialog::finished, this, &frmOptions::dialogLeft);
     centreOnScreen();
 }
 
 void frmOptions::setOwner(frmMain *owner)
 {
     m_owner = owner;
-    const QPoint place = pos();
-    setParent(owner, windowFlags());
-    move(place);
+    // Owned as a window, not as a child: whoever made the dialog destroys it.
+    winId();
+    owner->winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void frmOptions::centreOnScreen()
@@ -329,6 +332,12 @@ void frmOptions::showModal()
     m_cmdApply->setEnabled(false);
     show();
     activateWindow();
+}
+
+void frmOptions::dialogLeft()
+{
+    if (m_owner)
+        m_owner->showToolWindows();
 }
 
 // ---- events -----------------------------------------------------------------------

@@ -30,12 +30,13 @@ public:
     explicit frmOptions(QWidget *parent = nullptr);
 
     // The main window whose options the dialog edits. It becomes the dialog's
-    // owner, so the dialog stays above it and lives as long as it does.
+    // owner, so the dialog stays above it.
     void setOwner(frmMain *owner);
 
     // The opening: fills the controls from the options, disables Apply and
     // shows the dialog modally with the tab that was in front when it was
-    // last hidden.
+    // last hidden. However it is left, the tool windows then follow the
+    // options.
     void showModal();
 
 private:
@@ -61,6 +62,7 @@ private:
     void cmdApply_Click();
     void cmdOK_Click();
     void apply();
+    void dialogLeft();
 
     frmMain *m_owner = nullptr;
 

@@ -1,5 +1,7 @@
 #include "reader/FrmMain.h"
 
+#include "bookmarks/FrmBookmarks.h"
+#include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
@@ -22,6 +24,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -175,6 +178,10 @@ void frmMain::createMenus()
 
     QMenu *opt = menuBar()->addMenu(tr("&Options"));
     opt->setObjectName(QStringLiteral("mnuOpt"));
+    m_mnuShowBM = opt->addAction(tr("Show &bookmarks"));
+    m_mnuShowBM->setObjectName(QStringLiteral("mnuShowBM"));
+    m_mnuShowBM->setCheckable(true);
+    connect(m_mnuShowBM, &QAction::triggered, this, &frmMain::mnuShowBM_Click);
     opt->addSeparator()->setObjectName(QStringLiteral("mnuSepOpt"));
     m_mnuHistorySave = opt->addAction(tr("&Save history on exit"));
     m_mnuHistorySave->setObjectName(QStringLiteral("mnuHistorySave"));
@@ -203,10 +210,48 @@ void frmMain::createMenus()
     connect(helpAbout, &QAction::triggered, this, [this] { showHelp(frmHelp1::About); });
 }
 
-void frmMain::setOptionsDialog(frmOptions *dialog)
+// ---- tool windows -------------------------------------------------------------
+
+void frmMain::setToolWindows(const ToolWindows &tools)
 {
-    m_frmOptions = dialog;
-    dialog->setOwner(this);
+    m_tools = tools;
+    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
+        bookmarks->setReadingPlace(this);
+        bookmarks->setLookup(m_tools.lookup);
+        const auto entry = [](const QMimeData *data) { return frmBookmarks::DroppedPassage {data->text(), {}}; };
+        bookmarks->acceptPassagesFrom(m_lstHistory, entry);
+        bookmarks->acceptPassagesFrom(m_lstResults, entry);
+        connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
+    }
+}
+
+void frmMain::placeToolWindows()
+{
+    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
+        const WindowPlaces &p = m_session.places;
+        bookmarks->move(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
+        m_bookmarksRestoredPos = bookmarks->pos();
+    }
+}
+
+void frmMain::showToolWindows()
+{
+    if (m_exited)
+        return;
+    if (frmBookmarks *bookmarks = m_tools.bookmarks)
+        bookmarks->setVisible(!isMinimized() && options().ShowBM);
+}
+
+void frmMain::mnuShowBM_Click()
+{
+    options().ShowBM = m_mnuShowBM->isChecked();
+    showToolWindows();
+}
+
+void frmMain::bookmarksClosedByUser()
+{
+    options().ShowBM = false;
+    m_mnuShowBM->setChecked(false);
 }
 
 // ---- start ------------------------------------------------------------------
@@ -215,8 +260,18 @@ void frmMain::load()
 {
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    if (m_tools.lookup) {
+        QStringList abbreviations;
+        for (int i = 1; i <= kBookCount; ++i)
+            abbreviations << bookAbbrev(i);
+        m_tools.lookup->setBooks(
+            abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
+    }
     m_lstHistory->setEntries(m_session.history);
     restorePlaces();
+    placeToolWindows();
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->RestoreLastBookmark(m_store);
 
     if (m_session.places.formState == 2)
         showMaximized();
@@ -232,6 +287,7 @@ void frmMain::load()
         ShowVerse(start.book, 1, 1);
     }
     UpdateOpts();
+    showToolWindows();
 
     QApplication::processEvents();
     activateWindow();
@@ -282,6 +338,7 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::applyLayout()
 {
+    showToolWindows();
     if (isMinimized())
         return;
     const QSizeF outer = outerSizeTwips();
@@ -452,6 +509,7 @@ void frmMain::UpdateOpts()
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
     m_mnuHistorySave->setChecked(options().SaveHistory);
+    m_mnuShowBM->setChecked(options().ShowBM);
     cmdGo_Click();
 }
 
@@ -541,8 +599,8 @@ void frmMain::clearHistory()
 
 void frmMain::mnuOptions_Click()
 {
-    if (m_frmOptions)
-        m_frmOptions->showModal();
+    if (m_tools.options)
+        m_tools.options->showModal();
 }
 
 // ---- text updates and help ------------------------------------------------
@@ -604,6 +662,10 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainLeft = Twips::fromPixelsX(this, normal.left());
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
+    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks && bookmarks->pos() != m_bookmarksRestoredPos) {
+        p.bmLeft = Twips::fromPixelsX(bookmarks, bookmarks->pos().x());
+        p.bmTop = Twips::fromPixelsY(bookmarks, bookmarks->pos().y());
+    }
     return p;
 }
 
@@ -619,6 +681,8 @@ void frmMain::exitSequence()
     if (selectedBook() >= 1 && selectedChapter() >= 1)
         m_session.location = {selectedBook(), selectedChapter(), std::max(selectedVerse(), 1)};
     writeSession(m_store, m_session, m_dataDir);
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->SaveLastBookmark(m_store);
     m_store.sync();
 
     QString error;
@@ -626,4 +690,11 @@ void frmMain::exitSequence()
         Dialogs::message(
             this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
     m_catalogue.reset();
+
+    if (m_tools.bookmarks)
+        m_tools.bookmarks->unload();
+    if (m_tools.lookup)
+        m_tools.lookup->close();
+    if (m_tools.options)
+        m_tools.options->close();
 }

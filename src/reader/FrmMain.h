@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/ReadingPlace.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
 
@@ -18,18 +19,32 @@ class QToolButton;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
+class frmBookmarks;
+class frmLookup;
 class frmOptions;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
 // results lists. Its load runs the start sequence, its close the exit sequence.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public ReadingPlace
 {
     Q_OBJECT
 
 public:
+    // The windows the reading window places, shows, hides and closes; any
+    // of them may be absent.
+    struct ToolWindows
+    {
+        frmBookmarks *bookmarks = nullptr;
+        frmLookup *lookup = nullptr;
+        frmOptions *options = nullptr;
+    };
+
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
     ~frmMain() override;
+
+    // Before load().
+    void setToolWindows(const ToolWindows &tools);
 
     // The start sequence: settings, history, window places, then the last
     // passage with the options applied.
@@ -37,7 +52,9 @@ public:
 
     // Shows verse k of chapter j of book i (all 1-based). A chapter outside
     // the book is refused with a message; a verse outside the chapter is 1.
-    void ShowVerse(int i, int j, int k);
+    void ShowVerse(int i, int j, int k) override;
+    int currentBook() const override { return selectedBook(); }
+    int currentChapter() const override { return selectedChapter(); }
 
     // Applies the current options and shows the selected passage again.
     void UpdateOpts();
@@ -45,9 +62,9 @@ public:
     // Empties the history list.
     void clearHistory();
 
-    // The options dialog that "&Options..." opens. The window becomes its
-    // owner and deletes it.
-    void setOptionsDialog(frmOptions *dialog);
+    // Shows or hides each tool window as its option says; all are hidden
+    // while the reading window is minimized.
+    void showToolWindows();
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
@@ -77,6 +94,9 @@ private:
     void applyLayout();
     void setDefaultButton(QPushButton *button);
     void restorePlaces();
+    void placeToolWindows();
+    void mnuShowBM_Click();
+    void bookmarksClosedByUser();
     int menuBarHeight() const;
 
     void cmbBook_Click();
@@ -114,6 +134,8 @@ private:
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them
+    QPoint m_bookmarksRestoredPos;
+    ToolWindows m_tools;
 
     QLabel *m_lblTitle = nullptr;
     QToolButton *m_smtNotes[2] = {nullptr, nullptr};
@@ -130,5 +152,5 @@ private:
     SearchFrame *m_fraSearch = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
-    frmOptions *m_frmOptions = nullptr;
+    QAction *m_mnuShowBM = nullptr;
 };

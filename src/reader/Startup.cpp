@@ -1,7 +1,6 @@
 #include "reader/Startup.h"
 
-#include "options/FrmOptions.h"
-#include "reader/FrmMain.h"
+#include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
 #include "store/DataDirectory.h"
 #include "ui/Dialogs.h"
@@ -42,12 +41,8 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
         return kExitUsage;
     }
     SettingsStore store;
-    // The start's order: the options dialog, which centres itself on the
-    // screen, then the main window, whose load runs the start sequence.
-    auto *options = new frmOptions;
-    frmMain window(dataDir, store);
-    window.setOptionsDialog(options);
-    window.load();
+    ProgramWindows windows(dataDir, store);
+    windows.load();
     traceStartup();
     return QApplication::exec();
 }

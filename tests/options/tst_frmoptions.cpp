@@ -3,7 +3,7 @@
 #include "FontChooserRecorder.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
-#include "reader/FrmMain.h"
+#include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
 
 #include <QAction>
@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -54,7 +55,8 @@ private:
     std::unique_ptr<DataDirFixture> m_data;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<ProgramWindows> m_windows;
+    frmMain *m_window = nullptr;
     std::unique_ptr<DialogRecorder> m_dialogs;
     std::unique_ptr<FontChooserRecorder> m_fonts;
 
@@ -72,18 +74,16 @@ private:
         return SettingsStore(iniPath()).text(QStringLiteral("Options"), key, QStringLiteral("<absent>"));
     }
 
-    // The start entry point's order: the dialog first, then the main window.
     frmMain &start()
     {
         m_store = std::make_unique<SettingsStore>(iniPath());
-        auto *options = new frmOptions;
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->setOptionsDialog(options);
-        m_window->load();
+        m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
+        m_windows->load();
+        m_window = &m_windows->main();
         return *m_window;
     }
 
-    frmOptions *dialog() { return m_window->findChild<frmOptions *>(QStringLiteral("frmOptions")); }
+    frmOptions *dialog() { return &m_windows->options(); }
 
     QAction *action(const char *name) { return m_window->findChild<QAction *>(QLatin1String(name)); }
 
@@ -114,6 +114,13 @@ private:
     QTabWidget *tabs() { return control<QTabWidget>("tabOpts"); }
     QString tabInFront() { return tabs()->tabText(tabs()->currentIndex()); }
 
+    QWidget *toolWindow(const QString &name)
+    {
+        if (name == QLatin1String("frmBookmarks"))
+            return &m_windows->bookmarks();
+        qFatal("no tool window %s", qPrintable(name));
+    }
+
     QStringList history() { return m_window->findChild<ReferenceList *>(QStringLiteral("lstHistory"))->entries(); }
     QPlainTextEdit *latin() { return m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtLatin")); }
     Options &options() { return m_window->options(); }
@@ -143,9 +150,10 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
+        if (m_windows)
+            m_windows->main().close();
+        m_windows.reset();
+        m_window = nullptr;
         m_store.reset();
         m_fonts.reset();
         m_dialogs.reset();
@@ -157,8 +165,8 @@ private Q_SLOTS:
         frmOptions *d = dialog();
         QVERIFY(d);
         QVERIFY(!d->isVisible());
-        QCOMPARE(d->parentWidget(), m_window.get());
         QVERIFY(d->isWindow());
+        QCOMPARE(d->windowHandle()->transientParent(), m_window->windowHandle());
 
         open();
         QCOMPARE(d->windowTitle(), QStringLiteral("Options"));
@@ -544,7 +552,6 @@ private Q_SLOTS:
         else
             d.close();
         QVERIFY(!d.isVisible());
-        QCOMPARE(dialog(), &d); // hidden, not destroyed
         QCOMPARE(describe(options()), before);
         QVERIFY(history().isEmpty()); // not shown again
         QCOMPARE(latin()->font(), paneFont);
@@ -655,6 +662,46 @@ private Q_SLOTS:
         QVERIFY(history().isEmpty());
     }
 
+    // Apply sets the menu's check mark at once; the window itself follows
+    // only when the dialog is left, whichever way.
+    void toolWindowsFollowWhenTheDialogIsLeft_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("bookmarks") << "chkShowBM"
+                                   << "mnuShowBM"
+                                   << "frmBookmarks";
+    }
+
+    void toolWindowsFollowWhenTheDialogIsLeft()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, menuItem);
+        QFETCH(QString, window);
+        start();
+        QWidget *tool = toolWindow(window);
+        QAction *item = action(qPrintable(menuItem));
+        QTRY_VERIFY(tool->isVisible());
+        QVERIFY(item->isChecked());
+
+        open();
+        click(qPrintable(box));
+        click("cmdApply");
+        QVERIFY(!item->isChecked());
+        QVERIFY(tool->isVisible());
+        click("cmdCancel");
+        QTRY_VERIFY(!tool->isVisible());
+        QVERIFY(!item->isChecked());
+
+        open();
+        QVERIFY(!checked(qPrintable(box)));
+        click(qPrintable(box));
+        click("cmdOK");
+        QVERIFY(item->isChecked());
+        QTRY_VERIFY(tool->isVisible());
+    }
+
     void applyingSetsTheMenuCheckMarks()
     {
         start();
@@ -677,7 +724,8 @@ private Q_SLOTS:
         QStringList names;
         for (const QAction *a : menu->actions())
             names << a->objectName();
-        QCOMPARE(names, (QStringList {"mnuSepOpt", "mnuHistorySave", "mnuHistoryClear", "mnuSep1", "mnuOptions"}));
+        QCOMPARE(names,
+            (QStringList {"mnuShowBM", "mnuSepOpt", "mnuHistorySave", "mnuHistoryClear", "mnuSep1", "mnuOptions"}));
         QVERIFY(action("mnuSepOpt")->isSeparator());
         QVERIFY(action("mnuSep1")->isSeparator());
         QCOMPARE(action("mnuOptions")->text(), QStringLiteral("&Options..."));

@@ -1,0 +1,529 @@
+#include "bookmarks/FrmBookmarks.h"
+
+#include "bookmarks/BookmarkModel.h"
+#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/FrmLookup.h"
+#include "bookmarks/LastBookmark.h"
+#include "bookmarks/NodeImages.h"
+#include "bookmarks/PassageList.h"
+#include "reader/ReadingPlace.h"
+#include "store/BookFiles.h"
+#include "store/DelayedSave.h"
+#include "ui/Dialogs.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillmere");
+
+// The passage box: a double-click, once it has selected the word under the
+// pointer, follows the passage there.
+class PassageBox : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> doubleClicked;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mouseDoubleClickEvent(event);
+        if (doubleClicked)
+            doubleClicked();
+    }
+};
+
+} // namespace
+
+frmBookmarks::frmBookmarks(const QString &dataDir, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_file(dataDir + QStringLiteral("/bookmarks"))
+    , m_model(new BookmarkModel(this))
+    , m_save(new DelayedSave([this](QString *error) { return writeFile(error); }, this))
+    , m_imgTV(new NodeImageList(this))
+{
+    setObjectName(QStringLiteral("frmBookmarks"));
+    setWindowTitle(tr("Bookmarks"));
+    // Shown beside the reading window, it does not take the focus from it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
+    // The controls fill the designed 2370 x 5880 edge to edge: that is the
+    // client area, the window system adds its frame.
+    setFixedSize(Twips::toPixelsX(this, 2370), Twips::toPixelsY(this, 5880));
+    m_model->setImages(m_imgTV->decorations());
+    createControls();
+    createPopup();
+    clearBoxes();
+
+    connect(m_model, &BookmarkModel::edited, m_save, &DelayedSave::changed);
+    connect(m_save, &DelayedSave::failed, this, [this](const QString &error) {
+        Dialogs::message(this, kTitle,
+            tr("The bookmarks could not be saved:\n%1\nThey are kept while Quillmere runs, and saving is tried again "
+               "after the next change.")
+                .arg(error),
+            Dialogs::Icon::Warning);
+    });
+}
+
+frmBookmarks::~frmBookmarks() = default;
+
+void frmBookmarks::createControls()
+{
+    m_tvBM = new BookmarkTreeView(this);
+    m_tvBM->setModel(m_model);
+    Twips::place(m_tvBM, 0, 0, 2375, 3735);
+    m_tvBM->setAcceptedSources([this](const QObject *source) { return acceptsDrop(source); });
+    m_tvBM->setLabelGuard([](const QString &text) { return unstorableCharacters(text, BookmarkField::Name); },
+        [this](const QStringList &refused) { reportUnstorable(BookmarkField::Name, refused); });
+    connect(m_tvBM->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) { currentChanged(current); });
+    connect(m_tvBM, &BookmarkTreeView::dragWanted, this, &frmBookmarks::beginDrag);
+    connect(m_tvBM, &BookmarkTreeView::popupWanted, this, &frmBookmarks::showPopup);
+    connect(m_tvBM, &BookmarkTreeView::renameWanted, this, &frmBookmarks::mnuRename_Click);
+    connect(m_tvBM, &BookmarkTreeView::dropWanted, this, &frmBookmarks::tvBM_DragDrop);
+
+    auto *txtRef = new PassageBox(this);
+    m_txtRef = txtRef;
+    m_txtRef->setObjectName(QStringLiteral("txtRef"));
+    QFont bold = m_txtRef->font();
+    bold.setBold(true);
+    m_txtRef->setFont(bold);
+    Twips::place(m_txtRef, 0, 3840, 2040, 345);
+    txtRef->doubleClicked = [this] { FollowPassage(); };
+    connect(m_txtRef, &QLineEdit::textChanged, this, &frmBookmarks::txtRef_Change);
+    TypingGuard::guard(
+        m_txtRef, [](const QString &text) { return unstorableCharacters(text, BookmarkField::Passages); },
+        [this](const QStringList &refused) { reportUnstorable(BookmarkField::Passages, refused); });
+
+    m_cmdLookup = new QPushButton(QStringLiteral("..."), this);
+    m_cmdLookup->setObjectName(QStringLiteral("cmdLookup"));
+    Twips::place(m_cmdLookup, 2070, 3945, 300, 270);
+    connect(m_cmdLookup, &QPushButton::clicked, this, &frmBookmarks::AppendPassage);
+
+    m_txtComment = new QPlainTextEdit(this);
+    m_txtComment->setObjectName(QStringLiteral("txtComment"));
+    m_txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Twips::place(m_txtComment, 0, 4200, 2375, 1695);
+    connect(m_txtComment, &QPlainTextEdit::textChanged, this, &frmBookmarks::txtComment_Change);
+    TypingGuard::guard(
+        m_txtComment, [](const QString &text) { return unstorableCharacters(text, BookmarkField::Comment); },
+        [this](const QStringList &refused) { reportUnstorable(BookmarkField::Comment, refused); });
+}
+
+void frmBookmarks::createPopup()
+{
+    m_mnuPopup = new QMenu(tr("Popup"), this);
+    m_mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    m_mnuAdd = m_mnuPopup->addAction(tr("&Add a bookmark"));
+    m_mnuAdd->setObjectName(QStringLiteral("mnuAdd"));
+    m_mnuSep = m_mnuPopup->addSeparator();
+    m_mnuSep->setObjectName(QStringLiteral("mnuSep"));
+    m_mnuRename = m_mnuPopup->addAction(tr("&Rename"));
+    m_mnuRename->setObjectName(QStringLiteral("mnuRename"));
+    m_mnuDelete = m_mnuPopup->addAction(tr("&Delete bookmark"));
+    m_mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
+    connect(m_mnuAdd, &QAction::triggered, this, &frmBookmarks::mnuAdd_Click);
+    connect(m_mnuRename, &QAction::triggered, this, &frmBookmarks::mnuRename_Click);
+    connect(m_mnuDelete, &QAction::triggered, this, &frmBookmarks::mnuDelete_Click);
+}
+
+void frmBookmarks::setOwner(QWidget *owner)
+{
+    winId();
+    owner->window()->winId();
+    windowHandle()->setTransientParent(owner->window()->windowHandle());
+}
+
+BookmarkNode *frmBookmarks::selectedNode() const
+{
+    return m_model->nodeAt(m_tvBM->currentIndex());
+}
+
+BookmarkNode *frmBookmarks::nodX() const
+{
+    return m_model->nodeAt(m_nodX);
+}
+
+// ---- the file ---------------------------------------------------------------
+
+void frmBookmarks::load()
+{
+    ReadBookmarks();
+}
+
+void frmBookmarks::ReadBookmarks()
+{
+    BookmarkTree tree = m_file.read();
+    m_model->resetTree(std::move(tree.root));
+    m_tvBM->expand(m_model->indexOf(m_model->root()));
+    RefreshNodeImages();
+    if (m_file.isUnreadable()) {
+        Dialogs::message(this, kTitle,
+            tr("The bookmarks could not be read:\n%1\nThe file is left as it is, and changes to the bookmarks are not "
+               "saved in this session.")
+                .arg(m_file.error()),
+            Dialogs::Icon::Warning);
+    }
+}
+
+bool frmBookmarks::WriteBookmarks()
+{
+    m_save->changed();
+    return m_save->flush();
+}
+
+bool frmBookmarks::writeFile(QString *error)
+{
+    const bool written = m_file.write(*m_model->root(), error);
+    if (!m_file.backupPath().isEmpty() && !m_backupReported) {
+        m_backupReported = true;
+        Dialogs::message(this, kTitle,
+            tr("Part of the bookmark file could not be read. The file as it was is kept as %1.")
+                .arg(m_file.backupPath()),
+            Dialogs::Icon::Information);
+    }
+    return written;
+}
+
+void frmBookmarks::unload()
+{
+    m_unloading = true;
+    WriteBookmarks();
+    close();
+}
+
+void frmBookmarks::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The close box only hides the window: the tree and its edits stay.
+    event->ignore();
+    hide();
+    Q_EMIT closedByUser();
+}
+
+// ---- showing a bookmark -------------------------------------------------------
+
+void frmBookmarks::RefreshNodeImages()
+{
+    m_model->refreshImages();
+    if (BookmarkNode *node = selectedNode())
+        tvBM_NodeClick(node);
+}
+
+void frmBookmarks::tvBM_NodeClick(BookmarkNode *node)
+{
+    if (!hasBookmarkSeparator(node->data))
+        m_model->setNodeData(node, QString(kSeparator));
+    // The boxes show the node's own data; filling them stores nothing back.
+    m_filling = true;
+    m_txtRef->setText(bookmarkPassages(node->data));
+    m_txtComment->setPlainText(bookmarkComment(node->data));
+    m_filling = false;
+    const bool readOnly = node->isRoot();
+    m_txtRef->setReadOnly(readOnly);
+    m_txtComment->setReadOnly(readOnly);
+    m_cmdLookup->setEnabled(!readOnly);
+}
+
+void frmBookmarks::clearBoxes()
+{
+    m_filling = true;
+    m_txtRef->clear();
+    m_txtComment->clear();
+    m_filling = false;
+    m_txtRef->setReadOnly(true);
+    m_txtComment->setReadOnly(true);
+    m_cmdLookup->setEnabled(false);
+}
+
+void frmBookmarks::currentChanged(const QModelIndex &current)
+{
+    BookmarkNode *node = m_model->nodeAt(current);
+    if (!node) {
+        clearBoxes();
+        return;
+    }
+    m_tvBM->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    tvBM_NodeClick(node);
+}
+
+void frmBookmarks::select(BookmarkNode *node)
+{
+    m_tvBM->setCurrentIndex(m_model->indexOf(node));
+}
+
+void frmBookmarks::scrollIntoView(BookmarkNode *node)
+{
+    for (const BookmarkNode *up = node->parent(); up; up = up->parent())
+        m_tvBM->expand(m_model->indexOf(up));
+    m_tvBM->scrollTo(m_model->indexOf(node));
+}
+
+void frmBookmarks::RestoreLastBookmark(const SettingsStore &store)
+{
+    auto *node = const_cast<BookmarkNode *>(findLastBookmark(store, *m_model->root()));
+    if (!node)
+        return;
+    select(node);
+    scrollIntoView(node);
+    tvBM_NodeClick(node);
+}
+
+void frmBookmarks::SaveLastBookmark(SettingsStore &store) const
+{
+    saveLastBookmark(store, selectedNode());
+}
+
+// ---- the boxes ----------------------------------------------------------------
+
+QString frmBookmarks::commentInBox() const
+{
+    // The comment's lines end with CR LF; the box ends them with paragraph
+    // (and Shift+Enter line) separators. The raw text keeps non-breaking spaces.
+    QString text = m_txtComment->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+void frmBookmarks::txtRef_Change()
+{
+    BookmarkNode *node = selectedNode();
+    if (m_filling || !node || node->isRoot())
+        return;
+    m_model->setNodeData(node, bookmarkData(m_txtRef->text(), bookmarkComment(node->data)));
+}
+
+void frmBookmarks::txtComment_Change()
+{
+    BookmarkNode *node = selectedNode();
+    if (m_filling || !node || node->isRoot())
+        return;
+    m_model->setNodeData(node, bookmarkData(bookmarkPassages(node->data), commentInBox()));
+}
+
+QString frmBookmarks::storable(const QString &text, BookmarkField field)
+{
+    const QStringList refused = unstorableCharacters(text, field);
+    if (refused.isEmpty())
+        return text;
+    QTimer::singleShot(0, this, [this, field, refused] { reportUnstorable(field, refused); });
+    return TypingGuard::without(text, refused);
+}
+
+void frmBookmarks::reportUnstorable(BookmarkField field, const QStringList &refused)
+{
+    QStringList quoted;
+    for (const QString &character : refused)
+        quoted << QStringLiteral("\"%1\"").arg(character);
+    const QString where = field == BookmarkField::Name ? tr("name")
+        : field == BookmarkField::Passages             ? tr("passages")
+                                                       : tr("comment");
+    const QString text = refused.size() == 1
+        ? tr("The bookmark file cannot hold %1 in a bookmark's %2, so it was left out.")
+        : tr("The bookmark file cannot hold %1 in a bookmark's %2, so they were left out.");
+    Dialogs::message(this, kTitle, text.arg(quoted.join(QStringLiteral(", ")), where), Dialogs::Icon::Information);
+}
+
+void frmBookmarks::AppendPassage()
+{
+    BookmarkNode *node = selectedNode();
+    if (!node || node->isRoot() || !m_lookup)
+        return;
+    const int book = m_place ? std::max(m_place->currentBook(), 1) : 1;
+    const int chapter = m_place ? std::max(m_place->currentChapter(), 1) : 1;
+    m_lookup->setDialogLayout(frmLookup::Layout::ReferenceOnly);
+    m_lookup->setBook(book - 1);
+    m_lookup->setChapter(chapter - 1);
+    m_lookup->setVerse(QString());
+    m_lookup->setResultMarker(QStringLiteral("OK"));
+    m_lookup->showModal(this);
+    if (m_lookup->resultMarker() != QLatin1String("OK"))
+        return;
+    const QString reference = storable(m_lookup->referenceText(), BookmarkField::Passages);
+    m_txtRef->setText(appendedPassages(m_txtRef->text(), reference));
+}
+
+void frmBookmarks::FollowPassage()
+{
+    const int caret = m_txtRef->hasSelectedText() ? m_txtRef->selectionStart() : m_txtRef->cursorPosition();
+    const FollowedPassage passage = followedPassage(m_txtRef->text(), caret);
+    if (!passage.valid) {
+        Dialogs::message(this, kTitle,
+            tr("The reference ") + QLatin1Char('\n') + passage.passage + QLatin1Char('\n') + tr("is not valid."));
+        return;
+    }
+    if (m_place)
+        m_place->ShowVerse(passage.book, passage.chapter, passage.verse);
+    // The reading window finishes its update before the passage is highlighted.
+    QApplication::processEvents();
+    m_txtRef->setSelection(passage.highlightStart, passage.highlightLength);
+}
+
+// ---- editing the tree -----------------------------------------------------------
+
+void frmBookmarks::showPopup(const QPoint &globalPos)
+{
+    const BookmarkNode *node = selectedNode();
+    if (!node)
+        return;
+    const bool bookmark = !node->isRoot();
+    m_mnuSep->setVisible(bookmark);
+    m_mnuRename->setVisible(bookmark);
+    m_mnuDelete->setVisible(bookmark);
+    m_mnuPopup->popup(globalPos);
+}
+
+void frmBookmarks::mnuAdd_Click()
+{
+    BookmarkNode *parent = selectedNode();
+    if (!parent) {
+        Dialogs::message(this, kTitle, tr("error mnuadd_click"));
+        return;
+    }
+    BookmarkNode *added = m_model->addBookmark(parent, tr("New bookmark"), QString(kSeparator));
+    select(added);
+    RefreshNodeImages();
+    scrollIntoView(added);
+    m_tvBM->edit(m_model->indexOf(added));
+}
+
+void frmBookmarks::mnuRename_Click()
+{
+    const BookmarkNode *node = selectedNode();
+    if (!node)
+        return;
+    if (node->isRoot()) {
+        Dialogs::message(this, kTitle, tr("You can't rename the root bookmark."));
+        return;
+    }
+    m_tvBM->edit(m_model->indexOf(node));
+}
+
+void frmBookmarks::mnuDelete_Click()
+{
+    BookmarkNode *node = selectedNode();
+    if (!node) {
+        Dialogs::message(this, kTitle, tr("error mnudelete_click"));
+        return;
+    }
+    if (node->isRoot()) {
+        Dialogs::message(this, kTitle, tr("You can't delete the root bookmark."));
+        return;
+    }
+    if (node->childCount() > 0
+        && !Dialogs::askYesNo(
+            this, kTitle, tr("Are you sure you want to delete all these bookmarks?"), false, Dialogs::Icon::Question)) {
+        return;
+    }
+    m_model->removeBookmark(node);
+    RefreshNodeImages();
+}
+
+// ---- dragging and dropping --------------------------------------------------------
+
+void frmBookmarks::beginDrag()
+{
+    m_tvBM->dragNodeTimer()->stop();
+    const BookmarkNode *node = selectedNode();
+    if (!node || node->isRoot())
+        return;
+    m_nodX = m_model->indexOf(node);
+    const QPixmap icon = m_imgTV->picture(nodeImage(*node));
+    QApplication::processEvents();
+    if (m_dragStarter)
+        m_dragStarter(this, icon);
+}
+
+void frmBookmarks::dragTree(frmBookmarks *window, const QPixmap &icon)
+{
+    auto *drag = new QDrag(window->m_tvBM);
+    auto *data = new QMimeData;
+    data->setData(bookmarkMimeType(), QByteArray());
+    drag->setMimeData(data);
+    drag->setPixmap(icon);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+void frmBookmarks::acceptPassagesFrom(const QObject *source, PassageSource read)
+{
+    m_sources.emplace_back(source, std::move(read));
+    connect(source, &QObject::destroyed, this, [this, source] {
+        m_sources.erase(std::remove_if(m_sources.begin(), m_sources.end(),
+                            [source](const auto &entry) { return entry.first == source; }),
+            m_sources.end());
+    });
+}
+
+const frmBookmarks::PassageSource *frmBookmarks::sourceReader(const QObject *source) const
+{
+    for (const auto &entry : m_sources) {
+        if (source && entry.first == source)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+bool frmBookmarks::acceptsDrop(const QObject *source) const
+{
+    return source == m_tvBM || sourceReader(source);
+}
+
+void frmBookmarks::tvBM_DragDrop(const QModelIndex &target, const QMimeData *data, const QObject *source)
+{
+    m_tvBM->dragOverTimer()->stop();
+    BookmarkNode *onto = m_model->nodeAt(target);
+    if (onto) {
+        if (source == m_tvBM)
+            moveDragged(onto);
+        else if (const PassageSource *read = sourceReader(source))
+            addDropped(onto, (*read)(data));
+    }
+    m_tvBM->setDropHighlight({});
+}
+
+void frmBookmarks::moveDragged(BookmarkNode *onto)
+{
+    BookmarkNode *dragged = nodX();
+    if (!dragged)
+        return;
+    if (dragged->contains(onto)) {
+        m_tvBM->setDropHighlight({});
+        Dialogs::message(this, kTitle, tr("A bookmark can't be moved into itself or into one of its own bookmarks."),
+            Dialogs::Icon::Warning);
+        return;
+    }
+    m_model->moveBookmark(dragged, onto);
+    RefreshNodeImages();
+}
+
+void frmBookmarks::addDropped(BookmarkNode *onto, const DroppedPassage &passage)
+{
+    if (passage.text.isEmpty())
+        return;
+    const QString name = storable(passage.text, BookmarkField::Name);
+    const QString passages = storable(passage.text, BookmarkField::Passages);
+    const QString comment = storable(passage.comment, BookmarkField::Comment);
+    BookmarkNode *added = m_model->addBookmark(onto, name, bookmarkData(passages, comment));
+    select(added);
+    RefreshNodeImages();
+    scrollIntoView(added);
+    m_tvBM->edit(m_model->indexOf(added));
+}

@@ -1,0 +1,183 @@
+#include "BookmarkTestTree.h"
+#include "Fixture.h"
+#include "bookmarks/BookmarkFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace BookmarkTestTree;
+
+namespace {
+
+// Two trees whose files differ in length, the second large enough that
+// writing it takes a while.
+std::unique_ptr<BookmarkNode> smallTree()
+{
+    auto root = std::make_unique<BookmarkNode>("Bookmarks", QString());
+    add(root.get(), "Small", "Gn 1:1þ");
+    return root;
+}
+
+std::unique_ptr<BookmarkNode> largeTree()
+{
+    auto root = std::make_unique<BookmarkNode>("Bookmarks", QString());
+    for (int i = 0; i < 20000; ++i)
+        add(root.get(), QStringLiteral("Bookmark %1").arg(i), "Ps 118:1-176þa comment long enough to matter");
+    return root;
+}
+
+// The child side of the kill test: writes the two trees in turn, forever.
+int writeForever(const QString &path)
+{
+    BookmarkFile file(path);
+    const auto small = smallTree();
+    const auto large = largeTree();
+    for (bool big = false;; big = !big) {
+        QString error;
+        if (!file.write(big ? *large : *small, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+}
+
+} // namespace
+
+// The bookmark file on disk: what reading found decides what writing may do.
+class TestBookmarkFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingFileIsCreatedByTheFirstWrite()
+    {
+        DataDirFixture data;
+        BookmarkFile file(data.filePath("bookmarks"));
+        const BookmarkTree tree = file.read();
+        QCOMPARE(tree.root->childCount(), 0);
+        QVERIFY(!tree.damaged);
+        QVERIFY(!file.isUnreadable());
+        add(tree.root.get(), "A", "þ");
+        QString error;
+        QVERIFY2(file.write(*tree.root, &error), qPrintable(error));
+        QCOMPARE(data.readFile("bookmarks"), WriteBookmarks(*tree.root));
+        QVERIFY(file.backupPath().isEmpty());
+        QCOMPARE(QDir(data.path()).entryList(QDir::Files), QStringList {"bookmarks"});
+    }
+
+    void unreadableFileIsNeverReplaced()
+    {
+        DataDirFixture data;
+        QVERIFY(QDir(data.path()).mkdir("bookmarks"));
+        BookmarkFile file(data.filePath("bookmarks"));
+        const BookmarkTree tree = file.read();
+        QVERIFY(file.isUnreadable());
+        QVERIFY2(file.error().startsWith(data.filePath("bookmarks")), qPrintable(file.error()));
+        add(tree.root.get(), "A", "þ");
+        QString error;
+        QVERIFY(file.write(*tree.root, &error));
+        QVERIFY(error.isEmpty());
+        QVERIFY(QFileInfo(data.filePath("bookmarks")).isDir());
+        QVERIFY(QDir(data.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void unreadableForLackOfPermission()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        DataDirFixture data;
+        const QByteArray original = "Bookmarks\xfc\r\nCHILDREN 1\r\nA\xfc\r\nEND CHILDREN 1\r\n\r\n";
+        data.writeFile("bookmarks", original);
+        QVERIFY(QFile::setPermissions(data.filePath("bookmarks"), QFileDevice::WriteOwner));
+        BookmarkFile file(data.filePath("bookmarks"));
+        const BookmarkTree tree = file.read();
+        QVERIFY(file.isUnreadable());
+        QVERIFY(file.write(*tree.root, nullptr));
+        QVERIFY(QFile::setPermissions(data.filePath("bookmarks"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(data.readFile("bookmarks"), original);
+    }
+
+    void damagedFileIsKeptBeforeTheFirstWrite()
+    {
+        DataDirFixture data;
+        const QByteArray damaged = "Bookmarks\xfc\r\nCHILDREN 1\r\nA\xfc\r\nCHILDREN 2\r\nA1\xfc\r\n";
+        data.writeFile("bookmarks", damaged);
+        BookmarkFile file(data.filePath("bookmarks"));
+        const BookmarkTree tree = file.read();
+        QVERIFY(tree.damaged);
+        QCOMPARE(dump(*tree.root), (QStringList {"Bookmarks|", "  A|", "    A1|"}));
+
+        QString error;
+        QVERIFY2(file.write(*tree.root, &error), qPrintable(error));
+        QCOMPARE(file.backupPath(), data.filePath("bookmarks.bak"));
+        QCOMPARE(data.readFile("bookmarks.bak"), damaged);
+        QCOMPARE(data.readFile("bookmarks"), WriteBookmarks(*tree.root));
+
+        // Later writes replace only the file the program wrote.
+        add(tree.root.get(), "B", "þ");
+        QVERIFY(file.write(*tree.root, &error));
+        QCOMPARE(QDir(data.path()).entryList(QDir::Files), (QStringList {"bookmarks", "bookmarks.bak"}));
+        QCOMPARE(data.readFile("bookmarks.bak"), damaged);
+
+        // Read again, the file is whole: no second copy.
+        BookmarkFile again(data.filePath("bookmarks"));
+        QVERIFY(!again.read().damaged);
+        QVERIFY(again.write(*tree.root, &error));
+        QVERIFY(again.backupPath().isEmpty());
+        QCOMPARE(QDir(data.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void failedWriteSaysWhereAndWhy()
+    {
+        auto dir = std::make_unique<DataDirFixture>();
+        const QString path = dir->filePath("bookmarks");
+        BookmarkFile file(path);
+        const BookmarkTree tree = file.read();
+        dir.reset(); // the data directory is gone
+        QString error;
+        QVERIFY(!file.write(*tree.root, &error));
+        QVERIFY2(error.startsWith(path + ": "), qPrintable(error));
+        QVERIFY(error.size() > path.size() + 2);
+    }
+
+    void killedWhileWritingLeavesAWholeFile()
+    {
+        DataDirFixture data;
+        const QString path = data.filePath("bookmarks");
+        const QByteArray small = WriteBookmarks(*smallTree());
+        const QByteArray large = WriteBookmarks(*largeTree());
+        for (int round = 0; round < 8; ++round) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {"--write-forever", path});
+            QVERIFY(child.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 20000);
+            QTest::qWait(QRandomGenerator::global()->bounded(5, 60));
+            ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished());
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            const QByteArray left = data.readFile("bookmarks");
+            QVERIFY2(left == small || left == large, qPrintable(QString::number(left.size())));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--write-forever") == 0) {
+        QCoreApplication app(argc, argv);
+        return writeForever(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestBookmarkFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_bookmarkfile.moc"
