@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   swish-e
+  fonts-wine
+  desktop-file-utils appstream
   libbenchmark-dev
   clang libclang-rt-14-dev
 )

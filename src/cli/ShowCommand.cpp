@@ -3,6 +3,7 @@
 #include "store/Book.h"
 #include "store/Catalogue.h"
 #include "store/LatinFormatter.h"
+#include "store/TypedReference.h"
 
 #include <QRegularExpression>
 
@@ -16,27 +17,25 @@ struct VerseSpan
     int last = 0;
 };
 
+// Any form the reading window's passage jump takes ("jo 3:16", "John 3:16",
+// "Ioannes 3,16", "Jo 3:16-18"), within one chapter.
 bool parseSpan(const QString &text, VerseSpan *span, QString *error)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\S+) ([0-9]+)(?::([0-9]+)(?:-([0-9]+))?)?$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) {
-        *error = QStringLiteral("malformed passage \"%1\": use Abbrev C, Abbrev C:V or Abbrev C:V-W").arg(text);
+    const TypedReference ref = parseTypedReference(text);
+    if (!ref.ok()) {
+        *error = ref.message();
         return false;
     }
-    span->book = ResolveBook(m.captured(1));
-    if (span->book < 0) {
-        *error = QStringLiteral("unknown book \"%1\"").arg(m.captured(1));
+    if (ref.lastChapter != ref.chapter) {
+        *error = QStringLiteral("\"%1\" runs across chapters: give verses of one chapter").arg(text);
         return false;
     }
-    bool ok = true;
-    span->chapter = m.captured(2).toInt(&ok);
-    if (!ok)
-        span->chapter = 0;
-    if (m.hasCaptured(3)) {
-        span->first = m.captured(3).toInt(&ok);
-        span->last = m.hasCaptured(4) ? m.captured(4).toInt(&ok) : span->first;
-        if (!ok || span->first < 1 || span->last < span->first) {
+    span->book = ref.book;
+    span->chapter = ref.chapter;
+    if (ref.verseTyped || ref.lastVerse > 0) {
+        span->first = ref.verseTyped ? ref.verse : 1;
+        span->last = ref.lastVerse;
+        if (span->first < 1 || span->last < span->first) {
             *error = QStringLiteral("malformed verse range in \"%1\"").arg(text);
             return false;
         }

@@ -1,6 +1,7 @@
 #include "help/FrmHelp1.h"
 
 #include "help/HelpTexts.h"
+#include "ui/DesignFont.h"
 #include "ui/HyperlinkLabel.h"
 #include "ui/Twips.h"
 
@@ -42,9 +43,7 @@ frmHelp1::frmHelp1(int pageToOpen, const QString &dataDir, QWidget *parent)
     setObjectName(QStringLiteral("frmHelp1"));
     setWindowTitle(tr("Quillmere 3.2 Help"));
     setModal(true);
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont::font(8.25));
     setFixedSize(Twips::toPixelsX(this, 6705), Twips::toPixelsY(this, 6915));
 
     m_tabTabs = new QTabWidget(this);

@@ -1,6 +1,7 @@
 #include "options/FrmOptions.h"
 
 #include "reader/FrmMain.h"
+#include "ui/DesignFont.h"
 #include "ui/FontChooser.h"
 #include "ui/Twips.h"
 
@@ -66,9 +67,7 @@ frmOptions::frmOptions(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint);
     setModal(true);
-    QFont dialogFont(QStringLiteral("Tahoma"));
-    dialogFont.setPointSizeF(8.25);
-    setFont(dialogFont);
+    setFont(DesignFont::font(8.25));
     setFixedSize(
         Twips::toPixelsX(this, kOuterWidth - kFrameWidth), Twips::toPixelsY(this, kOuterHeight - kFrameHeight));
     createControls();

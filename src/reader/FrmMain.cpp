@@ -6,12 +6,14 @@
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
+#include "reader/FrmGoTo.h"
 #include "reader/MainLayout.h"
 #include "reader/SettingsStore.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
+#include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
@@ -75,9 +77,7 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kTitle);
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont::font(8.25));
     createControls();
     createMenus();
 }
@@ -96,10 +96,7 @@ void frmMain::createControls()
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblTitle->setAlignment(Qt::AlignCenter);
     m_lblTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(9.75);
-    titleFont.setBold(true);
-    m_lblTitle->setFont(titleFont);
+    m_lblTitle->setFont(DesignFont::font(9.75, true));
 
     for (int i = 0; i < 2; ++i) {
         m_smtNotes[i] = new QToolButton(client);
@@ -194,6 +191,14 @@ void frmMain::createMenus()
     QAction *options = opt->addAction(tr("&Options..."));
     options->setObjectName(QStringLiteral("mnuOptions"));
     connect(options, &QAction::triggered, this, &frmMain::mnuOptions_Click);
+
+    // The typed passage jump comes after the menu's designed items.
+    QAction *goToSeparator = opt->addSeparator();
+    goToSeparator->setObjectName(QStringLiteral("mnuSepGoTo"));
+    QAction *goTo = opt->addAction(tr("&Go to passage..."));
+    goTo->setObjectName(QStringLiteral("mnuGoTo"));
+    goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(goTo, &QAction::triggered, this, &frmMain::mnuGoTo_Click);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -601,6 +606,15 @@ void frmMain::mnuOptions_Click()
 {
     if (m_tools.options)
         m_tools.options->showModal();
+}
+
+void frmMain::mnuGoTo_Click()
+{
+    if (!m_frmGoTo) {
+        m_frmGoTo = new frmGoTo(this);
+        connect(m_frmGoTo, &frmGoTo::passageChosen, this, &frmMain::ShowVerse);
+    }
+    m_frmGoTo->open();
 }
 
 // ---- text updates and help ------------------------------------------------

@@ -22,6 +22,7 @@ class SettingsStore;
 class frmBookmarks;
 class frmLookup;
 class frmOptions;
+class frmGoTo;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -108,6 +109,7 @@ private:
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
     void mnuOptions_Click();
+    void mnuGoTo_Click();
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
@@ -153,4 +155,5 @@ private:
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
+    frmGoTo *m_frmGoTo = nullptr; // made on first use
 };

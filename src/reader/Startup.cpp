@@ -2,8 +2,11 @@
 
 #include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
+#include "reader/TextsPrompt.h"
 #include "store/DataDirectory.h"
+#include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
+#include "ui/ProgramIdentity.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,11 +38,18 @@ void markProcessStart()
 
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
+    ProgramIdentity::apply();
     QString error;
     if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
-        Dialogs::message(nullptr, QStringLiteral("Quillmere"), error, Dialogs::Icon::Warning);
-        return kExitUsage;
+        // With no texts to be had, the reader may point at them now; a copy
+        // that failed says why.
+        const bool noneToCopy = error == missingTextsMessage(dataDir);
+        if (!noneToCopy)
+            Dialogs::message(nullptr, QStringLiteral("Quillmere"), error, Dialogs::Icon::Warning);
+        if (!noneToCopy || !offerVerseTexts(dataDir))
+            return kExitUsage;
     }
+    DesignFont::ensureTahoma();
     SettingsStore store;
     ProgramWindows windows(dataDir, store);
     windows.load();

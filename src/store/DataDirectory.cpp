@@ -76,11 +76,23 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
     return true;
 }
 
+QString installedVerseTexts()
+{
+    const QStringList candidates = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, QStringLiteral("quillmere/text"), QStandardPaths::LocateDirectory);
+    for (const QString &dir : candidates) {
+        if (!verseFilesIn(dir).isEmpty())
+            return dir;
+    }
+    return {};
+}
+
 bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error)
 {
     if (hasVerseTexts(dataDir))
         return true;
-    if (!textsDir.isEmpty() && !seedVerseTexts(dataDir, textsDir, error))
+    const QString source = textsDir.isEmpty() ? installedVerseTexts() : textsDir;
+    if (!source.isEmpty() && !seedVerseTexts(dataDir, source, error))
         return false;
     if (hasVerseTexts(dataDir))
         return true;

@@ -19,7 +19,12 @@ QString missingTextsMessage(const QString &dataDir);
 // Returns false with a reason when nothing could be copied.
 bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *error);
 
-// Makes sure dataDir holds texts, copying them from textsDir (when given)
-// into a directory that has none. False with one line saying why when it
-// still has none.
+// The texts installed with the program: the first "quillmere/text" of the
+// XDG data directories (~/.local/share, then /usr/local/share, /usr/share)
+// that holds verse files; empty when there is none.
+QString installedVerseTexts();
+
+// Makes sure dataDir holds texts, copying them into a directory that has
+// none from textsDir when given, else from the installed texts. False with
+// one line saying why when it still has none.
 bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error);

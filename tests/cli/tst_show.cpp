@@ -80,6 +80,9 @@ void TestShow::init()
             QStringLiteral("2:1 So the heavens and the earth were finished."),
             QStringLiteral("3:1 Now the serpent."),
         });
+    // 1Rg, which the Douay calls "1 Kings" and modern Bibles "1 Samuel".
+    m_data->writeBook(QStringLiteral("1Rg"), {QStringLiteral("1:1 Fuit vir unus de Ramathaimsophim.")},
+        {QStringLiteral("1:1 There was a certain man of Ramathaimsophim.")});
 }
 
 void TestShow::cleanup()
@@ -115,6 +118,9 @@ void TestShow::verses_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
+    const auto show = [](const char *passage) {
+        return QStringList {QStringLiteral("show"), QString::fromUtf8(passage)};
+    };
     const QString v1 = QStringLiteral("Gn 1:1\tALEPH.  In principio creavit Deus c\u00e6lum et terram.\t"
                                       "In the beginning God created heaven, and earth.\n");
     const QString v2 = QStringLiteral("Gn 1:2\tTerra autem erat inanis et vacua.\tAnd the earth was void and empty.\n");
@@ -123,6 +129,21 @@ void TestShow::verses_data()
     QTest::newRow("chapter") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1")} << v1 + v2 + v3;
     QTest::newRow("verse") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1:2")} << v2;
     QTest::newRow("range") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 1:2-3")} << v2 + v3;
+    // The forms the reading window's passage jump takes.
+    QTest::newRow("abbreviation in lower case") << show("gn 1:2") << v2;
+    QTest::newRow("Latin name") << show("Genesis 1:2") << v2;
+    QTest::newRow("start of a name") << show("Gen 1:2") << v2;
+    QTest::newRow("comma") << show("gn 1,2") << v2;
+    QTest::newRow("en dash range") << show("Gn 1:2\u20133") << v2 + v3;
+    QTest::newRow("range from a chapter") << show("Gn 1-1:2") << v1 + v2;
+    QTest::newRow("no space before the chapter") << show("Gn1:1") << v1;
+    QTest::newRow("two spaces") << show("Gn  1") << v1 + v2 + v3;
+    QTest::newRow("book alone") << show("Genesis") << v1 + v2 + v3;
+    const QString kings = QStringLiteral("1Rg 1:1\tFuit vir unus de Ramathaimsophim.\t"
+                                         "There was a certain man of Ramathaimsophim.\n");
+    QTest::newRow("Douay name") << show("1 Kings 1:1") << kings;
+    QTest::newRow("modern name") << show("1 Samuel 1") << kings;
+    QTest::newRow("Latin name with the number after it") << show("Regum I 1") << kings;
     QTest::newRow("last chapter") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 3:1")}
                                   << QStringLiteral("Gn 3:1\tSed et serpens.\tNow the serpent.\n");
     QTest::newRow("option after the passage")
@@ -214,8 +235,10 @@ void TestShow::errors_data()
     const auto show = [](const char *passage) {
         return QStringList {QStringLiteral("show"), QString::fromUtf8(passage)};
     };
-    QTest::newRow("unknown book") << show("Xy 1:1") << QStringLiteral("Xy");
-    QTest::newRow("book in wrong case") << show("gn 1:1") << QStringLiteral("gn");
+    QTest::newRow("unknown book") << show("Xy 1:1") << QStringLiteral("\"Xy\" is not the name of a book");
+    QTest::newRow("misspelt book") << show("Genisis 1") << QStringLiteral("Did you mean Genesis?");
+    QTest::newRow("ambiguous book") << show("Phil 1") << QStringLiteral("Philippians or Philemon");
+    QTest::newRow("across chapters") << show("Gn 1:2-2:1") << QStringLiteral("across chapters");
     QTest::newRow("chapter 0") << show("Gn 0") << QStringLiteral("3 chapters");
     QTest::newRow("chapter beyond") << show("Gn 4:1") << QStringLiteral("3 chapters");
     QTest::newRow("huge chapter") << show("Gn 99999999999") << QStringLiteral("3 chapters");
@@ -223,11 +246,10 @@ void TestShow::errors_data()
     QTest::newRow("range beyond") << show("Gn 1:2-4") << QStringLiteral("3 verses");
     QTest::newRow("verse 0") << show("Gn 1:0") << QStringLiteral("Gn 1:0");
     QTest::newRow("range backwards") << show("Gn 1:3-2") << QStringLiteral("Gn 1:3-2");
-    QTest::newRow("no space") << show("Gn1:1") << QStringLiteral("Gn1:1");
     QTest::newRow("no verse digits") << show("Gn 1:") << QStringLiteral("Gn 1:");
     QTest::newRow("letters") << show("Gn 1:a") << QStringLiteral("Gn 1:a");
-    QTest::newRow("two spaces") << show("Gn  1") << QStringLiteral("Gn  1");
-    QTest::newRow("empty") << show("") << QStringLiteral("malformed");
+    QTest::newRow("words after the verse") << show("Gn 1:1 KJV") << QStringLiteral("\"KJV\" in \"Gn 1:1 KJV\"");
+    QTest::newRow("empty") << show("") << QStringLiteral("Type a passage");
     QTest::newRow("book without text") << show("Ex 1:1") << QStringLiteral("Ex.lat");
     QTest::newRow("no passage") << QStringList {QStringLiteral("show")} << QStringLiteral("PASSAGE");
     QTest::newRow("two passages") << QStringList {QStringLiteral("show"), QStringLiteral("Gn"), QStringLiteral("1")}
@@ -264,6 +286,9 @@ void TestShow::dataDirectoryWithoutTexts()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("QUILLMERE_DATA_DIR"), empty.path());
+    // No installed texts to copy either.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), m_home->filePath(QStringLiteral("nothing-installed")));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUILLMERE_EXECUTABLE), {QStringLiteral("show"), QStringLiteral("Gn 1")});
     QVERIFY(process.waitForFinished(30000));

@@ -724,8 +724,10 @@ private Q_SLOTS:
         QStringList names;
         for (const QAction *a : menu->actions())
             names << a->objectName();
+        // The designed items, with the typed passage jump after them.
         QCOMPARE(names,
-            (QStringList {"mnuShowBM", "mnuSepOpt", "mnuHistorySave", "mnuHistoryClear", "mnuSep1", "mnuOptions"}));
+            (QStringList {"mnuShowBM", "mnuSepOpt", "mnuHistorySave", "mnuHistoryClear", "mnuSep1", "mnuOptions",
+                "mnuSepGoTo", "mnuGoTo"}));
         QVERIFY(action("mnuSepOpt")->isSeparator());
         QVERIFY(action("mnuSep1")->isSeparator());
         QCOMPARE(action("mnuOptions")->text(), QStringLiteral("&Options..."));

@@ -12,17 +12,35 @@ class TestDataDirectory : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void cleanup();
     void resolutionOrder();
     void verseTextsAreFoundByExactName();
     void seedingCopiesVerseFilesOnly();
     void seedingWithoutSourceFilesFails();
     void ensureVerseTexts();
+    void installedTextsAtFirstStart();
+
+private:
+    // The XDG data directories, pointed at empty ones so that texts
+    // installed on this machine stay out of the tests.
+    std::unique_ptr<QTemporaryDir> m_xdgHome;
+    std::unique_ptr<QTemporaryDir> m_xdgDirs;
 };
+
+void TestDataDirectory::init()
+{
+    m_xdgHome = std::make_unique<QTemporaryDir>();
+    m_xdgDirs = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_xdgHome->path().toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", m_xdgDirs->path().toLocal8Bit());
+}
 
 void TestDataDirectory::cleanup()
 {
     qunsetenv("QUILLMERE_DATA_DIR");
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_DIRS");
 }
 
 void TestDataDirectory::resolutionOrder()
@@ -126,6 +144,44 @@ void TestDataDirectory::ensureVerseTexts()
     own.writeGeneratedBook("Ex", {1});
     QVERIFY(::ensureVerseTexts(own.path(), source.filePath("text"), &error));
     QVERIFY(!QFile::exists(own.filePath("text/Gn.lat")));
+}
+
+// A data directory without texts takes those installed with the program:
+// the first quillmere/text of the XDG data directories that has verse files.
+void TestDataDirectory::installedTextsAtFirstStart()
+{
+    QTemporaryDir system1;
+    QTemporaryDir system2;
+    qputenv("XDG_DATA_DIRS", (system1.path() + QLatin1Char(':') + system2.path()).toLocal8Bit());
+    QVERIFY(installedVerseTexts().isEmpty());
+
+    QVERIFY(QDir().mkpath(system1.filePath("quillmere/text"))); // installed without texts
+    DataDirFixture texts;
+    texts.writeGeneratedBook("Ex", {1});
+    QVERIFY(QDir().mkpath(system2.filePath("quillmere")));
+    QVERIFY(QFile::rename(texts.filePath("text"), system2.filePath("quillmere/text")));
+    QCOMPARE(installedVerseTexts(), system2.filePath("quillmere/text"));
+
+    QTemporaryDir fresh;
+    QString error;
+    QVERIFY2(::ensureVerseTexts(fresh.path(), QString(), &error), qPrintable(error));
+    QVERIFY(QFile::exists(fresh.filePath("text/Ex.lat")));
+    QVERIFY(QFile::exists(fresh.filePath("text/Ex.eng")));
+
+    // --texts wins over the installed texts.
+    DataDirFixture given;
+    given.writeGeneratedBook("Gn", {1});
+    QTemporaryDir other;
+    QVERIFY(::ensureVerseTexts(other.path(), given.filePath("text"), &error));
+    QVERIFY(QFile::exists(other.filePath("text/Gn.lat")));
+    QVERIFY(!QFile::exists(other.filePath("text/Ex.lat")));
+
+    // The user's own data location comes first.
+    DataDirFixture own;
+    own.writeGeneratedBook("Lv", {1});
+    QVERIFY(QDir().mkpath(m_xdgHome->filePath("quillmere")));
+    QVERIFY(QFile::rename(own.filePath("text"), m_xdgHome->filePath("quillmere/text")));
+    QCOMPARE(installedVerseTexts(), m_xdgHome->filePath("quillmere/text"));
 }
 
 QTEST_GUILESS_MAIN(TestDataDirectory)

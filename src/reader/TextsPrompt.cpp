@@ -1,0 +1,33 @@
+#include "reader/TextsPrompt.h"
+
+#include "store/DataDirectory.h"
+#include "ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+bool offerVerseTexts(const QString &dataDir)
+{
+    const QString title = QStringLiteral("Quillmere");
+    const QString target = QDir::toNativeSeparators(dataDir + QStringLiteral("/text"));
+    const bool choose = Dialogs::askYesNo(nullptr, title,
+        QCoreApplication::translate("TextsPrompt",
+            "There are no Bible texts in %1 yet.\n\nChoose one of the verse files (.lat or .eng) in the folder that "
+            "holds the texts? Quillmere then copies that folder's verse files to %1.")
+            .arg(target),
+        true, Dialogs::Icon::Question);
+    if (!choose)
+        return false;
+    const QString file
+        = Dialogs::openFileName(nullptr, QCoreApplication::translate("TextsPrompt", "Choose a verse file of the texts"),
+            QDir::homePath(), QCoreApplication::translate("TextsPrompt", "Verse files (*.lat *.eng)"));
+    if (file.isEmpty())
+        return false;
+    QString error;
+    if (!seedVerseTexts(dataDir, QFileInfo(file).absolutePath(), &error)) {
+        Dialogs::message(nullptr, title, error, Dialogs::Icon::Warning);
+        return false;
+    }
+    return hasVerseTexts(dataDir);
+}

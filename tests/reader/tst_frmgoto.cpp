@@ -1,0 +1,223 @@
+#include "DialogRecorder.h"
+#include "Fixture.h"
+#include "lists/ReferenceList.h"
+#include "reader/FrmGoTo.h"
+#include "reader/FrmMain.h"
+#include "reader/SettingsStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+// The typed passage jump of the reading window, driven from the keyboard.
+class TestFrmGoTo : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DataDirFixture> m_data;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    template<typename T> T *child(QObject *parent, const char *name)
+    {
+        T *object = parent->findChild<T *>(QLatin1String(name));
+        if (!object)
+            qFatal("no child %s", name);
+        return object;
+    }
+
+    QString selected()
+    {
+        return QStringLiteral("%1 %2:%3")
+            .arg(child<QComboBox>(m_window.get(), "cmbBook")->currentText(),
+                child<QComboBox>(m_window.get(), "cmbChapter")->currentText(),
+                child<QComboBox>(m_window.get(), "cmbVerse")->currentText());
+    }
+
+    QStringList history() { return child<ReferenceList>(m_window.get(), "lstHistory")->entries(); }
+
+    // Ctrl+L on the active window; the dialog it opens.
+    frmGoTo *pressCtrlL()
+    {
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            return nullptr;
+        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+        auto *dialog = m_window->findChild<frmGoTo *>(QStringLiteral("frmGoTo"));
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    }
+
+    void type(frmGoTo *dialog, const QString &text)
+    {
+        QLineEdit *line = dialog->txtPassage();
+        line->selectAll();
+        // The test keyboard has no keys beyond ASCII, such as the en dash.
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+        if (ascii)
+            QTest::keyClicks(line, text);
+        else
+            line->insert(text);
+        dialog->completer()->popup()->hide();
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_data = std::make_unique<DataDirFixture>();
+        QList<int> psalms(22, 4);
+        psalms[21] = 32;
+        m_data->writeGeneratedBook(QStringLiteral("Gn"), {40, 25, 6});
+        m_data->writeGeneratedBook(QStringLiteral("Ex"), {30, 12});
+        m_data->writeGeneratedBook(QStringLiteral("Ps"), psalms);
+        m_config = std::make_unique<QTemporaryDir>();
+        m_dialogs = std::make_unique<DialogRecorder>();
+        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
+        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
+        m_window->load();
+    }
+
+    void cleanup()
+    {
+        m_window->close();
+        m_window.reset();
+        m_store.reset();
+        m_dialogs.reset();
+    }
+
+    void menuItemAfterTheOptionsItems()
+    {
+        auto *item = child<QAction>(m_window.get(), "mnuGoTo");
+        QCOMPARE(item->text(), QStringLiteral("&Go to passage..."));
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+        const QList<QAction *> items = child<QMenu>(m_window.get(), "mnuOpt")->actions();
+        QCOMPARE(items.last(), item);
+    }
+
+    void typedFormsShowThePassage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("Latin name") << QStringLiteral("exodus 1:5") << QStringLiteral("Exodus 1:5")
+                                    << QStringLiteral("Ex 1:5");
+        QTest::newRow("abbreviation, chapter alone")
+            << QStringLiteral("ex 2") << QStringLiteral("Exodus 2:1") << QStringLiteral("Ex 2:1");
+        QTest::newRow("Douay name") << QStringLiteral("Psalm 22:30") << QStringLiteral("Psalmi 22:30")
+                                    << QStringLiteral("Ps 22:30");
+        QTest::newRow("comma and en dash range")
+            << QStringLiteral("Genesis 2,7\u20139") << QStringLiteral("Genesis 2:7") << QStringLiteral("Gn 2:7");
+        QTest::newRow("start of a name") << QStringLiteral("Gen 3") << QStringLiteral("Genesis 3:1")
+                                         << QStringLiteral("Gn 3:1");
+    }
+
+    void typedFormsShowThePassage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, recorded);
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        type(dialog, typed);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(selected(), shown);
+        QCOMPARE(history().first(), recorded);
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    void referenceNotUnderstoodKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ambiguous") << QStringLiteral("Phil 1")
+                                   << QStringLiteral("\"Phil\" could be more than one book: Philippians or Philemon.");
+        QTest::newRow("unknown") << QStringLiteral("Genisis 1")
+                                 << QStringLiteral("\"Genisis\" is not the name of a book. Did you mean Genesis?");
+        QTest::newRow("empty") << QString() << QStringLiteral("Type a passage, such as \"John 3:16\" or \"Jo 3:16\".");
+    }
+
+    void referenceNotUnderstoodKeepsTheDialogOpen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QStringList before = history();
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        type(dialog, typed);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].text, message);
+        QCOMPARE(m_dialogs->shown[0].icon, Dialogs::Icon::Warning);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->txtPassage()->selectedText(), typed);
+        QCOMPARE(history(), before);
+
+        // Corrected, it goes.
+        type(dialog, QStringLiteral("Exodus 2:3"));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(selected(), QStringLiteral("Exodus 2:3"));
+    }
+
+    void chapterOutsideTheBookIsRefusedByTheWindow()
+    {
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        type(dialog, QStringLiteral("Exodus 3"));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Exodus only has 2 chapters."));
+        QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+    }
+
+    void cancelChangesNothing()
+    {
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->txtPassage(), QStringLiteral("Exodus 2"));
+        QTest::keyClick(dialog->txtPassage(), Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+        // Opened again, the last text is selected to be typed over.
+        QCOMPARE(pressCtrlL(), dialog);
+        QCOMPARE(dialog->txtPassage()->selectedText(), QStringLiteral("Exodus 2"));
+    }
+
+    void completerOffersBookNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("lower case") << QStringLiteral("jo")
+                                    << QStringList {"Joannes", "Joannis I", "Joannis II", "Joannis III", "Job", "Joel",
+                                           "John", "Jonah", "Jonas", "Joshua", "Josue"};
+        QTest::newRow("numbered") << QStringLiteral("2 k") << QStringList {"2 Kings"};
+        QTest::newRow("Latin") << QStringLiteral("Regum")
+                               << QStringList {"Regum I", "Regum II", "Regum III", "Regum IV"};
+    }
+
+    void completerOffersBookNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->txtPassage(), typed);
+        QCompleter *completer = dialog->completer();
+        QStringList names;
+        for (int row = 0; row < completer->completionCount(); ++row) {
+            completer->setCurrentRow(row);
+            names << completer->currentCompletion();
+        }
+        QCOMPARE(names, offered);
+        QTRY_VERIFY(completer->popup()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmGoTo)
+#include "tst_frmgoto.moc"
