@@ -1,5 +1,6 @@
 // The reading window: one display of the largest chapter against setting the
-// same two texts alone, and the start-up against a bare two-pane window.
+// same two texts alone, one scroll step with the other pane following against
+// a bare scroll, and the start-up against a bare two-pane window.
 #include "BenchSupport.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -78,6 +80,82 @@ void BM_DisplayLongestPsalm(benchmark::State &state)
     window.close();
 }
 BENCHMARK(BM_DisplayLongestPsalm)->Unit(benchmark::kMillisecond);
+
+// One scroll step of three lines (a wheel notch) in Ps 118, the Latin and the
+// English pane leading in turn, the other brought to the same verse; against
+// setting the scroll bar of a lone pane with the same text, size and font.
+// step_ms and bare_setValue_ms leave the drawing out; the *_drawn_ms figures
+// include it (two panes against one). Argument: 1 for the paragraph layout.
+// The target is step_ms at most 2.
+void BM_ScrollStepLongestPsalm(benchmark::State &state)
+{
+    ShippedData &shipped = ShippedData::instance();
+    if (!shipped.data.ok()) {
+        state.SkipWithError(qPrintable(shipped.data.error()));
+        return;
+    }
+    SettingsStore store(shipped.config.filePath(QStringLiteral("scroll.ini")));
+    frmMain window(shipped.data.path(), store);
+    window.load();
+    window.options().Paragraphs = state.range(0) != 0;
+    window.UpdateOpts();
+    window.ShowVerse(kPsalms, kLongestPsalm, 1);
+    QPlainTextEdit *panes[] = {window.findChild<QPlainTextEdit *>(QStringLiteral("txtLatin")),
+        window.findChild<QPlainTextEdit *>(QStringLiteral("txtEnglish"))};
+
+    QPlainTextEdit bare;
+    bare.resize(panes[0]->size());
+    bare.setFont(panes[0]->font());
+    bare.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bare.setPlainText(panes[0]->toPlainText());
+    bare.show();
+    QApplication::processEvents();
+
+    // The first step after a display also reads the verses of both panes.
+    QElapsedTimer first;
+    first.start();
+    panes[0]->verticalScrollBar()->setValue(3);
+    const double firstStepMs = bench::msSince(first);
+    QApplication::processEvents();
+
+    double stepMs = 0;
+    double bareMs = 0;
+    double paintedMs = 0; // the same, drawn
+    double barePaintedMs = 0;
+    qint64 followed = 0;
+    qint64 step = 0;
+    for (auto _ : state) {
+        QScrollBar *leader = panes[step % 2]->verticalScrollBar();
+        QScrollBar *follower = panes[1 - step % 2]->verticalScrollBar();
+        const int to = (leader->value() + 3) % (leader->maximum() + 1);
+        const int followerWas = follower->value();
+        QElapsedTimer timer;
+        timer.start();
+        leader->setValue(to);
+        stepMs += bench::msSince(timer);
+        followed += follower->value() != followerWas;
+        QApplication::processEvents();
+        paintedMs += bench::msSince(timer);
+
+        QScrollBar *lone = bare.verticalScrollBar();
+        const int bareTo = (lone->value() + 3) % (lone->maximum() + 1);
+        timer.restart();
+        lone->setValue(bareTo);
+        bareMs += bench::msSince(timer);
+        QApplication::processEvents();
+        barePaintedMs += bench::msSince(timer);
+        ++step;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["step_ms"] = stepMs / n;
+    state.counters["first_step_ms"] = firstStepMs;
+    state.counters["bare_setValue_ms"] = bareMs / n;
+    state.counters["step_drawn_ms"] = paintedMs / n;
+    state.counters["bare_drawn_ms"] = barePaintedMs / n;
+    state.counters["followed"] = static_cast<double>(followed) / n; // share of steps the other pane moved
+    window.close();
+}
+BENCHMARK(BM_ScrollStepLongestPsalm)->ArgName("paragraphs")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Milliseconds from starting the program until it prints its line.
 double timeToLine(const QString &program, const QStringList &arguments, const QByteArray &line)

@@ -1,11 +1,15 @@
 #include "lists/ReferenceList.h"
 
+#include "ui/PlainText.h"
+
 #include <QDrag>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -111,6 +115,20 @@ void ReferenceList::mouseDoubleClickEvent(QMouseEvent *event)
         goToSelected();
 }
 
+bool ReferenceList::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !m_entryToolTip)
+        return QListWidget::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QListWidgetItem *entry = itemAt(help->pos());
+    const QString tip = entry ? m_entryToolTip(entry->text()) : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), visualItemRect(entry));
+    return true;
+}
+
 void ReferenceList::goToSelected()
 {
     const QString entry = selectedEntry();
@@ -125,12 +143,17 @@ void ReferenceList::beginDrag()
         m_dragStarter(this);
 }
 
+QMimeData *ReferenceList::dragData() const
+{
+    auto *data = new QMimeData;
+    data->setText(selectedEntry());
+    return data;
+}
+
 void ReferenceList::dragWithIcon(ReferenceList *list)
 {
     auto *drag = new QDrag(list);
-    auto *data = new QMimeData;
-    data->setText(list->selectedEntry());
-    drag->setMimeData(data);
+    drag->setMimeData(list->dragData());
     drag->setPixmap(referenceDragIcon(list));
     drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
 }

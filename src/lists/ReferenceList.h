@@ -5,6 +5,7 @@
 #include <functional>
 
 class QMenu;
+class QMimeData;
 class QTimer;
 
 // A list of single-verse references (the history and the search results).
@@ -35,6 +36,14 @@ public:
     QTimer *dragTimer() const { return m_dragTimer; }
     QMenu *popupMenu() const { return m_popup; }
 
+    // An entry's tool tip, asked for only when it is about to show, as plain
+    // text; none when it gives an empty text.
+    using EntryToolTip = std::function<QString(const QString &entry)>;
+    void setEntryToolTip(EntryToolTip tip) { m_entryToolTip = std::move(tip); }
+
+    // What a drag of the list carries: the selected entry as it stands.
+    QMimeData *dragData() const;
+
     // Starts the drag of the list; tests replace it to watch when it happens.
     using DragStarter = std::function<void(ReferenceList *)>;
     void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
@@ -47,6 +56,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void goToSelected();
@@ -56,4 +66,5 @@ private:
     QTimer *m_dragTimer;
     QMenu *m_popup;
     DragStarter m_dragStarter = &ReferenceList::dragWithIcon;
+    EntryToolTip m_entryToolTip;
 };

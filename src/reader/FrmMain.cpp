@@ -8,7 +8,10 @@
 #include "options/FrmOptions.h"
 #include "reader/FrmGoTo.h"
 #include "reader/MainLayout.h"
+#include "reader/PaneVerses.h"
+#include "reader/ReadingPanes.h"
 #include "reader/SettingsStore.h"
+#include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
@@ -18,7 +21,6 @@
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,10 +31,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
@@ -107,6 +106,7 @@ void frmMain::createControls()
 
     m_txtLatin = newPane(QStringLiteral("txtLatin"), client);
     m_txtEnglish = newPane(QStringLiteral("txtEnglish"), client);
+    m_panes = new ReadingPanes(m_txtLatin, m_txtEnglish, options().FontSize, this);
 
     m_lstHistory = new ReferenceList({QStringLiteral("lstHistory"), QStringLiteral("tmrDragHist"),
                                          QStringLiteral("mnuPopupHist"), QStringLiteral("mnuGoHist")},
@@ -116,7 +116,7 @@ void frmMain::createControls()
         client);
     m_lstResults->hide();
     connect(m_lstHistory, &ReferenceList::goToRequested, this, &frmMain::goToReference);
-    connect(m_lstResults, &ReferenceList::goToRequested, this, &frmMain::goToReference);
+    connect(m_lstResults, &ReferenceList::goToRequested, this, &frmMain::goToResult);
 
     m_cmdBack = new QPushButton(tr("<<   &Back"), client);
     m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
@@ -154,6 +154,10 @@ void frmMain::createControls()
     });
 
     m_fraSearch = new SearchFrame(m_dataDir, m_lstResults, client);
+    m_lstResults->setEntryToolTip([this](const QString &entry) {
+        return m_catalogue ? resultVerseText(*m_catalogue, entry, m_fraSearch->listedLanguage(), options().latinStyle())
+                           : QString();
+    });
     connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
         setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
     });
@@ -513,6 +517,7 @@ void frmMain::UpdateOpts()
     const QFont paneFont(options().FontName, options().FontSize);
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
+    m_panes->setStoredFontSize(options().FontSize);
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowBM->setChecked(options().ShowBM);
     cmdGo_Click();
@@ -540,13 +545,17 @@ void frmMain::displayPassage()
     if (!m_chapterOnly && v >= 1)
         recordHistory(verseRefText(b, c, v));
 
-    m_txtEnglish->setPlainText(chapter.English());
-    m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
+    {
+        const ReadingPanes::DisplayHold hold(m_panes->sync());
+        m_txtEnglish->setPlainText(chapter.English());
+        m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
 
-    if (!m_chapterOnly && v >= 1) {
-        scrollToVerse(m_txtLatin, v);
-        scrollToVerse(m_txtEnglish, v);
+        if (!m_chapterOnly && v >= 1) {
+            scrollToVerse(m_txtLatin, v);
+            scrollToVerse(m_txtEnglish, v);
+        }
     }
+    m_panes->markVerse(v);
     m_chapterOnly = false;
 }
 
@@ -556,16 +565,8 @@ void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
     // near it as the text's length allows. A newly set text already shows
     // from its first line.
     const int at = static_cast<int>(pane->toPlainText().indexOf(QString::number(verse)));
-    if (at <= 0)
-        return;
-    const QTextBlock block = pane->document()->findBlock(at);
-    QScrollBar *scroll = pane->verticalScrollBar();
-    scroll->setValue(block.firstLineNumber());
-    // In paragraph layout the verse may stand further down its paragraph;
-    // asking for the block's rectangle lays it out.
-    pane->document()->documentLayout()->blockBoundingRect(block);
-    if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 1)
-        scroll->setValue(block.firstLineNumber() + layout->lineForTextPosition(at - block.position()).lineNumber());
+    if (at > 0)
+        PaneVerses::scrollToTop(pane, at);
 }
 
 // ---- lists ------------------------------------------------------------------
@@ -585,6 +586,15 @@ void frmMain::goToReference(const QString &entry)
         return;
     }
     ShowVerse(ref.book, ref.chapter, ref.verse);
+}
+
+// Following a result also marks the query's words in the searched pane.
+void frmMain::goToResult(const QString &entry)
+{
+    goToReference(entry);
+    const PassageRef ref = parsePassage(entry);
+    if (ref.book == selectedBook() && ref.chapter == selectedChapter())
+        m_panes->markFoundWords(m_fraSearch->listedQuery(), m_fraSearch->listedLanguage());
 }
 
 void frmMain::mnuHistorySave_Click()

@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class ReadingPanes;
 class ReferenceList;
 class SearchFrame;
 class SettingsStore;
@@ -113,6 +114,7 @@ private:
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
+    void goToResult(const QString &entry);
 
     void displayPassage();
     bool bookHasText(int book);
@@ -143,6 +145,7 @@ private:
     QToolButton *m_smtNotes[2] = {nullptr, nullptr};
     QPlainTextEdit *m_txtLatin = nullptr;
     QPlainTextEdit *m_txtEnglish = nullptr;
+    ReadingPanes *m_panes = nullptr;
     ReferenceList *m_lstHistory = nullptr;
     ReferenceList *m_lstResults = nullptr;
     QPushButton *m_cmdBack = nullptr;

@@ -1,6 +1,7 @@
 #include "search/SearchFrame.h"
 
 #include "search/QueryRules.h"
+#include "search/ResultEntries.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
@@ -86,7 +87,9 @@ void SearchFrame::cmdSearch_Click()
     m_cmdSearch->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const SearchLanguage language = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
-    m_run.start(m_txtSearch->text(), language);
+    m_runQuery = m_txtSearch->text();
+    m_runLanguage = language;
+    m_run.start(m_runQuery, language);
 }
 
 void SearchFrame::showOutcome(const SearchOutcome &outcome)
@@ -130,4 +133,9 @@ void SearchFrame::list(const QStringList &items)
     m_lstResults->clear();
     m_lstResults->addItems(items);
     setTitle(QStringLiteral("Search (%1)").arg(m_lstResults->count()));
+    m_listedQuery = m_runQuery;
+    m_listedLanguage = m_runLanguage;
+    // The caption keeps its designed form; the split is the frame's tool tip.
+    const TestamentCounts counts = countByTestament(items);
+    setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
 }

@@ -35,6 +35,10 @@ public:
 
     bool isSearching() const { return m_run.isRunning(); }
 
+    // The query and language of the search whose verses are listed.
+    const QString &listedQuery() const { return m_listedQuery; }
+    SearchLanguage listedLanguage() const { return m_listedLanguage; }
+
     // The engine program, "swish-e" unless set (tests use a missing one).
     void setEngineProgram(const QString &program) { m_run.setProgram(program); }
 
@@ -60,4 +64,8 @@ private:
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
     SearchRun m_run;
+    QString m_runQuery;
+    SearchLanguage m_runLanguage = SearchLanguage::Latin;
+    QString m_listedQuery;
+    SearchLanguage m_listedLanguage = SearchLanguage::Latin;
 };

@@ -1,0 +1,88 @@
+#include "reader/VerseMap.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar::Nbsp;
+}
+
+} // namespace
+
+VerseMap::VerseMap(QStringView text)
+    : m_length(static_cast<int>(text.size()))
+{
+    int last = 0;
+    bool lineStart = true; // only blanks since the last line break
+    const int n = m_length;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (isLineBreak(c)) {
+            lineStart = true;
+            continue;
+        }
+        const bool wordStart = i == 0 || isBlank(text[i - 1]) || isLineBreak(text[i - 1]);
+        if (!c.isDigit() || !wordStart) {
+            if (!isBlank(c))
+                lineStart = false;
+            continue;
+        }
+        int end = i;
+        qint64 number = 0;
+        while (end < n && text[end].isDigit() && number < 1000000)
+            number = number * 10 + text[end++].digitValue();
+        // The number must stand alone: a space (or the end of its line) follows.
+        const bool alone = end == n || isBlank(text[end]) || isLineBreak(text[end]);
+        const bool verse = alone && (lineStart ? number > last : number == last + 1);
+        if (verse) {
+            last = static_cast<int>(number);
+            m_starts.append({last, i});
+        }
+        lineStart = false;
+        i = end - 1;
+    }
+}
+
+qsizetype VerseMap::indexOf(int verse) const
+{
+    const auto it = std::lower_bound(
+        m_starts.cbegin(), m_starts.cend(), verse, [](const Start &s, int v) { return s.verse < v; });
+    return it != m_starts.cend() && it->verse == verse ? it - m_starts.cbegin() : -1;
+}
+
+int VerseMap::verseAt(int position) const
+{
+    if (m_starts.isEmpty())
+        return 0;
+    const auto after = std::upper_bound(
+        m_starts.cbegin(), m_starts.cend(), position, [](int p, const Start &s) { return p < s.position; });
+    return after == m_starts.cbegin() ? m_starts.first().verse : std::prev(after)->verse;
+}
+
+int VerseMap::firstVerseIn(int from, int to) const
+{
+    const auto it = std::lower_bound(
+        m_starts.cbegin(), m_starts.cend(), from, [](const Start &s, int p) { return s.position < p; });
+    return it != m_starts.cend() && it->position < to ? it->verse : 0;
+}
+
+int VerseMap::startOf(int verse) const
+{
+    const qsizetype at = indexOf(verse);
+    return at < 0 ? -1 : m_starts[at].position;
+}
+
+int VerseMap::endOf(int verse) const
+{
+    const qsizetype at = indexOf(verse);
+    if (at < 0)
+        return -1;
+    return at + 1 < m_starts.size() ? m_starts[at + 1].position : m_length;
+}

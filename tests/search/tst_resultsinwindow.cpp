@@ -1,0 +1,268 @@
+#include "DialogRecorder.h"
+#include "SearchFixture.h"
+
+#include "lists/ReferenceList.h"
+#include "reader/FrmMain.h"
+#include "reader/PaneMarks.h"
+#include "reader/SettingsStore.h"
+#include "search/SearchFrame.h"
+#include "store/Book.h"
+#include "store/Catalogue.h"
+#include "ui/PlainText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+// Search results in the reading window, with the real engine: the words
+// found marked after following a result, the verse of an entry as its tool
+// tip, the hits per testament.
+class TestResultsInWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    DataDirFixture m_dir;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    template<typename T> T *child(const char *name)
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no child %s", name);
+        return widget;
+    }
+
+    ReferenceList *results() { return child<ReferenceList>("lstResults"); }
+    SearchFrame *frame() { return child<SearchFrame>("fraSearch"); }
+
+    void start(const QString &option = QString(), const QString &value = QString())
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
+        if (!option.isEmpty())
+            m_store->setText(QStringLiteral("Options"), option, value);
+        m_window = std::make_unique<frmMain>(m_dir.path(), *m_store);
+        m_window->load();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void search(const QString &query, bool english = false)
+    {
+        (english ? frame()->optEnglish() : frame()->optLatin())->setChecked(true);
+        frame()->txtSearch()->setText(query);
+        QSignalSpy finished(frame(), &SearchFrame::searchFinished);
+        QVERIFY(frame()->cmdSearch()->isEnabled());
+        QTest::mouseClick(frame()->cmdSearch(), Qt::LeftButton);
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+    QRect entryRect(const QString &entry)
+    {
+        const QList<QListWidgetItem *> items = results()->findItems(entry, Qt::MatchExactly);
+        return items.isEmpty() ? QRect() : results()->visualItemRect(items.first());
+    }
+
+    void follow(const QString &entry)
+    {
+        const QRect rect = entryRect(entry);
+        QVERIFY2(rect.isValid(), qPrintable(entry));
+        results()->scrollToItem(results()->findItems(entry, Qt::MatchExactly).first());
+        QTest::mouseDClick(results()->viewport(), Qt::LeftButton, {}, entryRect(entry).center());
+    }
+
+    static QStringList found(QPlainTextEdit *pane)
+    {
+        QStringList words;
+        for (const QTextEdit::ExtraSelection &s : pane->extraSelections()) {
+            if (s.format.property(PaneMarks::kKindProperty).toInt() == PaneMarks::FoundWord)
+                words << s.cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        }
+        return words;
+    }
+
+    QString toolTipAt(const QPoint &at)
+    {
+        // A tool tip fades out after a while; none may be left from before.
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("the last tool tip stayed");
+        QHelpEvent help(QEvent::ToolTip, at, results()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(results()->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    QString toolTipOf(const QString &entry) { return toolTipAt(entryRect(entry).center()); }
+
+private Q_SLOTS:
+    void initTestCase() { SearchTexts::writeAndIndex(m_dir); }
+
+    void init() { m_dialogs = std::make_unique<DialogRecorder>(); }
+
+    void cleanup()
+    {
+        QToolTip::hideText();
+        if (m_window)
+            m_window->close();
+        m_window.reset();
+        m_store.reset();
+        QVERIFY(m_dialogs->shown.isEmpty());
+        m_dialogs.reset();
+    }
+
+    void followingAResultMarksTheQueryWords_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("marked");
+
+        QTest::newRow("i and u find j and v") << "iesu uiuit" << false << "Gn 1:2" << QStringList {"vivit", "Jesu"};
+        QTest::newRow("j and v find j and v") << "Jesu vivit" << false << "Gn 1:2" << QStringList {"vivit", "Jesu"};
+        QTest::newRow("ligature spelt out") << "caelum" << false << "Gn 1:1" << QStringList {"c\u00e6lum"};
+        QTest::newRow("phrase") << "'ecce homo'" << false << "Jo 1:1" << QStringList {"Ecce homo"};
+        QTest::newRow("wildcard, in the whole chapter")
+            << "pastor*" << false << "Gn 1:7" << QStringList {"Pastor", "pastores", "pastor"};
+        QTest::newRow("not left unmarked") << "grex not pastor" << false << "Gn 1:5" << QStringList {"Grex", "Grex"};
+        QTest::newRow("English") << "shepherd*" << true << "Gn 1:8"
+                                 << QStringList {"shepherd", "shepherds", "shepherd"};
+    }
+
+    void followingAResultMarksTheQueryWords()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, english);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, marked);
+        start();
+        m_window->ShowVerse(2, 1, 1); // elsewhere first
+        search(query, english);
+        follow(entry);
+        QCOMPARE(child<QComboBox>("cmbVerse")->currentText(), entry.section(QLatin1Char(':'), 1));
+        QPlainTextEdit *searched = child<QPlainTextEdit>(english ? "txtEnglish" : "txtLatin");
+        QPlainTextEdit *other = child<QPlainTextEdit>(english ? "txtLatin" : "txtEnglish");
+        QCOMPARE(found(searched), marked);
+        QCOMPARE(found(other), QStringList());
+    }
+
+    // A number searched for is marked in a verse's words, never as a verse's number.
+    void verseNumbersAreNoFoundWords()
+    {
+        start();
+        search(QStringLiteral("1 quingenti"));
+        QCOMPARE(results()->entries(), QStringList {"Lv 1:1"});
+        follow(QStringLiteral("Lv 1:1"));
+        const QStringList marked = found(child<QPlainTextEdit>("txtLatin"));
+        QCOMPARE(marked.count(QStringLiteral("1")), 1); // "Multitudo quingenti 1."
+        QCOMPARE(marked.count(QStringLiteral("quingenti")), 500);
+    }
+
+    // The words stay marked until the next display, whatever starts it.
+    void marksLastUntilTheNextDisplay()
+    {
+        start();
+        search(QStringLiteral("grex"));
+        follow(QStringLiteral("Gn 1:8"));
+        QPlainTextEdit *latin = child<QPlainTextEdit>("txtLatin");
+        QCOMPARE(found(latin), (QStringList {"Grex", "Grex"}));
+
+        // Typing a new query or zooming shows nothing anew: the marks stay.
+        frame()->txtSearch()->setText(QStringLiteral("pastor"));
+        child<QAction>("actZoomIn")->trigger();
+        QCOMPARE(found(latin), (QStringList {"Grex", "Grex"}));
+
+        child<QComboBox>("cmbVerse")->setCurrentIndex(2);
+        QVERIFY(found(latin).isEmpty());
+
+        // Following a history entry marks nothing either.
+        follow(QStringLiteral("Gn 1:5"));
+        QCOMPARE(found(latin).size(), 2);
+        child<ReferenceList>("lstHistory")->setCurrentRow(1);
+        Q_EMIT child<ReferenceList>("lstHistory")->goToRequested(QStringLiteral("Gn 1:3"));
+        QVERIFY(found(latin).isEmpty());
+    }
+
+    void resultToolTipIsTheVerseReadWhenShown_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("IJ");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("tip");
+
+        QTest::newRow("Latin, another book") << "ordo" << false << "True"
+                                             << "Mt 1:1"
+                                             << "Ordo, ordo, ordo generationis.";
+        QTest::newRow("English") << "order" << true << "True"
+                                 << "Mt 1:1"
+                                 << "The order, the order of the generation.";
+        QTest::newRow("Latin as the pane spells it") << "iesu" << false << "False"
+                                                     << "Gn 1:2"
+                                                     << "Ierusalem vivit, et Iesu gloria in \u00e6ternum.";
+    }
+
+    void resultToolTipIsTheVerseReadWhenShown()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, english);
+        QFETCH(QString, IJ);
+        QFETCH(QString, entry);
+        QFETCH(QString, tip);
+        start(QStringLiteral("IJ"), IJ);
+        search(query, english);
+        const bool otherBook = !entry.startsWith(QLatin1String("Gn "));
+        // Listing reads no book; the tool tip reads the one it needs.
+        QCOMPARE(m_window->catalogue().book(47).AllRead(), false);
+        QTRY_COMPARE(toolTipOf(entry), plainToolTip(tip));
+        QCOMPARE(m_window->catalogue().book(47).AllRead(), otherBook);
+    }
+
+    void noToolTipBesideTheEntries()
+    {
+        start();
+        search(QStringLiteral("'ecce homo'"));
+        QCOMPARE(results()->count(), 1);
+        const QRect entry = entryRect(QStringLiteral("Jo 1:1"));
+        QVERIFY(!toolTipAt(entry.center()).isEmpty());
+        QVERIFY(entry.bottom() + 5 < results()->viewport()->height());
+        QCOMPARE(toolTipAt(QPoint(entry.center().x(), entry.bottom() + 5)), QString());
+    }
+
+    void hitsPerTestamentBesideTheCaption()
+    {
+        start();
+        QVERIFY(frame()->toolTip().isEmpty());
+        search(QStringLiteral("ordo"));
+        QCOMPARE(frame()->title(), QStringLiteral("Search (5)"));
+        QCOMPARE(frame()->toolTip(), QStringLiteral("Old Testament: 4\nNew Testament: 1"));
+        search(QStringLiteral("nusquam"));
+        QCOMPARE(frame()->title(), QStringLiteral("Search (0)"));
+        QCOMPARE(frame()->toolTip(), QStringLiteral("Old Testament: 0\nNew Testament: 0"));
+    }
+
+    void resultDragCarriesTheBareReference()
+    {
+        start();
+        search(QStringLiteral("ordo"));
+        QVERIFY(!toolTipOf(QStringLiteral("Mt 1:1")).isEmpty());
+        follow(QStringLiteral("Mt 1:1"));
+        QCOMPARE(results()->selectedEntry(), QStringLiteral("Mt 1:1"));
+        const std::unique_ptr<QMimeData> data(results()->dragData());
+        QCOMPARE(data->text(), QStringLiteral("Mt 1:1"));
+        QCOMPARE(data->formats(), QStringList {"text/plain"});
+    }
+};
+
+QTEST_MAIN(TestResultsInWindow)
+#include "tst_resultsinwindow.moc"
