@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/TerminalText.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
 #include "store/LatinFormatter.h"
@@ -89,7 +90,10 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     if (chapterCount == 0) {
         // A missing, empty or unreadable verse file leaves the book without chapters.
         context.err << "quillmere show: no text for " << book.Name() << ": " << book.latinPath() << " and "
-                    << book.englishPath() << " must both hold its verses.\n";
+                    << book.englishPath() << " must both hold its verses";
+        if (!book.textError().isEmpty())
+            context.err << " (" << book.textError() << ')';
+        context.err << ".\n";
         return kExitUsage;
     }
     if (span.chapter < 1 || span.chapter > chapterCount) {
@@ -103,13 +107,18 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
         return kExitUsage;
     }
 
+    // A pipe or a file gets the text byte for byte; a terminal gets its
+    // control characters as visible escapes.
+    const bool terminal = standardOutputIsTerminal();
+    const auto shown = [terminal](const QString &text) { return terminal ? escapeControlCharacters(text) : text; };
+
     const Options &o = context.options;
     if (pane == QLatin1String("latin")) {
-        context.out << asLfText(FormatLatin(chapter.Latin(), o.latinStyle()));
+        context.out << shown(asLfText(FormatLatin(chapter.Latin(), o.latinStyle())));
         return kExitOk;
     }
     if (pane == QLatin1String("english")) {
-        context.out << asLfText(chapter.English());
+        context.out << shown(asLfText(chapter.English()));
         return kExitOk;
     }
 
@@ -120,8 +129,8 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     const int last = span.first == 0 ? chapter.NumVerses() : span.last;
     for (int v = first; v <= last; ++v) {
         context.out << book.Abbrev() << ' ' << span.chapter << ':' << v << '\t'
-                    << withoutVerseNumber(latin.value(v - 1)) << '\t' << withoutVerseNumber(english.value(v - 1))
-                    << '\n';
+                    << shown(withoutVerseNumber(latin.value(v - 1))) << '\t'
+                    << shown(withoutVerseNumber(english.value(v - 1))) << '\n';
     }
     return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
 #include "reader/FrmGoTo.h"
+#include "reader/LongLines.h"
 #include "reader/MainLayout.h"
 #include "reader/PaneVerses.h"
 #include "reader/ReadingPanes.h"
@@ -18,6 +19,7 @@
 #include "store/PassageRef.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
 
@@ -238,8 +240,10 @@ void frmMain::placeToolWindows()
 {
     if (frmBookmarks *bookmarks = m_tools.bookmarks) {
         const WindowPlaces &p = m_session.places;
-        bookmarks->move(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
-        m_bookmarksRestoredPos = bookmarks->pos();
+        // The stored place, before it is fitted onto the screens, so that a
+        // corrected one is written back at exit.
+        m_bookmarksRestoredPos = QPoint(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
+        ScreenPlacement::place(bookmarks, QRect(m_bookmarksRestoredPos, bookmarks->size()));
     }
 }
 
@@ -287,6 +291,9 @@ void frmMain::load()
     else
         show();
     QApplication::processEvents();
+    // Only a shown window knows its frame; fit it once more, frame and all.
+    if (!isMaximized())
+        ScreenPlacement::place(this, QRect(pos(), size()));
 
     const Location start = m_session.location;
     ShowVerse(start.book, start.chapter, start.verse);
@@ -307,8 +314,10 @@ void frmMain::restorePlaces()
 {
     const WindowPlaces &p = m_session.places;
     setOuterSizeTwips(p.formWidth, p.formHeight);
-    move(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop));
-    m_restoredGeometry = QRect(pos(), size());
+    // The stored place, before it is fitted onto the screens: a corrected
+    // place or size differs from it and so is written back at exit.
+    m_restoredGeometry = QRect(QPoint(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop)), size());
+    ScreenPlacement::place(this, m_restoredGeometry);
 }
 
 int frmMain::menuBarHeight() const
@@ -414,13 +423,27 @@ bool frmMain::bookHasText(int book)
 {
     clsBook &b = m_catalogue->book(book);
     b.ReadChapters();
+    reportUnreadableFiles();
     if (b.chapters().Count() > 0)
         return true;
-    Dialogs::message(this, kTitle,
-        tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
-            .arg(b.Name(), b.latinPath(), b.englishPath()),
-        Dialogs::Icon::Warning);
+    QString text = tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
+                       .arg(b.Name(), b.latinPath(), b.englishPath());
+    if (!b.textError().isEmpty())
+        text += QLatin1Char('\n') + b.textError();
+    Dialogs::message(this, kTitle, text, Dialogs::Icon::Warning);
     return false;
+}
+
+void frmMain::reportUnreadableFiles()
+{
+    for (const UnreadableFile &file : m_catalogue->takeUnreadableFiles()) {
+        const QString text = file.kind == UnreadableFile::Kind::Notes
+            ? tr("The notes of %1 could not be read from %2: %3.\nThe file is left as it is, and no note of this "
+                 "book is saved into it in this run.")
+            : tr("The cross references of %1 could not be read from %2: %3.\nThe file is left as it is, and no "
+                 "cross reference of this book is saved into it in this run.");
+        Dialogs::message(this, kTitle, text.arg(file.book, file.path, file.reason), Dialogs::Icon::Warning);
+    }
 }
 
 void frmMain::cmbBook_Click()
@@ -547,8 +570,8 @@ void frmMain::displayPassage()
 
     {
         const ReadingPanes::DisplayHold hold(m_panes->sync());
-        m_txtEnglish->setPlainText(chapter.English());
-        m_txtLatin->setPlainText(FormatLatin(chapter.Latin(), options().latinStyle()));
+        setPaneText(m_txtEnglish, chapter.English());
+        setPaneText(m_txtLatin, FormatLatin(chapter.Latin(), options().latinStyle()));
 
         if (!m_chapterOnly && v >= 1) {
             scrollToVerse(m_txtLatin, v);
@@ -557,6 +580,13 @@ void frmMain::displayPassage()
     }
     m_panes->markVerse(v);
     m_chapterOnly = false;
+}
+
+void frmMain::setPaneText(QPlainTextEdit *pane, const QString &text)
+{
+    pane->setWordWrapMode(
+        needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    pane->setPlainText(text);
 }
 
 void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
@@ -707,10 +737,22 @@ void frmMain::exitSequence()
     writeSession(m_store, m_session, m_dataDir);
     if (m_tools.bookmarks)
         m_tools.bookmarks->SaveLastBookmark(m_store);
-    m_store.sync();
+    QString settingsError;
+    if (!m_store.sync(&settingsError))
+        Dialogs::message(this, kTitle,
+            tr("The options, history and window places of this run could not be saved:\n%1").arg(settingsError),
+            Dialogs::Icon::Warning);
 
     QString error;
-    if (!m_catalogue->SaveRefs(&error))
+    QStringList backups;
+    const bool refsSaved = m_catalogue->SaveRefs(&error, &backups);
+    if (!backups.isEmpty())
+        Dialogs::message(this, kTitle,
+            tr("Part of these cross-reference files could not be read, so each was copied before it was "
+               "rewritten:\n%1")
+                .arg(backups.join(QLatin1Char('\n'))),
+            Dialogs::Icon::Information);
+    if (!refsSaved)
         Dialogs::message(
             this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
     m_catalogue.reset();

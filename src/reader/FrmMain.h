@@ -118,6 +118,8 @@ private:
 
     void displayPassage();
     bool bookHasText(int book);
+    void reportUnreadableFiles();
+    void setPaneText(QPlainTextEdit *pane, const QString &text);
     void scrollToVerse(QPlainTextEdit *pane, int verse);
     void recordHistory(const QString &entry);
 

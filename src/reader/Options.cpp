@@ -13,10 +13,15 @@ struct BoolKey
     bool Options::*member;
 };
 
+// A stored number outside min..max takes the option's default.
 struct IntKey
 {
     const char *key;
     int Options::*member;
+    int min;
+    int max;
+
+    bool inRange(int value) const { return value >= min && value <= max; }
 };
 
 constexpr BoolKey kBoolKeys[] = {
@@ -33,8 +38,8 @@ constexpr BoolKey kBoolKeys[] = {
 };
 
 constexpr IntKey kIntKeys[] = {
-    {"FontSize", &Options::FontSize},
-    {"Style", &Options::Style},
+    {"FontSize", &Options::FontSize, Options::kMinFontSize, Options::kMaxFontSize},
+    {"Style", &Options::Style, 1, 4},
 };
 
 const BoolKey *findBool(const QString &key)
@@ -62,8 +67,10 @@ Options Options::read(SettingsStore &store)
     const Options defaults;
     Options o;
     o.FontName = store.text(kSection, QStringLiteral("FontName"), defaults.FontName);
-    for (const IntKey &row : kIntKeys)
-        o.*(row.member) = store.number(kSection, QLatin1String(row.key), defaults.*(row.member));
+    for (const IntKey &row : kIntKeys) {
+        const int value = store.number(kSection, QLatin1String(row.key), defaults.*(row.member));
+        o.*(row.member) = row.inRange(value) ? value : defaults.*(row.member);
+    }
     for (const BoolKey &row : kBoolKeys)
         o.*(row.member) = store.boolean(kSection, QLatin1String(row.key), defaults.*(row.member));
     return o;
@@ -88,7 +95,12 @@ bool Options::set(const QString &key, const QString &value)
     }
     if (const BoolKey *row = findBool(key))
         return parseSettingsBoolean(value, &(this->*(row->member)));
-    if (const IntKey *row = findInt(key))
-        return parseSettingsNumber(value, &(this->*(row->member)));
+    if (const IntKey *row = findInt(key)) {
+        int number = 0;
+        if (!parseSettingsNumber(value, &number) || !row->inRange(number))
+            return false;
+        this->*(row->member) = number;
+        return true;
+    }
     return false;
 }

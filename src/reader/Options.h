@@ -9,6 +9,10 @@ class SettingsStore;
 // The program-wide option values, named after their settings keys.
 struct Options
 {
+    // Sizes the panes can draw; a stored size outside them takes the default.
+    static constexpr int kMinFontSize = 1;
+    static constexpr int kMaxFontSize = 200;
+
     QString FontName = QStringLiteral("Tahoma");
     int FontSize = 8;
     bool Paragraphs = false;
@@ -25,13 +29,15 @@ struct Options
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
 
-    // Reads the option keys of the "Options" section, each with its default.
+    // Reads the option keys of the "Options" section, each with its default;
+    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4) takes
+    // the default too.
     static Options read(SettingsStore &store);
     // Writes every option except SaveLoc, which the exit sequence writes last.
     void write(SettingsStore &store) const;
 
     // Sets one option from its settings key and stored text form, as the
     // command line's --option does. False when the key is no option key or
-    // the value is not of the option's form.
+    // the value is not of the option's form or outside its range.
     bool set(const QString &key, const QString &value);
 };

@@ -46,19 +46,20 @@ Location readLocation(SettingsStore &store)
     return l;
 }
 
-// A place not above 0 falls back to the key's default.
+// A place or size not above 0, or beyond any screen, falls back to the key's
+// default.
 int readPlace(SettingsStore &store, const char *key, int fallback)
 {
     const int value = store.number(kOptions, QLatin1String(key), fallback);
-    return value > 0 ? value : fallback;
+    return value > 0 && value <= kMaxTwips ? value : fallback;
 }
 
 WindowPlaces readPlaces(SettingsStore &store)
 {
     const WindowPlaces d;
     WindowPlaces p;
-    p.formHeight = store.number(kOptions, QStringLiteral("FormHeight"), d.formHeight);
-    p.formWidth = store.number(kOptions, QStringLiteral("FormWidth"), d.formWidth);
+    p.formHeight = readPlace(store, "FormHeight", d.formHeight);
+    p.formWidth = readPlace(store, "FormWidth", d.formWidth);
     p.mainTop = readPlace(store, "MainTop", d.mainTop);
     p.mainLeft = readPlace(store, "MainLeft", d.mainLeft);
     p.bmTop = readPlace(store, "BMTop", d.bmTop);
@@ -88,6 +89,9 @@ Session readSession(SettingsStore &store)
 {
     recordLastUpdate(store);
     migrateDisplaySize(store);
+    // What the start writes reaches the file at once; a failure shows at exit,
+    // where the same file is written again.
+    store.sync();
     Session s;
     s.location = readLocation(store);
     s.history = readHistory(store);

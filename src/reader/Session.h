@@ -38,12 +38,17 @@ struct Session
     QStringList history; // newest first
 };
 
+// Window places and sizes above this (about 17 m) were typed by hand; they
+// take their defaults. The window fits what is left onto the screen.
+constexpr int kMaxTwips = 1000000;
+
 // The start sequence's reading of the store. It also writes what the start
 // writes: "LastUpdate" when absent and the "DisplaySize" migration.
 // Hand-edited values outside their range fall back to safe ones: a book
 // outside 1..73 opens Gn 1:1, a window state other than 0..2 is normal, a
 // "DisplaySize" outside 1..8 is dropped, a boolean that is not True/False
-// takes its default.
+// takes its default, and so does a size or place not above 0 or above
+// kMaxTwips (see Options for the options' ranges).
 Session readSession(SettingsStore &store);
 
 // The exit sequence's writes, in its order. Honours SaveHistory (an empty

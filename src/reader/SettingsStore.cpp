@@ -1,9 +1,16 @@
 #include "reader/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -11,6 +18,78 @@ namespace {
 QString fullKey(const QString &section, const QString &key)
 {
     return section + QLatin1Char('/') + key;
+}
+
+// Parses INI bytes through a private copy: QSettings caches a file's
+// contents by its name, size and time, so a file rewritten within the same
+// millisecond could otherwise read as it was.
+bool parseIni(const QByteArray &bytes, QMap<QString, QVariant> *values)
+{
+    values->clear();
+    if (bytes.isEmpty())
+        return true;
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/quillmere-settings-XXXXXX.ini"));
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return false;
+    const QSettings ini(copy.fileName(), QSettings::IniFormat);
+    for (const QString &key : ini.allKeys())
+        values->insert(key, ini.value(key));
+    return true;
+}
+
+// Why the settings file's folder cannot be made: the first part of the path
+// that is there but is no folder, or the folder that cannot be created.
+QString folderProblem(const QString &folder)
+{
+    for (QFileInfo part(folder); !part.filePath().isEmpty(); part = QFileInfo(part.absolutePath())) {
+        if (part.exists() && !part.isDir())
+            return QStringLiteral("%1 is a file, not a folder").arg(part.filePath());
+        if (part.isRoot() || part.exists())
+            break;
+    }
+    return QStringLiteral("the folder %1 could not be created").arg(folder);
+}
+
+// Replaces the INI file whole or not at all; an empty string when done, else
+// why not. QSettings writes through a buffered QSaveFile that, on a full
+// disk, renames a cut-off file over the old one and reports no error. So the
+// values go to a new file beside it, are read back, and only a complete new
+// file replaces the old one.
+QString replaceFile(const QString &path, const QMap<QString, QVariant> &values, QByteArray *bytes)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isWritable())
+        return QStringLiteral("the file is read-only");
+    const QString folder = target.absolutePath();
+    if (!QDir().mkpath(folder))
+        return folderProblem(folder);
+
+    QTemporaryFile fresh(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!fresh.open())
+        return QStringLiteral("no new file can be made in %1 (%2)").arg(folder, fresh.errorString());
+    fresh.close();
+    {
+        QSettings out(fresh.fileName(), QSettings::IniFormat);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            out.setValue(it.key(), it.value());
+        out.sync();
+        if (out.status() != QSettings::NoError)
+            return QStringLiteral("the new file could not be written in %1 (is the disk full?)").arg(folder);
+    }
+    const UserFileContent written = readUserFile(fresh.fileName());
+    QMap<QString, QVariant> readBack;
+    if (written.state != UserFileContent::State::Read || !parseIni(written.bytes, &readBack) || readBack != values)
+        return QStringLiteral("not all of it could be written (is the disk full?)");
+    *bytes = written.bytes;
+
+    const QFile::Permissions permissions = target.exists()
+        ? target.permissions()
+        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(fresh.fileName(), permissions);
+    if (std::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    fresh.setAutoRemove(false);
+    return {};
 }
 
 } // namespace
@@ -74,8 +153,41 @@ SettingsStore::SettingsStore()
 }
 
 SettingsStore::SettingsStore(const QString &iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+    : m_path(iniPath)
 {
+    const UserFileContent content = readUserFile(m_path);
+    m_readState = content.state;
+    m_readError = content.error;
+    if (content.state == UserFileContent::State::Read && !parseIni(content.bytes, &m_values)) {
+        m_readState = UserFileContent::State::Unreadable;
+        m_readError = QStringLiteral("%1: no copy to read it from could be made in %2").arg(m_path, QDir::tempPath());
+    }
+    m_onDisk = m_values;
+    m_onDiskBytes = content.bytes;
+}
+
+QString SettingsStore::readCurrent(QMap<QString, QVariant> *values) const
+{
+    values->clear();
+    const UserFileContent now = readUserFile(m_path);
+    if (now.state == UserFileContent::State::Missing)
+        return {};
+    if (now.state == UserFileContent::State::Read && now.bytes == m_onDiskBytes) {
+        *values = m_onDisk;
+        return {};
+    }
+    if (now.state == UserFileContent::State::Read && parseIni(now.bytes, values))
+        return {};
+    const QString reason = now.error.isEmpty()
+        ? QStringLiteral("no copy to read it from could be made in %1; is the disk full?").arg(QDir::tempPath())
+        : now.error;
+    return QStringLiteral("not saved, because the file could not be read just before (%1); it is left as it was")
+        .arg(reason);
+}
+
+SettingsStore SettingsStore::inMemory()
+{
+    return SettingsStore(QString());
 }
 
 QString SettingsStore::defaultPath()
@@ -86,23 +198,23 @@ QString SettingsStore::defaultPath()
 
 QString SettingsStore::path() const
 {
-    return m_settings->fileName();
+    return m_path;
 }
 
 bool SettingsStore::contains(const QString &section, const QString &key) const
 {
-    return m_settings->contains(fullKey(section, key));
+    return m_values.contains(fullKey(section, key));
 }
 
 QString SettingsStore::text(const QString &section, const QString &key, const QString &fallback) const
 {
-    const QVariant value = m_settings->value(fullKey(section, key));
-    if (!value.isValid())
+    const auto it = m_values.constFind(fullKey(section, key));
+    if (it == m_values.constEnd())
         return fallback;
     // An unquoted value with commas, typed by hand, comes back as a list.
-    if (value.userType() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    if (it->userType() == QMetaType::QStringList)
+        return it->toStringList().join(QStringLiteral(", "));
+    return it->toString();
 }
 
 int SettingsStore::number(const QString &section, const QString &key, int fallback) const
@@ -121,7 +233,12 @@ bool SettingsStore::boolean(const QString &section, const QString &key, bool fal
 
 void SettingsStore::setText(const QString &section, const QString &key, const QString &value)
 {
-    m_settings->setValue(fullKey(section, key), value);
+    const QString full = fullKey(section, key);
+    QVariant &stored = m_values[full];
+    if (stored.userType() == QMetaType::QString && stored.toString() == value)
+        return;
+    stored = value;
+    m_changes.insert(full, value);
 }
 
 void SettingsStore::setNumber(const QString &section, const QString &key, int value)
@@ -134,8 +251,36 @@ void SettingsStore::setBoolean(const QString &section, const QString &key, bool 
     setText(section, key, settingsBooleanText(value));
 }
 
-bool SettingsStore::sync()
+bool SettingsStore::sync(QString *error)
 {
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_changes.isEmpty())
+        return true;
+    QString why;
+    QMap<QString, QVariant> values;
+    if (m_path.isEmpty())
+        why = QStringLiteral("the store has no file");
+    else if (m_readState == UserFileContent::State::Unreadable)
+        why = QStringLiteral("not saved, because the file could not be read at start (%1); it is left as it was")
+                  .arg(m_readError);
+    else
+        why = readCurrent(&values);
+    QByteArray bytes;
+    if (why.isEmpty()) {
+        // As QSettings does: this run's changes over what the file holds now,
+        // so keys written meanwhile by someone else are kept.
+        for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it)
+            values.insert(it.key(), it.value());
+        why = replaceFile(m_path, values, &bytes);
+    }
+    if (!why.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(m_path, why);
+        return false;
+    }
+    m_values = values;
+    m_onDisk = values;
+    m_onDiskBytes = bytes;
+    m_changes.clear();
+    m_readState = UserFileContent::State::Read;
+    return true;
 }

@@ -1,18 +1,28 @@
 #pragma once
 
-#include <QSettings>
-#include <QString>
+#include "store/UserFile.h"
 
-#include <memory>
+#include <QMap>
+#include <QString>
+#include <QVariant>
 
 // The per-user settings store: application "Quillmere", sections "Version"
 // and "Options", every value kept as text ("True"/"False", decimal numbers).
 // It is an INI file in the user's config location, so XDG_CONFIG_HOME moves it.
+//
+// The file is read once, when the store is made; changes stay in memory
+// until sync(), which puts them over what the file then holds and replaces
+// it whole or not at all. Two stores on one file do not see each other's
+// changes before a sync: a program run keeps one.
 class SettingsStore
 {
 public:
     SettingsStore();
     explicit SettingsStore(const QString &iniPath);
+
+    // A store without a file: every key gives its fallback until it is set,
+    // and nothing is ever written.
+    static SettingsStore inMemory();
 
     static QString defaultPath();
     QString path() const;
@@ -29,11 +39,23 @@ public:
     void setNumber(const QString &section, const QString &key, int value);
     void setBoolean(const QString &section, const QString &key, bool value);
 
-    // Writes pending changes; false when the file could not be written.
-    bool sync();
+    // Writes the changes, if any; false with "path: reason" when the file
+    // could not be replaced, in which case it is left as it was. A file that
+    // could not be read at start is never replaced.
+    bool sync(QString *error = nullptr);
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    // What the file holds now, when it differs from what was read or written.
+    QString readCurrent(QMap<QString, QVariant> *values) const;
+
+    QString m_path;
+    QMap<QString, QVariant> m_values; // "Section/Key": what the store gives
+    QMap<QString, QVariant> m_changes; // set since the last sync
+    QMap<QString, QVariant> m_onDisk; // as last read or written
+    QByteArray m_onDiskBytes;
+
+    UserFileContent::State m_readState = UserFileContent::State::Missing;
+    QString m_readError;
 };
 
 // Value parsing shared with the command line: the settings' text forms.

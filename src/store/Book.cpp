@@ -1,20 +1,9 @@
 #include "store/Book.h"
 
 #include "store/BookFiles.h"
+#include "store/UserFile.h"
 
-#include <QFile>
-
-namespace {
-
-QByteArray readWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-} // namespace
+#include <utility>
 
 clsChapter &Chapters::Add(const QString &latin, const QString &english, int numVerses)
 {
@@ -69,26 +58,47 @@ void clsBook::ReadChapters()
     // Set first: a read that fails is not retried in this run.
     m_allRead = true;
 
-    Chapters chapters = parseVerseFiles(readWholeFile(latinPath()), readWholeFile(englishPath()));
-    applyNoteFile(chapters, readWholeFile(notePath()));
-    applyRefFile(chapters, readWholeFile(refPath()));
+    const UserFileContent latin = readUserFile(latinPath());
+    const UserFileContent english = readUserFile(englishPath());
+    m_textError = !latin.error.isEmpty() ? latin.error : english.error;
+    Chapters chapters = parseVerseFiles(latin.bytes, english.bytes);
+
+    m_noteFile = TrackedFile(notePath(), TrackedFile::WhenEmpty::KeepFile);
+    const bool notesWhole = applyNoteFile(chapters, m_noteFile.read().bytes);
+    m_noteFile.setBaseline(noteFileBytes(chapters), notesWhole);
+    if (m_noteFile.isUnreadable())
+        m_unreadable.append({UnreadableFile::Kind::Notes, m_name, notePath(), m_noteFile.readError()});
+
+    m_refFile = TrackedFile(refPath(), TrackedFile::WhenEmpty::RemoveFile);
+    const bool refsWhole = applyRefFile(chapters, m_refFile.read().bytes);
+    m_refFile.setBaseline(refFileBytes(chapters), refsWhole);
+    if (m_refFile.isUnreadable())
+        m_unreadable.append({UnreadableFile::Kind::CrossReferences, m_name, refPath(), m_refFile.readError()});
+
     m_chapters = std::move(chapters);
 }
 
-bool clsBook::writeNoteFile(QString *error) const
+QList<UnreadableFile> clsBook::takeUnreadableFiles()
 {
-    return writeFileAtomically(notePath(), noteFileBytes(m_chapters), error);
+    return std::exchange(m_unreadable, {});
 }
 
-bool clsBook::writeRefFile(QString *error) const
+bool clsBook::writeNoteFile(QString *error, QString *backup)
 {
-    const QByteArray bytes = refFileBytes(m_chapters);
-    if (!bytes.isEmpty())
-        return writeFileAtomically(refPath(), bytes, error);
-    if (QFile::exists(refPath()) && !QFile::remove(refPath())) {
-        if (error)
-            *error = QStringLiteral("%1: could not be removed").arg(refPath());
-        return false;
-    }
-    return true;
+    return !m_allRead || m_noteFile.write(noteFileBytes(m_chapters), error, backup);
+}
+
+bool clsBook::writeRefFile(QString *error, QString *backup)
+{
+    return !m_allRead || m_refFile.write(refFileBytes(m_chapters), error, backup);
+}
+
+bool clsBook::saveNotesIfChanged(QString *error, QString *backup)
+{
+    return !m_allRead || m_noteFile.writeIfChanged(noteFileBytes(m_chapters), error, backup);
+}
+
+bool clsBook::saveRefsIfChanged(QString *error, QString *backup)
+{
+    return !m_allRead || m_refFile.writeIfChanged(refFileBytes(m_chapters), error, backup);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/TrackedFile.h"
+
+#include <QList>
 #include <QString>
 
 #include <deque>
@@ -46,6 +49,21 @@ private:
     std::deque<clsChapter> m_chapters;
 };
 
+// A note or cross-reference file that was there but could not be read. It is
+// left as it is, and this run saves nothing into it.
+struct UnreadableFile
+{
+    enum class Kind
+    {
+        Notes,
+        CrossReferences
+    };
+    Kind kind = Kind::Notes;
+    QString book; // its name
+    QString path;
+    QString reason;
+};
+
 // One book of the catalogue, read from the data directory on first need.
 class clsBook
 {
@@ -57,9 +75,17 @@ public:
 
     // Reads the verse, note and cross-reference files once per run; calling
     // again does nothing. A missing or unreadable verse file leaves the book
-    // without chapters.
+    // without chapters. Only regular files are opened.
     void ReadChapters();
     bool AllRead() const { return m_allRead; }
+
+    // Why a verse file that is there could not be read ("path: reason");
+    // empty when both were read or are simply missing.
+    const QString &textError() const { return m_textError; }
+
+    // The note and cross-reference files found unreadable by ReadChapters,
+    // each handed out once so that it is reported once.
+    QList<UnreadableFile> takeUnreadableFiles();
 
     const QString &Abbrev() const { return m_abbrev; }
     void setAbbrev(const QString &abbrev) { m_abbrev = abbrev; }
@@ -71,11 +97,20 @@ public:
     QString notePath() const;
     QString refPath() const;
 
-    // Rewrites the note file whole; false (with the reason) when the old file
-    // could not be replaced, in which case it is left as it was.
-    bool writeNoteFile(QString *error = nullptr) const;
+    // The saves of a book that was read; a book never read has nothing to
+    // save and keeps its files. Each returns false with "path: reason" when
+    // the file could not be written (it is then left as it was), and refuses
+    // to write over a file that could not be read. A file that could not be
+    // read whole is first copied aside; *backup then names the copy.
+    //
+    // Rewrites the note file whole; it stays even when no chapter has a note.
+    bool writeNoteFile(QString *error = nullptr, QString *backup = nullptr);
     // Rewrites the .ref file, or removes it when no chapter has cross references.
-    bool writeRefFile(QString *error = nullptr) const;
+    bool writeRefFile(QString *error = nullptr, QString *backup = nullptr);
+    // The same, only when the notes or cross references differ from what was
+    // read or last written in this run.
+    bool saveNotesIfChanged(QString *error = nullptr, QString *backup = nullptr);
+    bool saveRefsIfChanged(QString *error = nullptr, QString *backup = nullptr);
 
 private:
     QString m_dataDir;
@@ -83,4 +118,8 @@ private:
     QString m_name;
     bool m_allRead = false;
     Chapters m_chapters;
+    QString m_textError;
+    TrackedFile m_noteFile;
+    TrackedFile m_refFile;
+    QList<UnreadableFile> m_unreadable;
 };

@@ -89,16 +89,23 @@ private:
     qsizetype m_size = 0;
 };
 
-template<typename Setter> void applyPairFile(Chapters &chapters, const QByteArray &bytes, Setter set)
+template<typename Setter> bool applyPairFile(Chapters &chapters, const QByteArray &bytes, Setter set)
 {
     const QString text = decodeWindows1252(bytes);
     LineReader lines(text);
+    std::vector<bool> seen(static_cast<size_t>(chapters.Count()) + 1, false);
+    bool whole = true;
     while (!lines.atEnd()) {
         const int chapter = leadingNumber(lines.next());
         if (lines.atEnd() || !chapters.contains(chapter))
-            return;
+            return false;
+        // The later pair wins, as it always has; the earlier one is lost on a rewrite.
+        if (seen[static_cast<size_t>(chapter)])
+            whole = false;
+        seen[static_cast<size_t>(chapter)] = true;
         set(chapters.Item(chapter), lines.next().toString());
     }
+    return whole;
 }
 
 QByteArray chapterNumberLine(int chapter)
@@ -184,15 +191,15 @@ Chapters parseVerseFiles(const QByteArray &latinBytes, const QByteArray &english
     return chapters;
 }
 
-void applyNoteFile(Chapters &chapters, const QByteArray &bytes)
+bool applyNoteFile(Chapters &chapters, const QByteArray &bytes)
 {
-    applyPairFile(
+    return applyPairFile(
         chapters, bytes, [](clsChapter &chapter, QString value) { chapter.setNote(value.replace(kSeparator, kCrLf)); });
 }
 
-void applyRefFile(Chapters &chapters, const QByteArray &bytes)
+bool applyRefFile(Chapters &chapters, const QByteArray &bytes)
 {
-    applyPairFile(chapters, bytes, [](clsChapter &chapter, const QString &value) { chapter.setXRef(value); });
+    return applyPairFile(chapters, bytes, [](clsChapter &chapter, const QString &value) { chapter.setXRef(value); });
 }
 
 QByteArray noteFileBytes(const Chapters &chapters)

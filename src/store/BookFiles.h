@@ -23,11 +23,13 @@ int leadingNumber(QStringView text);
 // Builds a book's chapters from its Latin and English verse files.
 Chapters parseVerseFiles(const QByteArray &latin, const QByteArray &english);
 
-// Sets the Note (notes == true, separator turned back into CR LF) or XRef of
-// the chapters from a pair file. Stops silently at the first bad pair: a
-// chapter outside the book or a final unpaired line.
-void applyNoteFile(Chapters &chapters, const QByteArray &bytes);
-void applyRefFile(Chapters &chapters, const QByteArray &bytes);
+// Sets the Note (separator turned back into CR LF) or XRef of the chapters
+// from a pair file. Stops silently at the first bad pair: a chapter outside
+// the book or a final unpaired line. False when the file was not taken whole
+// (a bad pair, or a chapter given twice, where the later pair wins), so that
+// rewriting it would drop part of it.
+bool applyNoteFile(Chapters &chapters, const QByteArray &bytes);
+bool applyRefFile(Chapters &chapters, const QByteArray &bytes);
 
 // The bytes of the pair files as the program writes them.
 QByteArray noteFileBytes(const Chapters &chapters);

@@ -146,17 +146,28 @@ int Catalogue::NumChaps(int index)
     return b.chapters().Count();
 }
 
-bool Catalogue::SaveRefs(QString *error) const
+bool Catalogue::SaveRefs(QString *error, QStringList *backups)
 {
     QStringList failed;
     for (const auto &book : m_books) {
         if (book->chapters().Count() == 0)
             continue;
         QString why;
-        if (!book->writeRefFile(&why))
+        QString backup;
+        if (!book->saveRefsIfChanged(&why, &backup))
             failed << why;
+        if (!backup.isEmpty() && backups)
+            *backups << backup;
     }
     if (error)
         *error = failed.join(QLatin1Char('\n'));
     return failed.isEmpty();
+}
+
+QList<UnreadableFile> Catalogue::takeUnreadableFiles()
+{
+    QList<UnreadableFile> files;
+    for (const auto &book : m_books)
+        files += book->takeUnreadableFiles();
+    return files;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
 
 class clsBook;
+struct UnreadableFile;
 
 // The 73 books in Vulgate order. Index 1 is Genesis, 73 the Apocalypse.
 constexpr int kBookCount = 73;
@@ -36,9 +39,15 @@ public:
     // Reads the book first when it has not been read yet.
     int NumChaps(int index);
 
-    // Writes the .ref file of every book read in this run. Returns false and
-    // names the files that could not be written when any write failed.
-    bool SaveRefs(QString *error = nullptr) const;
+    // Writes the .ref file of every book read in this run whose cross
+    // references changed. Returns false and names the files that could not
+    // be written when any write failed; *backups gets the copies made of
+    // damaged files before they were rewritten.
+    bool SaveRefs(QString *error = nullptr, QStringList *backups = nullptr);
+
+    // The unreadable note and cross-reference files of every book read so
+    // far, each handed out once.
+    QList<UnreadableFile> takeUnreadableFiles();
 
 private:
     QString m_dataDir;

@@ -1,5 +1,8 @@
 #include "store/DataDirectory.h"
 
+#include "store/BookFiles.h"
+#include "store/UserFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -21,6 +24,17 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+// Written whole or not at all, so that an interrupted copy leaves no cut-off
+// verse file for a later copy to keep.
+bool copyWhole(const QString &from, const QString &to, QString *why)
+{
+    const UserFileContent content = readUserFile(from);
+    if (content.state == UserFileContent::State::Read)
+        return writeFileAtomically(to, content.bytes, why);
+    *why = content.error.isEmpty() ? QStringLiteral("%1: missing").arg(from) : content.error;
+    return false;
 }
 
 } // namespace
@@ -66,8 +80,10 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
         const QString to = target + QLatin1Char('/') + name;
         if (QFile::exists(to))
             continue;
-        if (!QFile::copy(source.filePath(name), to)) {
-            setError(error, QStringLiteral("Cannot copy %1 to %2").arg(name, QDir::toNativeSeparators(target)));
+        QString why;
+        if (!copyWhole(source.filePath(name), to, &why)) {
+            setError(
+                error, QStringLiteral("Cannot copy %1 to %2: %3").arg(name, QDir::toNativeSeparators(target), why));
             return false;
         }
         // Shipped texts may be read-only; the text update rewrites them.
@@ -89,10 +105,15 @@ QString installedVerseTexts()
 
 bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error)
 {
+    // A copy cut short (a full disk, a kill) is completed by the next one:
+    // every missing file is copied, whatever is there already.
+    if (!textsDir.isEmpty() && !seedVerseTexts(dataDir, textsDir, error))
+        return false;
     if (hasVerseTexts(dataDir))
         return true;
-    const QString source = textsDir.isEmpty() ? installedVerseTexts() : textsDir;
-    if (!source.isEmpty() && !seedVerseTexts(dataDir, source, error))
+    // A first start of an installed program takes the texts installed with it.
+    const QString installed = textsDir.isEmpty() ? installedVerseTexts() : QString();
+    if (!installed.isEmpty() && !seedVerseTexts(dataDir, installed, error))
         return false;
     if (hasVerseTexts(dataDir))
         return true;

@@ -15,8 +15,9 @@ bool hasVerseTexts(const QString &dataDir);
 // One line naming the directory and how to provide texts.
 QString missingTextsMessage(const QString &dataDir);
 
-// Copies the .lat and .eng files of sourceDir into dataDir/text, creating it.
-// Returns false with a reason when nothing could be copied.
+// Copies the .lat and .eng files of sourceDir that dataDir/text lacks,
+// creating it; a file already there is never overwritten. Returns false with
+// a reason when sourceDir has none or a copy failed.
 bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *error);
 
 // The texts installed with the program: the first "quillmere/text" of the
@@ -24,7 +25,8 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
 // that holds verse files; empty when there is none.
 QString installedVerseTexts();
 
-// Makes sure dataDir holds texts, copying them into a directory that has
-// none from textsDir when given, else from the installed texts. False with
-// one line saying why when it still has none.
+// Makes sure dataDir holds texts: copies every verse file it lacks from
+// textsDir when given (so an interrupted copy is completed), and into a
+// directory that has none the installed texts otherwise. False with one line
+// saying why when a copy failed or there are still no texts.
 bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error);

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -216,6 +217,23 @@ private Q_SLOTS:
         restart();
         QCOMPARE(stored("BMLeft"), QString::number(moved.x()));
         QCOMPARE(stored("BMTop"), QString::number(moved.y()));
+    }
+
+    // A place off every screen (a screen gone, hand editing) is moved onto
+    // the nearest one, and the corrected place is what the exit stores.
+    void placeOffTheScreensIsCorrected()
+    {
+        setOption("BMTop", "999999");
+        setOption("BMLeft", "999999");
+        start();
+        QVERIFY(bookmarks().isVisible());
+        const QRect screen = bookmarks().screen()->availableGeometry();
+        QVERIFY(screen.contains(bookmarks().frameGeometry().topLeft()));
+        restart();
+        const int screenRight = twips(&bookmarks(), screen.bottomRight()).x();
+        const int screenBottom = twips(&bookmarks(), screen.bottomRight()).y();
+        QVERIFY2(stored("BMLeft").toInt() <= screenRight, qPrintable(stored("BMLeft")));
+        QVERIFY2(stored("BMTop").toInt() <= screenBottom, qPrintable(stored("BMTop")));
     }
 
     void placeNotAboveZeroGivesTheDefault()

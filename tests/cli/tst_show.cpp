@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void errors_data();
     void errors();
     void dataDirectoryWithoutTexts();
+    void controlCharactersReachAPipeUnchanged();
+    void verseFileThatIsAFifo();
 
 private:
     Run run(const QStringList &args);
@@ -297,6 +301,33 @@ void TestShow::dataDirectoryWithoutTexts()
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(err.contains(empty.path() + QStringLiteral("/text")), qPrintable(err));
     QCOMPARE(err.count(QLatin1Char('\n')), 1);
+}
+
+// Only a terminal gets escapes; a pipe gets the bytes of the text.
+void TestShow::controlCharactersReachAPipeUnchanged()
+{
+    m_data->writeBook(QStringLiteral("Ex"),
+        {QStringLiteral("1:1 Haec\x1b"
+                        "c sunt\x07")},
+        {QStringLiteral("1:1 These\x1b]0;title\x07 are")});
+    const Run r = run({QStringLiteral("show"), QStringLiteral("Ex 1:1")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out,
+        QStringLiteral("Ex 1:1\tHaec\x1b"
+                       "c sunt\x07\tThese\x1b]0;title\x07 are\n"));
+}
+
+// A FIFO in place of a verse file would block a reader that opened it.
+void TestShow::verseFileThatIsAFifo()
+{
+    QFile::remove(m_data->filePath(QStringLiteral("text/Gn.eng")));
+    const QString fifo = m_data->filePath(QStringLiteral("text/Gn.eng"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Run r = run({QStringLiteral("show"), QStringLiteral("Gn 1")});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.contains(fifo + QStringLiteral(": not a regular file")), qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
 }
 
 QTEST_GUILESS_MAIN(TestShow)

@@ -353,34 +353,22 @@ private Q_SLOTS:
 
     // A hand-edited store: the dialog shows the stored distinctions, not the
     // style's preset, and OK keeps them.
-    void handEditedStyleIsKept_data()
-    {
-        QTest::addColumn<QString>("style");
-        QTest::addColumn<QString>("button"); // empty: none selected
-        QTest::newRow("printed Vulgates with i and j") << "2"
-                                                       << "optVulg";
-        QTest::newRow("a style without a button") << "7"
-                                                  << "";
-    }
-
     void handEditedStyleIsKept()
     {
-        QFETCH(QString, style);
-        QFETCH(QString, button);
-        setOption("Style", style);
+        setOption("Style", "2");
         setOption("IJ", "True");
         setOption("UV", "False");
         start();
         open();
         for (const char *name : {"optMiss", "optVulg", "optClass", "optRules"})
-            QCOMPARE(checked(name), button == QLatin1String(name));
+            QCOMPARE(checked(name), qstrcmp(name, "optVulg") == 0);
         QVERIFY(checked("chkIJ"));
         QVERIFY(!checked("chkUV"));
         QVERIFY(!enabled("chkIJ"));
         QVERIFY(!enabled("chkUV"));
         click("cmdOK");
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(options().Style, style.toInt());
+        QCOMPARE(options().Style, 2);
         QVERIFY(options().IJ);
         QVERIFY(!options().UV);
     }

@@ -1,8 +1,11 @@
 #include "reader/Session.h"
 #include "reader/SettingsStore.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The settings kept between runs, read and written without a window.
 class TestSession : public QObject
@@ -212,6 +215,40 @@ private Q_SLOTS:
         QCOMPARE(store->text(QStringLiteral("Options"), QStringLiteral("SaveLoc"), QString()), QStringLiteral("False"));
         QCOMPARE(
             store->text(QStringLiteral("Options"), QStringLiteral("SaveHistory"), QString()), QStringLiteral("False"));
+    }
+
+    // The exit puts its own keys over what the file holds then, as QSettings
+    // did: a key written meanwhile elsewhere is kept, and nothing is written
+    // when nothing changed.
+    void syncKeepsKeysWrittenMeanwhile()
+    {
+        auto run = storeWith({{QStringLiteral("FontSize"), "9"}});
+        QVERIFY(run->sync());
+        {
+            SettingsStore other(iniPath());
+            other.setText(QStringLiteral("Options"), QStringLiteral("BMLast"), QStringLiteral("Psalms\\Ps 22"));
+            QVERIFY(other.sync());
+        }
+        run->setText(QStringLiteral("Options"), QStringLiteral("FontSize"), QStringLiteral("11"));
+        QVERIFY(run->sync());
+        const SettingsStore after(iniPath());
+        QCOMPARE(after.text(QStringLiteral("Options"), QStringLiteral("FontSize"), QString()), QStringLiteral("11"));
+        QCOMPARE(after.text(QStringLiteral("Options"), QStringLiteral("BMLast"), QString()),
+            QStringLiteral("Psalms\\Ps 22"));
+
+        // A write replaces the file, so an unchanged inode means no write.
+        const auto inode = [this] {
+            struct stat st;
+            return ::stat(QFile::encodeName(iniPath()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t before = inode();
+        SettingsStore unchanged(iniPath());
+        unchanged.setText(QStringLiteral("Options"), QStringLiteral("FontSize"), QStringLiteral("11"));
+        QVERIFY(unchanged.sync());
+        QCOMPARE(inode(), before);
+        unchanged.setText(QStringLiteral("Options"), QStringLiteral("FontSize"), QStringLiteral("12"));
+        QVERIFY(unchanged.sync());
+        QVERIFY(inode() != before);
     }
 
     void storeFollowsXdgConfigHome()

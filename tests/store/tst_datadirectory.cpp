@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 class TestDataDirectory : public QObject
 {
     Q_OBJECT
@@ -19,6 +23,7 @@ private Q_SLOTS:
     void seedingCopiesVerseFilesOnly();
     void seedingWithoutSourceFilesFails();
     void ensureVerseTexts();
+    void partialCopyIsCompleted();
     void installedTextsAtFirstStart();
 
 private:
@@ -139,11 +144,56 @@ void TestDataDirectory::ensureVerseTexts()
     QVERIFY(error.isEmpty());
     QVERIFY(QFile::exists(fresh.filePath("text/Gn.lat")));
 
-    // A directory that has texts is left alone, whatever --texts names.
+    // A directory with texts of its own and no --texts is left alone.
     DataDirFixture own;
     own.writeGeneratedBook("Ex", {1});
-    QVERIFY(::ensureVerseTexts(own.path(), source.filePath("text"), &error));
-    QVERIFY(!QFile::exists(own.filePath("text/Gn.lat")));
+    QVERIFY(::ensureVerseTexts(own.path(), QString(), &error));
+    QCOMPARE(QDir(own.filePath("text")).entryList(QDir::Files), (QStringList {"Ex.eng", "Ex.lat"}));
+}
+
+// A first copy cut short (here: the disk filled after three files) is
+// completed by the next start with --texts; no file already there is
+// overwritten.
+void TestDataDirectory::partialCopyIsCompleted()
+{
+    DataDirFixture source;
+    for (const char *abbrev : {"Gn", "Ex", "Lv"})
+        source.writeGeneratedBook(QString::fromLatin1(abbrev), {2, 1});
+    source.writeGeneratedBook("Ps", {60});
+    DataDirFixture data;
+    for (const char *name : {"Ex.eng", "Ex.lat", "Gn.eng"})
+        data.writeFile(QStringLiteral("text/") + QString::fromLatin1(name), "1:1 mine\r\n");
+
+    // A full disk (the file size limit) stops the copy at the long Psalms
+    // file, and leaves no part of it behind.
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 512;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool copied = ::ensureVerseTexts(data.path(), source.filePath("text"), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!copied);
+    QVERIFY2(error.contains(QStringLiteral("Ps.eng")), qPrintable(error));
+    QVERIFY(!QFile::exists(data.filePath("text/Ps.eng")));
+    QVERIFY(QFile::exists(data.filePath("text/Lv.lat")));
+
+    QVERIFY2(::ensureVerseTexts(data.path(), source.filePath("text"), &error), qPrintable(error));
+    QCOMPARE(QDir(data.filePath("text")).entryList(QDir::Files),
+        (QStringList {"Ex.eng", "Ex.lat", "Gn.eng", "Gn.lat", "Lv.eng", "Lv.lat", "Ps.eng", "Ps.lat"}));
+    for (const char *name : {"Ex.eng", "Ex.lat", "Gn.eng"})
+        QCOMPARE(data.readFile(QStringLiteral("text/") + QString::fromLatin1(name)), QByteArray("1:1 mine\r\n"));
+    QCOMPARE(data.readFile("text/Ps.lat"), source.readFile("text/Ps.lat"));
+
+    // A copy that fails says which file and why, and leaves no cut-off file.
+    DataDirFixture blocked;
+    QVERIFY(QDir(blocked.path()).rmdir("text"));
+    blocked.writeFile("text", "a file where the folder should be");
+    QVERIFY(!::ensureVerseTexts(blocked.path(), source.filePath("text"), &error));
+    QVERIFY2(error.contains(blocked.filePath("text")), qPrintable(error));
 }
 
 // A data directory without texts takes those installed with the program:

@@ -17,6 +17,9 @@ private Q_SLOTS:
 void TestShippedTexts::allBooksRead()
 {
     const QString texts = shippedTextsDir();
+    // CI provides the texts, so there their absence is a failure, not a skip.
+    if (texts.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))
+        QFAIL("CI=true, but the shipped texts are not beside this checkout (set QUILLMERE_SHIPPED_TEXTS)");
     if (texts.isEmpty())
         QSKIP("The shipped texts are not beside this checkout (set QUILLMERE_SHIPPED_TEXTS)");
     QTemporaryDir dataDir;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Keeps top-level windows on the screens, whatever places and sizes the
+// settings hold: a stored place may come from a larger or a second screen
+// that is gone, or from hand editing.
+namespace ScreenPlacement {
+
+// A window stays where it is as long as this much of its top edge (where the
+// title bar is, and so the handle to move it) lies on one screen: kGripWidth
+// pixels along it (or its whole width, if narrower) and kGripHeight below it.
+constexpr int kGripWidth = 100;
+constexpr int kGripHeight = 20;
+
+// The window rectangle brought onto the screens whose available areas are
+// given: no larger than the nearest screen (but never below the minimum),
+// and, unless its top edge is on a screen already, moved the least distance
+// that puts it wholly on the nearest screen (at its top left corner when it
+// cannot fit). The nearest screen is the one it overlaps most, or, when it
+// overlaps none, the one closest to it. Without screens nothing changes.
+QRect fitted(const QRect &window, const QSize &minimum, const QList<QRect> &screens);
+
+// The available areas (without panels and docks) of the desktop's screens.
+QList<QRect> availableAreas();
+
+// Gives a top-level window the geometry `wanted` (the position of its frame
+// and the size inside it) fitted, frame and all, onto the screens.
+void place(QWidget *window, const QRect &wanted);
+
+} // namespace ScreenPlacement
