@@ -9,7 +9,8 @@ bash scripts/install-deps.sh
 
 build=${QUILLMERE_RUN_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=OFF -DQUILLMERE_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)" --target quillmere
+# quillmere runs the commands; without one it starts quillmere-window beside it.
+cmake --build "$build" -j "$(nproc)" --target quillmere quillmere-window
 exe="$build/src/quillmere"
 
 texts=${QUILLMERE_TEXTS:-../shared/texts/text}

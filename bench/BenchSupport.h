@@ -1,13 +1,21 @@
 #pragma once
 
-// What the benchmarks share: the shipped texts and a millisecond clock.
+// What the benchmarks share: the shipped texts, a millisecond clock, timed
+// runs of programs, and the pairing of a measure with its floor.
 
 #include "store/DataDirectory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -48,6 +56,69 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_error;
+};
+
+// Runs a program to its end, reading its output as it comes; milliseconds
+// from the start to the end, or -1 when it failed. The standard input is a
+// file when one is named.
+inline double runMs(const QString &program, const QStringList &arguments, const QString &workingDir,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+    const QString &inputFile = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDir);
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000))
+        return -1;
+    const double ms = msSince(timer);
+    return process.exitStatus() == QProcess::NormalExit ? ms : -1;
+}
+
+// A measure and its floor taken in the same iterations (the machine is
+// shared, so only ratios of neighbouring runs mean much): the medians of
+// both, the median ratio of the pairs and its spread (lowest and highest).
+class Pairs
+{
+public:
+    void add(double measure, double floor)
+    {
+        m_measures.push_back(measure);
+        m_floors.push_back(floor);
+        m_ratios.push_back(measure / floor);
+    }
+
+    // Who goes first in iteration i: alternating, so neither gains from the order.
+    static bool measureFirst(benchmark::IterationCount i) { return i % 2 == 0; }
+
+    void report(benchmark::State &state, const std::string &measure, const std::string &floor,
+        const std::string &ratio = "ratio")
+    {
+        if (m_ratios.empty())
+            return;
+        state.counters[measure + "_ms"] = median(m_measures);
+        state.counters[floor + "_ms"] = median(m_floors);
+        state.counters[ratio] = median(m_ratios);
+        state.counters[ratio + "_min"] = *std::min_element(m_ratios.begin(), m_ratios.end());
+        state.counters[ratio + "_max"] = *std::max_element(m_ratios.begin(), m_ratios.end());
+    }
+
+private:
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
+    std::vector<double> m_measures;
+    std::vector<double> m_floors;
+    std::vector<double> m_ratios;
 };
 
 } // namespace bench

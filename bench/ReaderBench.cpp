@@ -180,6 +180,8 @@ double timeToLine(const QString &program, const QStringList &arguments, const QB
     return ms;
 }
 
+// The program's first start shows Gn 1; the bare window shows the same
+// chapter of the same files. Paired in each iteration, alternating who goes first.
 void BM_StartUp(benchmark::State &state)
 {
     const bench::ShippedDataDir &data = ShippedData::instance().data;
@@ -188,25 +190,28 @@ void BM_StartUp(benchmark::State &state)
         return;
     }
     const QString text = data.filePath(QStringLiteral("text/"));
-    double programMs = 0;
-    double bareMs = 0;
+    bench::Pairs pairs;
     for (auto _ : state) {
-        const double program = timeToLine(
-            QStringLiteral(QUILLMERE_EXECUTABLE), {QStringLiteral("--data-dir"), data.path()}, "first passage shown");
-        const double bare = timeToLine(QStringLiteral(QUILLMERE_BARE_WINDOW),
-            {text + QStringLiteral("Gn.lat"), text + QStringLiteral("Gn.eng")}, "first passage shown");
+        double program = 0;
+        double bare = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
+                program = timeToLine(QStringLiteral(QUILLMERE_EXECUTABLE), {QStringLiteral("--data-dir"), data.path()},
+                    "first passage shown");
+            } else {
+                bare = timeToLine(QStringLiteral(QUILLMERE_BARE_WINDOW),
+                    {text + QStringLiteral("Gn.lat"), text + QStringLiteral("Gn.eng"), QStringLiteral("1")},
+                    "first passage shown");
+            }
+        }
         if (program < 0 || bare < 0) {
             state.SkipWithError("a program did not show its window");
             return;
         }
-        programMs += program;
-        bareMs += bare;
+        pairs.add(program, bare);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["quillmere_ms"] = programMs / n;
-    state.counters["bare_window_ms"] = bareMs / n;
-    state.counters["ratio"] = programMs / bareMs;
+    pairs.report(state, "quillmere", "bare_window");
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -1,7 +1,9 @@
 // Search: the window's search from the click to the filled list and the
-// command-line search, against a bare `swish-e -f l.idx -w QUERY`; and the
-// preparation of both indexes against swish-e indexing the same documents.
+// command-line search, each against the engine's own run with the program's
+// arguments; and `build-index` against swish-e's indexers side by side on
+// the same documents, prepared beforehand, as files and as streams.
 #include "BenchSupport.h"
+#include "search/EngineQuery.h"
 #include "search/IndexBuilder.h"
 #include "search/IndexDocuments.h"
 #include "search/IndexPreparation.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -26,12 +29,15 @@
 
 namespace {
 
-const char *const kQueries[] = {"'ecce homo'", "ecce homo", "iniquita*", "(grex or greg*) and pastor*", "deus"};
+// "ecce homo" has 16 hits in the Latin text, "deus" 1,927.
+const char *const kQueries[] = {"ecce homo", "deus", "'ecce homo'", "iniquita*", "(grex or greg*) and pastor*"};
 
-// A data directory with the shipped texts and both indexes, built once.
+// A data directory with the shipped texts and both indexes, built once, and
+// an empty settings store for the programs run on it.
 struct IndexedData
 {
     bench::ShippedDataDir dir;
+    QTemporaryDir config;
     QString error;
 
     IndexedData()
@@ -40,13 +46,20 @@ struct IndexedData
             error = dir.error();
             return;
         }
-        Catalogue catalogue(dir.path());
-        IndexPreparation preparation(catalogue, dir.path());
+        IndexPreparation preparation(dir.path());
         QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, {}, 0}, {SearchLanguage::English, {}, 0}};
         preparation.run(jobs, &error);
     }
 
     bool ok() const { return error.isEmpty(); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
+        return env;
+    }
 
     static IndexedData &instance()
     {
@@ -67,22 +80,14 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
-// Runs a program to its end, reading its output; milliseconds, or -1.
-double runMs(const QString &program, const QStringList &arguments, const QString &workingDir)
+// The engine's own run, with the arguments the program gives it.
+double engineMs(const IndexedData &data, const QString &query)
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDir);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return -1;
-    process.readAllStandardOutput();
-    const double ms = bench::msSince(timer);
-    return process.exitStatus() == QProcess::NormalExit ? ms : -1;
+    return bench::runMs(QStringLiteral("swish-e"),
+        SearchRun::arguments(engineQuery(query, SearchLanguage::Latin), SearchLanguage::Latin), data.dir.path());
 }
 
-void BM_Search(benchmark::State &state)
+void BM_WindowSearch(benchmark::State &state)
 {
     IndexedData &data = IndexedData::instance();
     if (!data.ok()) {
@@ -102,154 +107,198 @@ void BM_Search(benchmark::State &state)
     QEventLoop loop;
     QObject::connect(&frame, &SearchFrame::searchFinished, &loop, &QEventLoop::quit);
 
-    double frameMs = 0;
-    double cliMs = 0;
-    double bareMs = 0;
-    double engineMs = 0;
+    bench::Pairs pairs;
     int listed = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        frame.cmdSearch()->click();
-        loop.exec();
-        frameMs += bench::msSince(timer);
-        listed = results.count();
-
-        const double cli = runMs(QStringLiteral(QUILLMERE_EXECUTABLE),
-            {QStringLiteral("--data-dir"), data.dir.path(), QStringLiteral("search"), query}, data.dir.path());
-        const double bare = runMs(QStringLiteral("swish-e"),
-            {QStringLiteral("-f"), QStringLiteral("l.idx"), QStringLiteral("-w"), query}, data.dir.path());
-        // The program's own argument list alone: what its sorting and phrase delimiter cost the engine.
-        const double engine
-            = runMs(QStringLiteral("swish-e"), SearchRun::arguments(query, SearchLanguage::Latin), data.dir.path());
-        if (cli < 0 || bare < 0 || engine < 0) {
+        double frameMs = 0;
+        double engine = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
+                QElapsedTimer timer;
+                timer.start();
+                frame.cmdSearch()->click();
+                loop.exec();
+                frameMs = bench::msSince(timer);
+                listed = results.count();
+            } else {
+                engine = engineMs(data, query);
+            }
+        }
+        if (engine < 0 || listed == 0) {
             state.SkipWithError("a search did not finish");
             break;
         }
-        cliMs += cli;
-        bareMs += bare;
-        engineMs += engine;
+        pairs.add(frameMs, engine);
     }
     Dialogs::setResponder(nullptr);
-    const double n = static_cast<double>(state.iterations());
     state.counters["listed"] = listed;
-    state.counters["frame_ms"] = frameMs / n;
-    state.counters["cli_ms"] = cliMs / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["engine_sorted_ms"] = engineMs / n;
-    state.counters["frame_ratio"] = frameMs / bareMs;
-    state.counters["cli_ratio"] = cliMs / bareMs;
+    pairs.report(state, "window", "engine");
 }
-BENCHMARK(BM_Search)
+BENCHMARK(BM_WindowSearch)
     ->DenseRange(0, static_cast<int>(std::size(kQueries)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
-// The bare indexer on documents already written, with the committed
-// configuration: both languages one after the other, or side by side as the
-// program runs them.
-class BareIndexers
+// `quillmere search` against the engine's run alone (the target) and against
+// an empty QtCore program's start followed by the engine's run (the floor
+// of a process that starts and then searches).
+void BM_CommandSearch(benchmark::State &state)
 {
-public:
-    bool prepare()
-    {
-        for (int i = 0; i < 2; ++i) {
-            const QByteArray text
-                = IndexBuilder::configuration(i == 0 ? SearchLanguage::Latin : SearchLanguage::English);
-            if (!m_config[i].open() || m_config[i].write(text) != text.size() || !m_config[i].flush())
-                return false;
+    IndexedData &data = IndexedData::instance();
+    if (!data.ok()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no index: ") + data.error));
+        return;
+    }
+    const QString query = QString::fromUtf8(kQueries[state.range(0)]);
+    state.SetLabel(kQueries[state.range(0)]);
+    const QStringList arguments {QStringLiteral("--data-dir"), data.dir.path(), QStringLiteral("search"), query};
+
+    bench::Pairs againstEngine;
+    bench::Pairs againstStartAndEngine;
+    for (auto _ : state) {
+        double command = 0;
+        double engine = 0;
+        double start = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
+                command = bench::runMs(
+                    QStringLiteral(QUILLMERE_EXECUTABLE), arguments, data.dir.path(), data.environment());
+            } else {
+                start = bench::runMs(QStringLiteral(QUILLMERE_EMPTY_CORE), {}, data.dir.path(), data.environment());
+                engine = engineMs(data, query);
+            }
         }
-        return true;
+        if (command < 0 || engine < 0 || start < 0) {
+            state.SkipWithError("a search did not finish");
+            break;
+        }
+        againstEngine.add(command, engine);
+        againstStartAndEngine.add(command, start + engine);
     }
+    againstEngine.report(state, "command", "engine");
+    againstStartAndEngine.report(state, "command", "core_start_and_engine", "ratio_to_start_and_engine");
+}
+BENCHMARK(BM_CommandSearch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-    QStringList arguments(int i, const QString &documents, const QString &index) const
+// The documents of both languages, prepared once: one file per verse in a
+// directory, and the whole stream in one file.
+struct PreparedDocuments
+{
+    bench::ShippedDataDir dir;
+    QTemporaryFile config[2][2]; // [language][from files]
+    QString error;
+    int documents = 0;
+
+    static QString documentsDir(int language)
     {
-        return {QStringLiteral("-c"), m_config[i].fileName(), QStringLiteral("-i"), documents, QStringLiteral("-f"),
-            index, QStringLiteral("-v"), QStringLiteral("0")};
+        return language == 0 ? QStringLiteral("latin") : QStringLiteral("english");
     }
 
-private:
-    QTemporaryFile m_config[2];
+    PreparedDocuments()
+    {
+        if (!dir.ok()) {
+            error = dir.error();
+            return;
+        }
+        Catalogue catalogue(dir.path());
+        for (int l = 0; l < 2; ++l) {
+            const SearchLanguage language = l == 0 ? SearchLanguage::Latin : SearchLanguage::English;
+            IndexDocumentWriter writer(catalogue, language);
+            if (!writer.write(dir.filePath(QStringLiteral("documents/") + documentsDir(l)), &error))
+                return;
+            documents += writer.documentCount();
+            QFile stream(dir.filePath(QStringLiteral("documents/") + documentsDir(l) + QStringLiteral(".stream")));
+            if (!stream.open(QIODevice::WriteOnly)) {
+                error = stream.errorString();
+                return;
+            }
+            for (int b = 1; b <= kBookCount; ++b)
+                stream.write(bookDocumentStream(catalogue, b, language));
+            for (int files = 0; files < 2; ++files) {
+                const QByteArray text = IndexBuilder::configuration(language, files == 1);
+                QTemporaryFile &file = config[l][files];
+                if (!file.open() || file.write(text) != text.size() || !file.flush()) {
+                    error = QStringLiteral("cannot write a configuration");
+                    return;
+                }
+            }
+        }
+    }
+
+    QStringList arguments(int language, bool fromFiles) const
+    {
+        const QString documents = dir.filePath(QStringLiteral("documents/") + documentsDir(language));
+        const QString index = dir.filePath(QStringLiteral("bare-%1.idx").arg(language));
+        QStringList source = fromFiles
+            ? QStringList {QStringLiteral("-i"), documents}
+            : QStringList {QStringLiteral("-S"), QStringLiteral("prog"), QStringLiteral("-i"), QStringLiteral("stdin")};
+        return QStringList {QStringLiteral("-c"), config[language][fromFiles ? 1 : 0].fileName()} + source
+            + QStringList {QStringLiteral("-f"), index, QStringLiteral("-v"), QStringLiteral("0")};
+    }
+
+    QString streamFile(int language) const
+    {
+        return dir.filePath(QStringLiteral("documents/") + documentsDir(language) + QStringLiteral(".stream"));
+    }
 };
 
-double parallelMs(const QStringList &first, const QStringList &second)
+// The two bare indexers side by side, from files or from their streams.
+double bareIndexersMs(const PreparedDocuments &prepared, bool fromFiles)
 {
-    QProcess a;
-    QProcess b;
+    QProcess indexers[2];
     QElapsedTimer timer;
     timer.start();
-    a.start(QStringLiteral("swish-e"), first);
-    b.start(QStringLiteral("swish-e"), second);
-    const bool ok = a.waitForFinished(600000) && b.waitForFinished(600000) && a.exitCode() == 0 && b.exitCode() == 0;
+    for (int l = 0; l < 2; ++l) {
+        indexers[l].setWorkingDirectory(prepared.dir.path());
+        indexers[l].setStandardOutputFile(QProcess::nullDevice());
+        if (!fromFiles)
+            indexers[l].setStandardInputFile(prepared.streamFile(l));
+        indexers[l].start(QStringLiteral("swish-e"), prepared.arguments(l, fromFiles));
+    }
+    bool ok = true;
+    for (QProcess &indexer : indexers)
+        ok = indexer.waitForFinished(600000) && indexer.exitStatus() == QProcess::NormalExit && indexer.exitCode() == 0
+            && ok;
     return ok ? bench::msSince(timer) : -1;
 }
 
-void BM_PrepareBothIndexes(benchmark::State &state)
+void BM_BuildIndex(benchmark::State &state)
 {
-    const bench::ShippedDataDir dir;
-    QString error;
-    if (!dir.ok()) {
-        state.SkipWithError(qPrintable(dir.error()));
+    static const PreparedDocuments prepared;
+    if (!prepared.error.isEmpty()) {
+        state.SkipWithError(qPrintable(prepared.error));
         return;
     }
-    // The documents the bare indexer is given, written once.
-    const QString latinDocs = dir.filePath(QStringLiteral("documents/latin"));
-    const QString englishDocs = dir.filePath(QStringLiteral("documents/english"));
-    int documents = 0;
-    {
-        Catalogue catalogue(dir.path());
-        for (const auto &[language, path] :
-            {std::pair {SearchLanguage::Latin, latinDocs}, std::pair {SearchLanguage::English, englishDocs}}) {
-            IndexDocumentWriter writer(catalogue, language);
-            if (!writer.write(path, &error)) {
-                state.SkipWithError(qPrintable(error));
-                return;
-            }
-            documents += writer.documentCount();
-        }
-    }
+    QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    const QStringList arguments {QStringLiteral("--data-dir"), prepared.dir.path(), QStringLiteral("build-index")};
 
-    BareIndexers bare;
-    if (!bare.prepare()) {
-        state.SkipWithError("cannot write the configurations");
-        return;
-    }
-
-    double programMs = 0;
-    double bareMs = 0;
-    double bareParallelMs = 0;
+    bench::Pairs againstFiles;
+    bench::Pairs againstStreams;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        Catalogue catalogue(dir.path());
-        IndexPreparation preparation(catalogue, dir.path());
-        QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, {}, 0}, {SearchLanguage::English, {}, 0}};
-        if (!preparation.run(jobs, &error)) {
-            state.SkipWithError(qPrintable(error));
+        double command = 0;
+        double files = 0;
+        double streams = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
+                command = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, prepared.dir.path(), env);
+            } else {
+                files = bareIndexersMs(prepared, true);
+                streams = bareIndexersMs(prepared, false);
+            }
+        }
+        if (command < 0 || files < 0 || streams < 0) {
+            state.SkipWithError("an index build failed");
             return;
         }
-        programMs += bench::msSince(timer);
-
-        const QStringList latin = bare.arguments(0, latinDocs, dir.filePath(QStringLiteral("bl.idx")));
-        const QStringList english = bare.arguments(1, englishDocs, dir.filePath(QStringLiteral("be.idx")));
-        const double latinMs = runMs(QStringLiteral("swish-e"), latin, dir.path());
-        const double englishMs = runMs(QStringLiteral("swish-e"), english, dir.path());
-        const double sideBySide = parallelMs(latin, english);
-        if (latinMs < 0 || englishMs < 0 || sideBySide < 0) {
-            state.SkipWithError("the bare indexer failed");
-            return;
-        }
-        bareMs += latinMs + englishMs;
-        bareParallelMs += sideBySide;
+        againstFiles.add(command, files);
+        againstStreams.add(command, streams);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["documents"] = documents;
-    state.counters["program_s"] = programMs / n / 1000;
-    state.counters["bare_index_s"] = bareMs / n / 1000;
-    state.counters["bare_side_by_side_s"] = bareParallelMs / n / 1000;
-    state.counters["ratio"] = programMs / bareMs;
-    state.counters["ratio_side_by_side"] = programMs / bareParallelMs;
+    state.counters["documents"] = prepared.documents;
+    againstFiles.report(state, "build_index", "file_indexers", "ratio_to_files");
+    againstStreams.report(state, "build_index", "stream_indexers", "ratio_to_streams");
 }
-BENCHMARK(BM_PrepareBothIndexes)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace

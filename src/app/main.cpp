@@ -1,24 +1,24 @@
+// quillmere: the commands, linked with QtCore alone so they start as fast as
+// a QtCore program does. Without a command it becomes the reading window,
+// quillmere-window, which it finds beside itself (build tree, portable copy)
+// or where `install` puts it, and replaces itself with it: one program name
+// for the reader, and the window's libraries loaded only for the window.
 #include "cli/CommandLine.h"
-#include "reader/Startup.h"
 #include "store/DataDirectory.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTextStream>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-QStringList argumentsOf(int argc, char **argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return args;
-}
-
-// Without a display QApplication would abort; the command line can still
+// Without a display the window could not open; the command line can still
 // show the text.
 bool displayAvailable()
 {
@@ -31,11 +31,46 @@ QString executableDir(const char *argv0)
     return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
 }
 
+QString windowProgram()
+{
+    const QDir here = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absoluteDir();
+    for (const QString &relative :
+        {QStringLiteral("quillmere-window"), QStringLiteral(QUILLMERE_WINDOW_DIR "/quillmere-window")}) {
+        const QFileInfo candidate(here.filePath(relative));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.absoluteFilePath();
+    }
+    return {};
+}
+
+// Replaces this process with the window program, on the data directory
+// chosen here; returns only when that fails.
+int openReadingWindow(int argc, char **argv, const QString &dataDir, QTextStream &err)
+{
+    const QString program = windowProgram();
+    if (program.isEmpty()) {
+        err << "quillmere: the reading window (quillmere-window) is not installed beside this program; "
+               "reinstall Quillmere.\n";
+        return kExitUsage;
+    }
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray dirOption = QByteArrayLiteral("--data-dir");
+    const QByteArray dir = QFile::encodeName(dataDir);
+    std::vector<char *> arguments {const_cast<char *>(path.constData()), const_cast<char *>(dirOption.constData()),
+        const_cast<char *>(dir.constData())};
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    err.flush();
+    ::execv(path.constData(), arguments.data());
+    err << "quillmere: cannot start " << program << ": " << QString::fromLocal8Bit(std::strerror(errno)) << '\n';
+    return kExitUsage;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    markProcessStart();
     QTextStream out(stdout);
     QTextStream err(stderr);
     GlobalArguments global = parseGlobalArguments(argumentsOf(argc, argv));
@@ -58,18 +93,15 @@ int main(int argc, char **argv)
         global.command = QStringLiteral("show");
         global.arguments = QStringList {QStringLiteral("Gn 1")};
     }
-    if (!global.command.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-        QString error;
-        if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
-            err << error << '\n';
-            return kExitUsage;
-        }
-        return runCommand(global, dataDir, out, err);
-    }
+    if (global.command.isEmpty())
+        return openReadingWindow(argc, argv, dataDir, err);
 
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-    return runReadingWindow(global, dataDir);
+    QString error;
+    if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
+        err << error << '\n';
+        return kExitUsage;
+    }
+    return runCommand(global, dataDir, out, err);
 }

@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "reader/SettingsStore.h"
+#include "search/QueryRules.h"
 
 namespace {
 
@@ -54,10 +55,22 @@ bool isOption(const QString &arg, const QString &name)
 GlobalArguments parseGlobalArguments(const QStringList &args)
 {
     GlobalArguments g;
+    bool optionsEnded = false;
     for (int i = 0; i < args.size() && g.error.isEmpty(); ++i) {
         const QString &arg = args[i];
         QString value;
-        if (isOption(arg, QStringLiteral("--data-dir"))) {
+        if (optionsEnded) {
+            // After "--" nothing is an option: `search -- --help` searches for "--help".
+            if (g.command.isEmpty())
+                g.command = arg;
+            else
+                g.arguments << arg;
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            // The command reads its own arguments; it must know they are no options either.
+            if (!g.command.isEmpty())
+                g.arguments << arg;
+        } else if (isOption(arg, QStringLiteral("--data-dir"))) {
             if (takeValue(args, i, QStringLiteral("--data-dir"), &value, &g.error))
                 g.dataDir = value;
         } else if (isOption(arg, QStringLiteral("--texts"))) {
@@ -85,6 +98,14 @@ GlobalArguments parseGlobalArguments(const QStringList &args)
     return g;
 }
 
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
 QString usageText()
 {
     return QStringLiteral(
@@ -98,10 +119,12 @@ QString usageText()
         "  show --pane latin|english PASSAGE\n"
         "                                print the text that pane shows for the chapter\n"
         "  search [--english] [--text] QUERY\n"
-        "                                search the Latin (or English) index\n"
+        "                                search the Latin (or English) index; a query has at\n"
+        "                                most %1 characters and %2 words\n"
         "  prepare-index latin|english [--out DIR]\n"
-        "                                write the one-document-per-verse files and index them\n"
-        "  build-index [--if-stale]      prepare and index both languages (--if-stale: those\n"
+        "                                build one index (--out DIR: writing the one-document-\n"
+        "                                per-verse files into DIR and indexing those)\n"
+        "  build-index [--if-stale]      build both indexes from the texts (--if-stale: those\n"
         "                                missing or older than their texts)\n"
         "  install-update FILE           merge a downloaded text update file into the verse files\n"
         "                                and list what it changed\n"
@@ -110,7 +133,11 @@ QString usageText()
         "  --data-dir DIR                the data directory (texts, indexes, notes)\n"
         "  --texts DIR                   copy verse files from DIR into a data directory without texts\n"
         "  --option KEY=VALUE            override a setting of the Options section for this run\n"
-        "  --help, --version\n");
+        "  --help, --version\n"
+        "  --                            ends the options: what follows is the command and its\n"
+        "                                arguments, e.g. quillmere search -- --help\n")
+        .arg(kMaxQueryCharacters)
+        .arg(kMaxQueryWords);
 }
 
 int runCommand(const GlobalArguments &global, const QString &dataDir, QTextStream &out, QTextStream &err)

@@ -20,7 +20,12 @@ struct GlobalArguments
     QString error; // non-empty when the arguments could not be read
 };
 
+// "--" ends the options: the next word is the command (when none came yet)
+// and the rest its arguments, passed on after a "--" of their own.
 GlobalArguments parseGlobalArguments(const QStringList &args);
+
+// argv without the program name, decoded as the system's file names are.
+QStringList argumentsOf(int argc, char **argv);
 
 QString usageText();
 

@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
+#include "cli/Interruption.h"
 #include "search/IndexPreparation.h"
+#include "search/IndexState.h"
 #include "search/QueryRules.h"
 #include "search/SearchRun.h"
 #include "store/Book.h"
@@ -9,30 +11,58 @@
 #include "store/PassageRef.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QHash>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The stored text of one verse of the searched language, without its number.
-QString storedVerseText(Catalogue &catalogue, const QString &item, SearchLanguage language)
+// The stored verse texts of the searched language, each chapter split into
+// its verses once however many of its verses were found.
+class VerseTexts
 {
-    const PassageRef ref = parsePassage(item);
-    clsBook &book = catalogue.book(ref.book);
-    book.ReadChapters();
-    if (!book.chapters().contains(ref.chapter))
-        return {};
-    const clsChapter &chapter = book.chapters().Item(ref.chapter);
-    const QString &text = language == SearchLanguage::Latin ? chapter.Latin() : chapter.English();
-    for (const QStringView line : QStringView(text).split(kCrLf)) {
-        if (leadingNumber(line) == ref.verse) {
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            return space < 0 ? QString() : line.mid(space + 1).toString();
-        }
+public:
+    VerseTexts(const QString &dataDir, SearchLanguage language)
+        : m_catalogue(dataDir)
+        , m_language(language)
+    {
     }
-    return {};
-}
+
+    // The verse's text without its number; empty for a verse not in the texts.
+    QString text(const QString &item)
+    {
+        const PassageRef ref = parsePassage(item);
+        if (ref.book < 1)
+            return {};
+        const int key = ref.book * 1000 + ref.chapter;
+        auto chapter = m_chapters.find(key);
+        if (chapter == m_chapters.end())
+            chapter = m_chapters.insert(key, versesOf(ref.book, ref.chapter));
+        return chapter->value(ref.verse);
+    }
+
+private:
+    QHash<int, QString> versesOf(int bookIndex, int chapterNumber)
+    {
+        QHash<int, QString> verses;
+        clsBook &book = m_catalogue.book(bookIndex);
+        book.ReadChapters();
+        if (!book.chapters().contains(chapterNumber))
+            return verses;
+        const clsChapter &chapter = book.chapters().Item(chapterNumber);
+        const QString &text = m_language == SearchLanguage::Latin ? chapter.Latin() : chapter.English();
+        for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"))) {
+            const int verse = leadingNumber(line);
+            const qsizetype space = line.indexOf(QLatin1Char(' '));
+            // The first line of a verse number, as a search of the pane finds it.
+            if (!verses.contains(verse))
+                verses.insert(verse, space < 0 ? QString() : line.mid(space + 1).toString());
+        }
+        return verses;
+    }
+
+    Catalogue m_catalogue;
+    SearchLanguage m_language;
+    QHash<int, QHash<int, QString>> m_chapters;
+};
 
 bool parseLanguage(const QString &word, SearchLanguage *language)
 {
@@ -45,16 +75,22 @@ bool parseLanguage(const QString &word, SearchLanguage *language)
     return true;
 }
 
-// Writes the documents of the languages and indexes them; one line per
-// language on success.
-bool prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const QString &command)
+// Builds the indexes of the jobs; one line per language on success. An
+// interruption stops the indexers and removes their files before the end.
+int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const QString &command)
 {
-    Catalogue catalogue(context.dataDir);
-    IndexPreparation preparation(catalogue, context.dataDir);
+    IndexPreparation preparation(context.dataDir);
+    Interruption interruption;
+    int signal = 0;
+    QObject::connect(&interruption, &Interruption::interrupted, &preparation, [&](int s) {
+        signal = s;
+        preparation.stop();
+    });
     QString error;
     if (!preparation.run(jobs, &error)) {
-        context.err << "quillmere " << command << ": " << error << '\n';
-        return false;
+        for (const QString &line : error.split(QLatin1Char('\n')))
+            context.err << "quillmere " << command << ": " << line << '\n';
+        return signal != 0 ? Interruption::exitCodeFor(signal) : kExitUsage;
     }
     for (const IndexPreparation::Job &job : jobs) {
         context.out << languageName(job.language) << ": " << job.documentCount << " documents";
@@ -63,22 +99,7 @@ bool prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, cons
         context.out << ", index "
                     << QDir::toNativeSeparators(QDir(context.dataDir).filePath(indexFileName(job.language))) << '\n';
     }
-    return true;
-}
-
-// True when the index is missing or older than a verse file of its language.
-bool indexIsStale(const QString &dataDir, SearchLanguage language)
-{
-    const QFileInfo index(QDir(dataDir).filePath(indexFileName(language)));
-    if (!index.exists())
-        return true;
-    const QString pattern = language == SearchLanguage::Latin ? QStringLiteral("*.lat") : QStringLiteral("*.eng");
-    const QFileInfoList texts = QDir(dataDir + QStringLiteral("/text")).entryInfoList({pattern}, QDir::Files);
-    for (const QFileInfo &text : texts) {
-        if (text.lastModified() > index.lastModified())
-            return true;
-    }
-    return false;
+    return kExitOk;
 }
 
 } // namespace
@@ -127,14 +148,16 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
         break;
     }
 
-    Catalogue catalogue(context.dataDir);
-    for (const QString &item : outcome.items) {
-        context.out << item;
-        if (withText)
-            context.out << '\t' << storedVerseText(catalogue, item, language);
-        context.out << '\n';
+    if (outcome.items.isEmpty())
+        return kExitNothingFound;
+    if (!withText) {
+        context.out << outcome.items.join(QLatin1Char('\n')) << '\n';
+        return kExitOk;
     }
-    return outcome.items.isEmpty() ? kExitNothingFound : kExitOk;
+    VerseTexts texts(context.dataDir, language);
+    for (const QString &item : outcome.items)
+        context.out << item << '\t' << texts.text(item) << '\n';
+    return kExitOk;
 }
 
 int runPrepareIndexCommand(CliContext &context, const QStringList &arguments)
@@ -142,8 +165,13 @@ int runPrepareIndexCommand(CliContext &context, const QStringList &arguments)
     IndexPreparation::Job job;
     QStringList rest;
     bool outGiven = false;
+    bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--out") && i + 1 < arguments.size()) {
+        if (optionsEnded) {
+            rest << arguments[i];
+        } else if (arguments[i] == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arguments[i] == QLatin1String("--out") && i + 1 < arguments.size()) {
             job.documentsDir = arguments[++i];
             outGiven = true;
         } else if (arguments[i].startsWith(QLatin1String("--out="))) {
@@ -157,20 +185,24 @@ int runPrepareIndexCommand(CliContext &context, const QStringList &arguments)
         context.err << "quillmere prepare-index: give latin or english, and --out DIR at most\n";
         return kExitUsage;
     }
-    return prepareIndexes(context, {job}, QStringLiteral("prepare-index")) ? kExitOk : kExitUsage;
+    return prepareIndexes(context, {job}, QStringLiteral("prepare-index"));
 }
 
 int runBuildIndexCommand(CliContext &context, const QStringList &arguments)
 {
-    const bool ifStale = arguments == QStringList {QStringLiteral("--if-stale")};
-    if (!arguments.isEmpty() && !ifStale) {
+    // Nothing may follow "--": the command takes no other arguments.
+    const qsizetype end = arguments.indexOf(QStringLiteral("--"));
+    const QStringList options = end < 0 ? arguments : arguments.mid(0, end);
+    const bool ifStale = options == QStringList {QStringLiteral("--if-stale")};
+    if ((!options.isEmpty() && !ifStale) || (end >= 0 && end + 1 < arguments.size())) {
         context.err << "quillmere build-index: takes no arguments but --if-stale\n";
         return kExitUsage;
     }
     QList<IndexPreparation::Job> jobs;
-    for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English}) {
-        if (!ifStale || indexIsStale(context.dataDir, language))
-            jobs.append({language, QString(), 0});
-    }
-    return prepareIndexes(context, jobs, QStringLiteral("build-index")) ? kExitOk : kExitUsage;
+    const QList<SearchLanguage> languages = ifStale
+        ? indexesToBuild(context.dataDir)
+        : QList<SearchLanguage> {SearchLanguage::Latin, SearchLanguage::English};
+    for (const SearchLanguage language : languages)
+        jobs.append({language, QString(), 0});
+    return prepareIndexes(context, jobs, QStringLiteral("build-index"));
 }

@@ -63,8 +63,13 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
 {
     QString pane;
     QStringList rest;
+    bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--pane") && i + 1 < arguments.size())
+        if (optionsEnded)
+            rest << arguments[i];
+        else if (arguments[i] == QLatin1String("--"))
+            optionsEnded = true;
+        else if (arguments[i] == QLatin1String("--pane") && i + 1 < arguments.size())
             pane = arguments[++i];
         else if (arguments[i].startsWith(QLatin1String("--pane=")))
             pane = arguments[i].mid(7);

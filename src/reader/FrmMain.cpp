@@ -81,6 +81,8 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
     setFont(DesignFont::font(8.25));
     createControls();
     createMenus();
+    // An installed update leaves the indexes older than the texts.
+    connect(this, &frmMain::textsUpdated, this, &frmMain::checkIndexes);
 }
 
 frmMain::~frmMain() = default;
@@ -295,6 +297,9 @@ void frmMain::load()
     if (!isMaximized())
         ScreenPlacement::place(this, QRect(pos(), size()));
 
+    // Selecting the start passage would show it once per selector changed;
+    // UpdateOpts shows it once, as Go! does.
+    m_holdDisplay = true;
     const Location start = m_session.location;
     ShowVerse(start.book, start.chapter, start.verse);
     const bool bookHasChapters = m_catalogue->book(start.book).chapters().Count() > 0;
@@ -302,12 +307,19 @@ void frmMain::load()
         // The stored chapter is not in its book: open the book's first chapter.
         ShowVerse(start.book, 1, 1);
     }
+    m_holdDisplay = false;
     UpdateOpts();
     showToolWindows();
 
     QApplication::processEvents();
     activateWindow();
     setFocus();
+    checkIndexes();
+}
+
+void frmMain::checkIndexes()
+{
+    m_fraSearch->checkIndexes();
 }
 
 void frmMain::restorePlaces()
@@ -552,7 +564,7 @@ void frmMain::displayPassage()
     const int b = selectedBook();
     const int c = selectedChapter();
     const int v = selectedVerse();
-    if (m_suppressDisplay || b < 1 || c < 1) {
+    if (m_suppressDisplay || m_holdDisplay || b < 1 || c < 1) {
         m_chapterOnly = false;
         return;
     }

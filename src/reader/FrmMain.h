@@ -68,6 +68,11 @@ public:
     // while the reading window is minimized.
     void showToolWindows();
 
+    // The texts may have changed (after a text update, say): the search
+    // frame checks the indexes against them and offers to rebuild them.
+    void checkIndexes();
+    SearchFrame *searchFrame() const { return m_fraSearch; }
+
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
 
@@ -137,6 +142,7 @@ private:
 
     bool m_suppressDisplay = false; // SuppressDisplay
     bool m_chapterOnly = false; // ChapterOnly
+    bool m_holdDisplay = false; // while the start passage is selected
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them

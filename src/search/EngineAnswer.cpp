@@ -22,20 +22,42 @@ QStringList linesOf(const QByteArray &output)
     return lines;
 }
 
+void appendNumber(QString &text, int number)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0 && n < 11);
+    while (n > 0)
+        text += QLatin1Char(digits[--n]);
+}
+
 } // namespace
 
 EngineAnswer readEngineAnswer(const QByteArray &output)
 {
     EngineAnswer answer;
     bool inResults = false;
+    bool closed = false;
     for (const QString &line : linesOf(output)) {
         if (inResults) {
-            if (line.startsWith(QLatin1Char('.')))
+            if (line.startsWith(QLatin1Char('.'))) {
+                closed = true;
                 break;
+            }
+            if (line.startsWith(kErrorLabel)) {
+                // The engine failed part way, e.g. on a damaged property file.
+                answer.errorLine = line;
+                break;
+            }
             answer.resultLines << line;
         } else if (line.startsWith(kErrorLabel)) {
-            answer.kind = line == kNoResults ? EngineAnswer::Kind::NoResults : EngineAnswer::Kind::Error;
             answer.errorLine = line;
+            if (answer.kind == EngineAnswer::Kind::Hits)
+                break; // after the hit count: the list is cut
+            answer.kind = line == kNoResults ? EngineAnswer::Kind::NoResults : EngineAnswer::Kind::Error;
             return answer;
         } else if (line.startsWith(kHitsLabel)) {
             answer.kind = EngineAnswer::Kind::Hits;
@@ -44,16 +66,20 @@ EngineAnswer readEngineAnswer(const QByteArray &output)
             answer.searchWords = line.mid(kWordsLabel.size());
         } else if (answer.kind == EngineAnswer::Kind::Hits && !line.startsWith(QLatin1Char('#'))) {
             // The header is over; this is the first result (or the closing ".").
-            if (line.startsWith(QLatin1Char('.')))
+            if (line.startsWith(QLatin1Char('.'))) {
+                closed = true;
                 break;
+            }
             inResults = true;
             answer.resultLines << line;
         }
     }
+    if (answer.kind == EngineAnswer::Kind::Hits && (!closed || answer.resultLines.size() != answer.hitCount))
+        answer.kind = EngineAnswer::Kind::Cut;
     return answer;
 }
 
-QString resultItem(const QString &line)
+QStringView documentNameOf(const QString &line)
 {
     const QLatin1String prefix("text/");
     const qsizetype start = line.indexOf(prefix);
@@ -61,8 +87,14 @@ QString resultItem(const QString &line)
         return {};
     const qsizetype nameStart = start + prefix.size();
     const qsizetype space = line.indexOf(QLatin1Char(' '), nameStart);
-    const QStringView name = QStringView(line).mid(nameStart, space < 0 ? -1 : space - nameStart);
+    return QStringView(line).mid(nameStart, space < 0 ? -1 : space - nameStart);
+}
 
+QString resultItem(const QString &line)
+{
+    const QStringView name = documentNameOf(line);
+    if (name.isEmpty())
+        return {};
     const qsizetype hyphen = name.indexOf(QLatin1Char('-'));
     const int book = leadingNumber(hyphen < 0 ? name : name.left(hyphen));
     const QStringView rest = hyphen < 0 ? QStringView() : name.mid(hyphen + 1);
@@ -71,7 +103,13 @@ QString resultItem(const QString &line)
     const int verse = dot < 0 ? 0 : leadingNumber(rest.mid(dot + 1));
     if (book < 1 || book > kBookCount)
         return {};
-    // The form of verseRefText, built without its three argument passes: a
-    // search may list a few thousand of these.
-    return bookAbbrev(book) + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') + QString::number(verse);
+    // The form of verseRefText, built in one string without argument passes:
+    // a search may list a few thousand of these.
+    QString item = bookAbbrev(book);
+    item.reserve(item.size() + 9);
+    item += QLatin1Char(' ');
+    appendNumber(item, chapter);
+    item += QLatin1Char(':');
+    appendNumber(item, verse);
+    return item;
 }

@@ -11,22 +11,29 @@ struct EngineAnswer
 {
     enum class Kind
     {
-        Hits,
+        Hits, // as many result lines as announced, then the closing "."
         NoResults, // the engine's "err: no results"
-        Error, // any other "err:" line
+        Error, // any other "err:" line before the results
+        Cut, // hits announced, but the list does not end as announced: no closing ".",
+             // another number of lines, or an "err:" line amid the results
         Unreadable // neither a hit count nor an error: the engine said nothing usable
     };
 
     Kind kind = Kind::Unreadable;
     int hitCount = 0; // from "# Number of hits: "
     QString searchWords; // the query as the engine read it, from "# Search words: "
-    QString errorLine; // the whole "err:" line
+    QString errorLine; // the whole "err:" line, also one that cut the results
     QStringList resultLines; // after the header, up to the line that begins with "."
 };
 
 EngineAnswer readEngineAnswer(const QByteArray &output);
 
-// A result line such as `387 text/045-002.010 "045-002.010" 98` as a
-// passage reference, "1Mcc 2:10". Empty for a line naming no document
+// The document name of a result line, "045-002.010" for either form below;
+// empty when the line names no document under "text/".
+QStringView documentNameOf(const QString &line);
+
+// A result line such as `text/045-002.010` (the path alone, as the search
+// asks for it) or `387 text/045-002.010 "045-002.010" 98` (the engine's
+// default form) as a passage reference, "1Mcc 2:10". Empty for a line naming no document
 // under "text/" or a book outside the catalogue.
 QString resultItem(const QString &line);

@@ -1,11 +1,29 @@
 #include "search/EngineProcess.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+bool EngineProcess::Result::memoryLimitHit() const
+{
+    return memoryLimitBytes > 0
+        && (standardOutput.contains("Ran out of memory") || standardError.contains("Ran out of memory"));
+}
+
 EngineProcess::EngineProcess(QObject *parent)
     : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_process, &QProcess::finished, this, &EngineProcess::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &EngineProcess::onError);
+    connect(&m_process, &QProcess::bytesWritten, this, [this](qint64 bytes) {
+        m_inputTaken += bytes;
+        Q_EMIT inputTaken(m_inputTaken);
+    });
     connect(&m_timer, &QTimer::timeout, this, &EngineProcess::onTimeout);
 }
 
@@ -18,23 +36,87 @@ EngineProcess::~EngineProcess()
     m_process.waitForFinished();
 }
 
+bool EngineProcess::isInstalled(const QString &program)
+{
+    if (program.contains(QLatin1Char('/')))
+        return QFileInfo(program).isExecutable();
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString EngineProcess::notInstalledMessage(const QString &program)
+{
+    return QStringLiteral("The search engine \"%1\" is not installed: there is no such program on the PATH. "
+                          "Install swish-e (sudo apt-get install swish-e).")
+        .arg(program);
+}
+
 bool EngineProcess::start(const Request &request)
 {
     if (m_running)
         return false;
     m_running = true;
     m_timedOut = false;
+    m_inputTaken = 0;
     m_program = request.program;
     m_timeoutMs = request.timeoutMs;
+    m_memoryLimit = request.memoryLimitBytes;
+
+    if (!isInstalled(request.program)) {
+        // Ends later, as a run that started would: the caller expects start() to return first.
+        QTimer::singleShot(0, this, [this] {
+            Result result = resultOf(Result::End::NotFound);
+            result.failure = notInstalledMessage(m_program);
+            end(result);
+        });
+        return true;
+    }
+
     m_process.setWorkingDirectory(request.workingDirectory);
-    if (request.standardOutputFile.isEmpty())
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-    else
-        m_process.setStandardOutputFile(request.standardOutputFile);
-    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.setStandardInputFile(request.feedsInput ? QString() : QProcess::nullDevice());
+    const pid_t parent = ::getpid();
+    const rlim_t limit = static_cast<rlim_t>(request.memoryLimitBytes);
+    // Runs in the child between fork and exec: system calls only.
+    m_process.setChildProcessModifier([parent, limit] {
+        // Killed with the program, even when the program itself is killed;
+        // a parent already gone before this line is caught by the check.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        if (limit > 0) {
+            const struct rlimit bound
+            {
+                limit, limit
+            };
+            ::setrlimit(RLIMIT_AS, &bound);
+        }
+    });
     m_timer.start(request.timeoutMs);
     m_process.start(request.program, request.arguments);
     return true;
+}
+
+void EngineProcess::write(const QByteArray &bytes)
+{
+    if (m_running && m_process.state() != QProcess::NotRunning)
+        m_process.write(bytes);
+}
+
+void EngineProcess::closeInput()
+{
+    if (m_running)
+        m_process.closeWriteChannel();
+}
+
+EngineProcess::Result EngineProcess::resultOf(Result::End how)
+{
+    Result result;
+    result.end = how;
+    result.memoryLimitBytes = m_memoryLimit;
+    if (m_process.isOpen()) {
+        result.standardOutput = m_process.readAllStandardOutput();
+        result.standardError = m_process.readAllStandardError();
+    }
+    return result;
 }
 
 void EngineProcess::onFinished(int exitCode, QProcess::ExitStatus status)
@@ -42,15 +124,16 @@ void EngineProcess::onFinished(int exitCode, QProcess::ExitStatus status)
     if (!m_running)
         return;
     Result result;
-    result.standardError = m_process.readAllStandardError();
     if (m_timedOut) {
+        result = resultOf(Result::End::TimedOut);
         result.failure = QStringLiteral("The search engine \"%1\" did not finish within %2 seconds and was stopped.")
                              .arg(m_program)
                              .arg(m_timeoutMs / 1000);
     } else if (status == QProcess::CrashExit) {
+        result = resultOf(Result::End::Crashed);
         result.failure = QStringLiteral("The search engine \"%1\" stopped unexpectedly.").arg(m_program);
     } else {
-        result.finished = true;
+        result = resultOf(Result::End::Exited);
         result.exitCode = exitCode;
     }
     end(result);
@@ -61,9 +144,9 @@ void EngineProcess::onError(QProcess::ProcessError error)
     // A crash or a kill is reported again by finished(), which ends the run.
     if (!m_running || error != QProcess::FailedToStart)
         return;
-    Result result;
-    result.failure = QStringLiteral("The search engine \"%1\" could not be started (%2). Is swish-e installed?")
-                         .arg(m_program, m_process.errorString());
+    Result result = resultOf(Result::End::FailedToStart);
+    result.failure
+        = QStringLiteral("The search engine \"%1\" could not be started: %2.").arg(m_program, m_process.errorString());
     end(result);
 }
 

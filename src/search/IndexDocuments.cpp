@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 namespace {
 
@@ -20,6 +21,60 @@ QString threeDigits(int number)
 QString documentName(int book, int chapter, int verse)
 {
     return threeDigits(book) + QLatin1Char('-') + threeDigits(chapter) + QLatin1Char('.') + threeDigits(verse);
+}
+
+QList<IndexDocument> chapterDocuments(int book, int chapter, const clsChapter &text, SearchLanguage language)
+{
+    const QString verses = language == SearchLanguage::Latin ? normalizeLatin(text.Latin()) : text.English();
+    QList<IndexDocument> documents;
+    if (verses.isEmpty())
+        return documents;
+    QHash<QString, qsizetype> positions;
+    for (const QStringView line : QStringView(verses).split(QStringLiteral("\r\n"))) {
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        const QStringView verseText = space < 0 ? QStringView() : line.mid(space + 1);
+        IndexDocument document {documentName(book, chapter, leadingNumber(line)),
+            encodeWindows1252(verseText.toString()) + QByteArrayLiteral("\r\n")};
+        // A verse number given twice names one document, as one file
+        // written twice holds the second text.
+        const auto known = positions.constFind(document.name);
+        if (known != positions.cend()) {
+            documents[*known] = std::move(document);
+            continue;
+        }
+        positions.insert(document.name, documents.size());
+        documents.append(std::move(document));
+    }
+    return documents;
+}
+
+bool writeDocumentFile(const QString &directory, const IndexDocument &document, QString *error)
+{
+    QFile file(directory + QLatin1Char('/') + document.name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        && file.write(document.bytes) == document.bytes.size())
+        return true;
+    *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    return false;
+}
+
+QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage language, int *documents)
+{
+    clsBook &b = catalogue.book(book);
+    b.ReadChapters();
+    QByteArray stream;
+    int count = 0;
+    for (int c = 1; c <= b.chapters().Count(); ++c) {
+        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), language)) {
+            stream += QByteArrayLiteral("Path-Name: text/") + document.name.toLatin1()
+                + QByteArrayLiteral("\nContent-Length: ") + QByteArray::number(document.bytes.size())
+                + QByteArrayLiteral("\n\n") + document.bytes;
+            ++count;
+        }
+    }
+    if (documents)
+        *documents = count;
+    return stream;
 }
 
 IndexDocumentWriter::IndexDocumentWriter(Catalogue &catalogue, SearchLanguage language)
@@ -39,36 +94,14 @@ bool IndexDocumentWriter::write(const QString &directory, QString *error)
         clsBook &book = m_catalogue.book(b);
         book.ReadChapters();
         for (int c = 1; c <= book.chapters().Count(); ++c) {
-            const clsChapter &chapter = book.chapters().Item(c);
-            const QString text
-                = m_language == SearchLanguage::Latin ? normalizeLatin(chapter.Latin()) : chapter.English();
-            if (!writeChapter(directory, b, c, text, error))
-                return false;
+            for (const IndexDocument &document : chapterDocuments(b, c, book.chapters().Item(c), m_language)) {
+                if (!writeDocumentFile(directory, document, error))
+                    return false;
+                ++m_count;
+            }
             if (m_progress)
                 m_progress(b, c);
         }
-    }
-    return true;
-}
-
-bool IndexDocumentWriter::writeChapter(
-    const QString &directory, int book, int chapter, const QString &text, QString *error)
-{
-    if (text.isEmpty())
-        return true;
-    const QString prefix = directory + QLatin1Char('/');
-    for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"))) {
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        const QStringView verseText = space < 0 ? QStringView() : line.mid(space + 1);
-        const QString path = prefix + documentName(book, chapter, leadingNumber(line));
-        QFile file(path);
-        const QByteArray bytes = encodeWindows1252(verseText.toString()) + "\r\n";
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-            || file.write(bytes) != bytes.size()) {
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-            return false;
-        }
-        ++m_count;
     }
     return true;
 }

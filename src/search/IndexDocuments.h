@@ -2,21 +2,45 @@
 
 #include "search/SearchLanguage.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class Catalogue;
+class clsChapter;
 
 // The name of a verse's index document, "book-chapter.verse" with three
 // digits each: 001-003.015 is Genesis 3:15. The search reads the reference
 // back out of this name.
 QString documentName(int book, int chapter, int verse);
 
-// Writes one document per verse of all books into a directory (created when
-// needed), replacing documents of the same name: the verse text and CR LF in
+// One verse as the indexer reads it: the verse text and CR LF in
 // Windows-1252, the Latin with the Latin normalization, the English as
-// stored. Books are read from the catalogue as needed.
+// stored.
+struct IndexDocument
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// The documents of one chapter, in verse order.
+QList<IndexDocument> chapterDocuments(int book, int chapter, const clsChapter &text, SearchLanguage language);
+
+// Writes the document as a file of that name in the directory, replacing
+// one of the same name; false with the file and the reason.
+bool writeDocumentFile(const QString &directory, const IndexDocument &document, QString *error);
+
+// The documents of every chapter of a book (read from the catalogue when
+// needed) in the form swish-e's prog method reads from its standard input:
+// for each, "Path-Name: text/NAME", "Content-Length: N", an empty line, the
+// bytes. The same documents as the files below, so both build the same index.
+QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage language, int *documents = nullptr);
+
+// Writes one document per verse of all books into a directory (created when
+// needed), replacing documents of the same name. Books are read from the
+// catalogue as needed.
 class IndexDocumentWriter
 {
 public:
@@ -32,8 +56,6 @@ public:
     int documentCount() const { return m_count; }
 
 private:
-    bool writeChapter(const QString &directory, int book, int chapter, const QString &text, QString *error);
-
     Catalogue &m_catalogue;
     SearchLanguage m_language;
     Progress m_progress;

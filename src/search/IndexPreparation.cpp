@@ -1,71 +1,266 @@
 #include "search/IndexPreparation.h"
 
+#include "search/EngineProcess.h"
 #include "search/IndexBuilder.h"
 #include "search/IndexDocuments.h"
+#include "store/Book.h"
+#include "store/Catalogue.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QLockFile>
 
-#include <memory>
-#include <vector>
+#include <algorithm>
 
-IndexPreparation::IndexPreparation(Catalogue &catalogue, const QString &dataDir)
-    : m_catalogue(catalogue)
-    , m_dataDir(dataDir)
+namespace {
+
+// Share of the progress bar for the documents' reading; the rest is the
+// indexer's writing of the index once it has them all.
+constexpr double kReadingShare = 95;
+
+} // namespace
+
+IndexPreparation::IndexPreparation(const QString &dataDir, QObject *parent)
+    : QObject(parent)
+    , m_dataDir(QDir(dataDir).absolutePath())
 {
+    m_feeder.setSingleShot(true);
+    m_feeder.setInterval(0);
+    connect(&m_feeder, &QTimer::timeout, this, &IndexPreparation::feedNextBook);
+}
+
+IndexPreparation::~IndexPreparation()
+{
+    // The builders stop their indexers and remove their files; then the lock goes.
+    m_builders.clear();
+}
+
+bool IndexPreparation::start(const QList<Job> &jobs)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    m_jobs = jobs;
+    m_builders.clear();
+    m_fed.assign(size_t(jobs.size()), 0);
+    m_taken.assign(size_t(jobs.size()), 0);
+    m_failures.clear();
+    m_nextBook = 1;
+    m_pending = static_cast<int>(jobs.size());
+    m_percent = -1;
+    if (m_jobs.isEmpty()) {
+        // Nothing to build needs neither the engine nor the lock.
+        end();
+        return true;
+    }
+
+    const QString failure = begin();
+    if (!failure.isEmpty()) {
+        m_builders.clear();
+        end(failure);
+        return true;
+    }
+    updateProgress();
+    m_feeder.start();
+    return true;
+}
+
+QString IndexPreparation::begin()
+{
+    if (!EngineProcess::isInstalled(m_program))
+        return EngineProcess::notInstalledMessage(m_program);
+
+    m_lock = std::make_unique<QLockFile>(m_dataDir + QLatin1Char('/') + lockFileName());
+    // A build can take minutes; only a lock whose process is gone is stale.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        const QLockFile::LockError error = m_lock->error();
+        m_lock.reset();
+        if (error == QLockFile::LockFailedError) {
+            return QStringLiteral("Another build of the search indexes is running in %1. Wait for it to end.")
+                .arg(QDir::toNativeSeparators(m_dataDir));
+        }
+        // QLockFile gives no reason; a file of our own does.
+        QFile probe(m_dataDir + QStringLiteral("/~index.probe"));
+        const QString reason = probe.open(QIODevice::WriteOnly) ? QStringLiteral("unknown error") : probe.errorString();
+        if (probe.isOpen()) {
+            probe.close();
+            probe.remove();
+        }
+        const QString advice = IndexBuilder::writeFailureAdvice(reason);
+        return QStringLiteral("The search indexes cannot be built in %1: %2.%3")
+            .arg(QDir::toNativeSeparators(m_dataDir), reason, advice.isEmpty() ? QString() : QLatin1Char(' ') + advice);
+    }
+
+    // Holding the lock, nothing else builds here: whatever a build left is stale.
+    for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English})
+        IndexBuilder::removeTemporaries(m_dataDir, language);
+
+    m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        m_jobs[i].documentCount = 0;
+        auto builder = std::make_unique<IndexBuilder>(m_dataDir, m_jobs[i].language);
+        builder->setProgram(m_program);
+        connect(builder.get(), &IndexBuilder::taken, this, [this, i](qint64 bytes) {
+            m_taken[size_t(i)] = bytes;
+            updateProgress();
+        });
+        connect(builder.get(), &IndexBuilder::finished, this, [this](bool, const QString &error) { onBuilt(error); });
+        if (m_jobs[i].documentsDir.isEmpty()) {
+            builder->startStream();
+        } else if (!QDir().mkpath(m_jobs[i].documentsDir)) {
+            return QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(m_jobs[i].documentsDir));
+        }
+        m_builders.push_back(std::move(builder));
+    }
+    return {};
+}
+
+void IndexPreparation::feedNextBook()
+{
+    const int book = m_nextBook++;
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        Job &job = m_jobs[i];
+        if (!job.documentsDir.isEmpty()) {
+            const QString error = writeDocumentFiles(job, book);
+            if (!error.isEmpty()) {
+                // Not indexed: the directory lacks documents.
+                job.documentsDir.clear();
+                m_builders[size_t(i)].reset();
+                onBuilt(
+                    QStringLiteral("The %1 documents could not be written: %2").arg(languageName(job.language), error));
+            }
+            continue;
+        }
+        if (!m_builders[size_t(i)] || !m_builders[size_t(i)]->isRunning())
+            continue;
+        int documents = 0;
+        const QByteArray stream = bookDocumentStream(*m_catalogue, book, job.language, &documents);
+        m_builders[size_t(i)]->feed(stream);
+        m_fed[size_t(i)] += stream.size();
+        job.documentCount += documents;
+    }
+    updateProgress();
+    if (m_nextBook <= kBookCount)
+        m_feeder.start();
+    else
+        endOfDocuments();
+}
+
+QString IndexPreparation::writeDocumentFiles(Job &job, int book)
+{
+    clsBook &b = m_catalogue->book(book);
+    b.ReadChapters();
+    const QString directory = QDir(job.documentsDir).absolutePath();
+    QString error;
+    for (int c = 1; c <= b.chapters().Count(); ++c) {
+        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), job.language)) {
+            if (!writeDocumentFile(directory, document, &error))
+                return error;
+            ++job.documentCount;
+        }
+    }
+    return {};
+}
+
+void IndexPreparation::endOfDocuments()
+{
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        IndexBuilder *builder = m_builders[size_t(i)].get();
+        if (!builder)
+            continue;
+        if (m_jobs[i].documentsDir.isEmpty())
+            builder->endOfDocuments();
+        else
+            builder->startDirectory(m_jobs[i].documentsDir);
+    }
+    // The texts are in the indexers' hands now.
+    m_catalogue.reset();
+    if (m_pending == 0)
+        end();
+}
+
+void IndexPreparation::onBuilt(const QString &error)
+{
+    if (!error.isEmpty() && !m_failures.contains(error))
+        m_failures << error;
+    --m_pending;
+    if (m_pending == 0 && m_nextBook > kBookCount)
+        end();
+}
+
+void IndexPreparation::updateProgress()
+{
+    if (m_jobs.isEmpty())
+        return;
+    const double booksRead = std::min(m_nextBook - 1, kBookCount);
+    double sum = 0;
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        if (!m_jobs[i].documentsDir.isEmpty()) {
+            // Files are indexed only once written: half the way at most.
+            sum += 0.5 * booksRead / kBookCount;
+            continue;
+        }
+        // Until every book is made, the stream's length is estimated from those made.
+        const double fed = static_cast<double>(m_fed[size_t(i)]);
+        const double total = booksRead > 0 ? fed * kBookCount / booksRead : 0;
+        sum += total > 0 ? std::min(1.0, static_cast<double>(m_taken[size_t(i)]) / total) : 0;
+    }
+    const int percent = static_cast<int>(kReadingShare * sum / static_cast<double>(m_jobs.size()));
+    if (percent != m_percent) {
+        m_percent = percent;
+        Q_EMIT progress(percent);
+    }
+}
+
+void IndexPreparation::stop()
+{
+    if (!m_running)
+        return;
+    m_feeder.stop();
+    m_builders.clear();
+    m_nextBook = kBookCount + 1;
+    m_pending = 0;
+    end(QStringLiteral("The build of the search indexes was stopped; the old indexes are left as they were."));
+}
+
+void IndexPreparation::end(const QString &failure)
+{
+    if (!failure.isEmpty() && !m_failures.contains(failure))
+        m_failures << failure;
+    m_feeder.stop();
+    m_catalogue.reset();
+    m_lock.reset();
+    m_running = false;
+    const bool ok = m_failures.isEmpty();
+    if (ok && m_percent != 100) {
+        m_percent = 100;
+        Q_EMIT progress(100);
+    }
+    const QString error = m_failures.join(QLatin1Char('\n'));
+    // From the event loop, so the slots run after the indexers' signals have returned.
+    QTimer::singleShot(0, this, [this, ok, error] { Q_EMIT finished(ok, error); });
 }
 
 bool IndexPreparation::run(QList<Job> &jobs, QString *error)
 {
-    QStringList failures;
-    std::vector<std::unique_ptr<QTemporaryDir>> temporaries;
-    std::vector<std::unique_ptr<IndexBuilder>> builders;
-    int running = 0;
+    bool ok = false;
+    QString failure;
     QEventLoop loop;
-
-    for (Job &job : jobs) {
-        const QString prefix = languageName(job.language) + QStringLiteral(": ");
-        QString directory = job.documentsDir.isEmpty() ? QString() : QDir(job.documentsDir).absolutePath();
-        if (directory.isEmpty()) {
-            temporaries.push_back(
-                std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillmere-index-XXXXXX")));
-            if (!temporaries.back()->isValid()) {
-                failures << prefix + QStringLiteral("cannot create a temporary directory: ")
-                        + temporaries.back()->errorString();
-                continue;
-            }
-            directory = temporaries.back()->path();
-        }
-
-        IndexDocumentWriter writer(m_catalogue, job.language);
-        // Lets the indexers already running be heard while this one writes.
-        writer.setProgress([](int, int) { QCoreApplication::processEvents(); });
-        QString writeError;
-        const bool written = writer.write(directory, &writeError);
-        job.documentCount = writer.documentCount();
-        if (!written) {
-            failures << prefix + writeError;
-            continue;
-        }
-
-        auto builder = std::make_unique<IndexBuilder>(m_dataDir);
-        builder->setProgram(m_program);
-        QObject::connect(builder.get(), &IndexBuilder::finished, &loop, [&, prefix](bool ok, const QString &message) {
-            if (!ok)
-                failures << prefix + message;
-            if (--running == 0)
-                loop.quit();
-        });
-        ++running;
-        builder->start(job.language, directory);
-        builders.push_back(std::move(builder));
-    }
-    if (running > 0)
+    const QMetaObject::Connection connection
+        = connect(this, &IndexPreparation::finished, &loop, [&](bool succeeded, const QString &message) {
+              ok = succeeded;
+              failure = message;
+              loop.quit();
+          });
+    if (start(jobs))
         loop.exec();
-
-    if (!failures.isEmpty() && error)
-        *error = failures.join(QStringLiteral("; "));
-    return failures.isEmpty();
+    else
+        failure = QStringLiteral("A build of the search indexes is already running.");
+    disconnect(connection);
+    jobs = m_jobs;
+    if (error)
+        *error = failure;
+    return ok;
 }

@@ -3,35 +3,94 @@
 #include "search/SearchLanguage.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 class Catalogue;
+class IndexBuilder;
+class QLockFile;
 
-// The whole maintenance run: for each language, write its verse documents
-// and index them into the data directory. The indexer of one language works
-// while the documents of the next are written, and the indexers may run side
-// by side: they share nothing but the catalogue's texts, already read.
-class IndexPreparation
+// Building the search indexes of the data directory from its verse texts,
+// as they are on disk now, without blocking the event loop: the program's
+// start, the window's rebuild and the command line use the same run.
+//
+// Each language's indexer reads its documents from standard input while
+// they are made, one book per turn of the event loop, and the indexers run
+// side by side. A job with a documents directory writes the documents there
+// as files first (the maintainer's view of them) and indexes that
+// directory.
+//
+// One build at a time per data directory ("~index.lock"); it begins by
+// removing what a killed build left there. A failed or stopped build leaves
+// the old indexes as they were and no temporary file behind.
+class IndexPreparation : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Job
     {
         SearchLanguage language = SearchLanguage::Latin;
-        QString documentsDir; // empty: a temporary directory, removed once indexed
-        int documentCount = 0; // set by run()
+        QString documentsDir; // empty: the documents are streamed to the indexer
+        int documentCount = 0; // set once the documents are made
     };
 
-    IndexPreparation(Catalogue &catalogue, const QString &dataDir);
+    static QString lockFileName() { return QStringLiteral("~index.lock"); }
+
+    explicit IndexPreparation(const QString &dataDir, QObject *parent = nullptr);
+    // A build still running is stopped and cleaned up; finished() does not come.
+    ~IndexPreparation() override;
 
     void setEngineProgram(const QString &program) { m_program = program; }
 
-    // Runs the jobs and waits for their indexers on a local event loop,
-    // letting pending events run after every chapter written. False with the
-    // first failure's reason; the other indexes are still built.
+    // Starts the jobs; progress() and finished() follow, also for a build
+    // that cannot begin. False while one is running. finished() comes from
+    // the event loop, so a slot of it may start another build; it must not
+    // delete this object (deleteLater() does).
+    bool start(const QList<Job> &jobs);
+    bool isRunning() const { return m_running; }
+    const QList<Job> &jobs() const { return m_jobs; }
+
+    // Stops a running build: the indexers are killed, their files removed,
+    // and finished(false, ...) follows. Not from a slot of progress().
+    void stop();
+
+    // Runs the jobs and waits on a local event loop (for the command line).
+    // False with the failures, one line each; the other indexes are still built.
     bool run(QList<Job> &jobs, QString *error);
 
+Q_SIGNALS:
+    // 0 to 100, as the indexers take their documents.
+    void progress(int percent);
+    // The error is empty on success, else one line per failure.
+    void finished(bool ok, const QString &error);
+
 private:
-    Catalogue &m_catalogue;
+    QString begin();
+    QString writeDocumentFiles(Job &job, int book);
+    void feedNextBook();
+    void endOfDocuments();
+    void onBuilt(const QString &error);
+    void updateProgress();
+    void end(const QString &failure = QString());
+
     QString m_dataDir;
     QString m_program = QStringLiteral("swish-e");
+    QList<Job> m_jobs;
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<QLockFile> m_lock;
+    std::vector<std::unique_ptr<IndexBuilder>> m_builders; // one per job, in job order
+    std::vector<qint64> m_fed;
+    std::vector<qint64> m_taken;
+    QStringList m_failures;
+    QTimer m_feeder;
+    int m_nextBook = 1;
+    int m_pending = 0;
+    int m_percent = -1;
+    bool m_running = false;
 };

@@ -1,6 +1,23 @@
 #include "search/QueryRules.h"
 
-QString queryProblem(const QString &query)
+namespace {
+
+int wordCount(const QString &query)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : query) {
+        const bool space = c.isSpace();
+        if (!space && !inWord)
+            ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+} // namespace
+
+QString queryFormProblem(const QString &query)
 {
     if (query.isEmpty())
         return QStringLiteral("the query is empty");
@@ -11,4 +28,26 @@ QString queryProblem(const QString &query)
     if (query.contains(QLatin1Char('"')))
         return QStringLiteral("the query holds a double quote");
     return {};
+}
+
+QString queryBoundProblem(const QString &query)
+{
+    if (query.contains(QChar(u'\0')))
+        return QStringLiteral("the query holds a NUL character; remove it");
+    if (query.size() > kMaxQueryCharacters)
+        return QStringLiteral("the query is longer than %1 characters (it has %2); shorten it")
+            .arg(kMaxQueryCharacters)
+            .arg(query.size());
+    const int words = wordCount(query);
+    if (words > kMaxQueryWords)
+        return QStringLiteral("the query has more than %1 words (it has %2); search with fewer")
+            .arg(kMaxQueryWords)
+            .arg(words);
+    return {};
+}
+
+QString queryProblem(const QString &query)
+{
+    const QString form = queryFormProblem(query);
+    return form.isEmpty() ? queryBoundProblem(query) : form;
 }

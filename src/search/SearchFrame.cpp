@@ -1,14 +1,18 @@
 #include "search/SearchFrame.h"
 
+#include "search/IndexState.h"
 #include "search/QueryRules.h"
 #include "search/ResultEntries.h"
 #include "ui/Dialogs.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -20,14 +24,20 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 SearchFrame::SearchFrame(const QString &dataDir, QListWidget *results, QWidget *parent)
     : QGroupBox(QStringLiteral("Search"), parent)
+    , m_dataDir(dataDir)
     , m_lstResults(results)
     , m_run(dataDir)
+    , m_rebuild(dataDir)
 {
     setObjectName(QStringLiteral("fraSearch"));
     createControls();
+    createIndexControls();
     connect(m_txtSearch, &QLineEdit::textChanged, this, &SearchFrame::txtSearch_Change);
     connect(m_cmdSearch, &QPushButton::clicked, this, &SearchFrame::cmdSearch_Click);
     connect(&m_run, &SearchRun::finished, this, &SearchFrame::showOutcome);
+    connect(m_cmdRebuild, &QPushButton::clicked, this, &SearchFrame::rebuildIndexes);
+    connect(&m_rebuild, &IndexPreparation::progress, this, &SearchFrame::showRebuildProgress);
+    connect(&m_rebuild, &IndexPreparation::finished, this, &SearchFrame::onRebuilt);
 }
 
 SearchFrame::~SearchFrame()
@@ -64,6 +74,114 @@ void SearchFrame::createControls()
         control->installEventFilter(this);
 }
 
+// The frame's top line, right of its caption, is the one free place: the
+// notice and the offer stand there, and the progress bar in their place.
+void SearchFrame::createIndexControls()
+{
+    m_lblIndexes = new QLabel(this);
+    m_lblIndexes->setObjectName(QStringLiteral("lblIndexes"));
+    m_lblIndexes->setTextFormat(Qt::PlainText);
+    m_lblIndexes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblIndexes->setAutoFillBackground(true);
+    Twips::place(m_lblIndexes, 720, 0, 1155, 330);
+
+    m_cmdRebuild = new QPushButton(tr("&Rebuild"), this);
+    m_cmdRebuild->setObjectName(QStringLiteral("cmdRebuild"));
+    Twips::place(m_cmdRebuild, 1935, 0, 840, 330);
+
+    m_prgRebuild = new QProgressBar(this);
+    m_prgRebuild->setObjectName(QStringLiteral("prgRebuild"));
+    m_prgRebuild->setRange(0, 100);
+    m_prgRebuild->setToolTip(plainToolTip(tr("Rebuilding the search indexes from the texts")));
+    Twips::place(m_prgRebuild, 720, 60, 2055, 240);
+
+    for (QWidget *control : {static_cast<QWidget *>(m_lblIndexes), static_cast<QWidget *>(m_cmdRebuild),
+             static_cast<QWidget *>(m_prgRebuild)})
+        control->hide();
+}
+
+void SearchFrame::setEngineProgram(const QString &program)
+{
+    m_run.setProgram(program);
+    m_rebuild.setEngineProgram(program);
+}
+
+void SearchFrame::checkIndexes()
+{
+    if (m_rebuild.isRunning())
+        return; // the rebuild checks again when it ends
+    QStringList reasons;
+    QString notice;
+    for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English}) {
+        const IndexState state = indexState(m_dataDir, language);
+        if (state == IndexState::Missing) {
+            notice = tr("No index");
+            reasons << tr("The %1 search index is missing.").arg(languageName(language));
+        } else if (m_unusable.contains(languageName(language))) {
+            if (notice.isEmpty())
+                notice = tr("Index damaged");
+            reasons << tr("The %1 search index is damaged.").arg(languageName(language));
+        } else if (state == IndexState::Stale) {
+            reasons << tr("The %1 search index is older than the texts: a search finds their earlier wording.")
+                           .arg(languageName(language));
+        }
+    }
+    const bool needed = !reasons.isEmpty();
+    if (needed) {
+        m_lblIndexes->setText(notice.isEmpty() ? tr("Index is old") : notice);
+        const QString tip = reasons.join(QLatin1Char('\n')) + QLatin1Char('\n')
+            + tr("Rebuild makes it again from the texts, in the background.");
+        m_lblIndexes->setToolTip(plainToolTip(tip));
+        m_cmdRebuild->setToolTip(plainToolTip(tip));
+    }
+    m_lblIndexes->setVisible(needed);
+    m_cmdRebuild->setVisible(needed);
+    m_cmdRebuild->setEnabled(!m_run.isRunning());
+}
+
+bool SearchFrame::rebuildIndexes()
+{
+    if (m_run.isRunning() || m_rebuild.isRunning())
+        return false;
+    QList<SearchLanguage> languages = indexesToBuild(m_dataDir);
+    for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English}) {
+        if (m_unusable.contains(languageName(language)) && !languages.contains(language))
+            languages << language;
+    }
+    if (languages.isEmpty())
+        languages = {SearchLanguage::Latin, SearchLanguage::English};
+    QList<IndexPreparation::Job> jobs;
+    for (const SearchLanguage language : languages)
+        jobs.append({language, QString(), 0});
+
+    m_lblIndexes->hide();
+    m_cmdRebuild->hide();
+    m_prgRebuild->setValue(0);
+    m_prgRebuild->show();
+    m_cmdSearch->setEnabled(false);
+    m_rebuild.start(jobs);
+    return true;
+}
+
+void SearchFrame::showRebuildProgress(int percent)
+{
+    m_prgRebuild->setValue(percent);
+}
+
+void SearchFrame::onRebuilt(bool ok, const QString &error)
+{
+    m_prgRebuild->hide();
+    if (ok) {
+        m_unusable.clear();
+    } else {
+        Dialogs::message(window(), QStringLiteral("Search"),
+            tr("The search indexes could not be rebuilt.") + kCrLf + error, Dialogs::Icon::Warning);
+    }
+    checkIndexes();
+    txtSearch_Change();
+    Q_EMIT indexesRebuilt(ok);
+}
+
 bool SearchFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
@@ -75,21 +193,30 @@ bool SearchFrame::eventFilter(QObject *watched, QEvent *event)
 
 void SearchFrame::txtSearch_Change()
 {
-    // One search at a time: the button stays off until the running one ends.
-    if (!m_run.isRunning())
-        m_cmdSearch->setEnabled(queryAllowed(m_txtSearch->text()));
+    // One search at a time, and none while the indexes are rebuilt: the
+    // button stays off until the running one ends.
+    if (!m_run.isRunning() && !m_rebuild.isRunning())
+        m_cmdSearch->setEnabled(queryFormProblem(m_txtSearch->text()).isEmpty());
 }
 
 void SearchFrame::cmdSearch_Click()
 {
-    if (m_run.isRunning() || !queryAllowed(m_txtSearch->text()))
+    if (m_run.isRunning() || m_rebuild.isRunning() || !queryFormProblem(m_txtSearch->text()).isEmpty())
         return;
+    // The bound is not shown by the button alone: a query that is too long
+    // or holds a NUL is refused with the reason.
+    const QString refused = queryBoundProblem(m_txtSearch->text());
+    if (!refused.isEmpty()) {
+        Dialogs::message(window(), QStringLiteral("Search error"),
+            tr("This query cannot be searched: %1.").arg(refused), Dialogs::Icon::Warning);
+        return;
+    }
     m_cmdSearch->setEnabled(false);
+    m_cmdRebuild->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const SearchLanguage language = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
+    m_searched = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
     m_runQuery = m_txtSearch->text();
-    m_runLanguage = language;
-    m_run.start(m_runQuery, language);
+    m_run.start(m_runQuery, m_searched);
 }
 
 void SearchFrame::showOutcome(const SearchOutcome &outcome)
@@ -111,8 +238,14 @@ void SearchFrame::showOutcome(const SearchOutcome &outcome)
     case SearchOutcome::Status::Failed:
         Dialogs::message(window(), QStringLiteral("Search error"),
             QStringLiteral("The search could not be run.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
+        if (outcome.indexUnusable) {
+            // Offered at once: the message says to rebuild it.
+            m_unusable.insert(languageName(m_searched));
+            checkIndexes();
+        }
         break;
     }
+    m_cmdRebuild->setEnabled(true);
     txtSearch_Change();
     Q_EMIT searchFinished();
 }
@@ -134,7 +267,7 @@ void SearchFrame::list(const QStringList &items)
     m_lstResults->addItems(items);
     setTitle(QStringLiteral("Search (%1)").arg(m_lstResults->count()));
     m_listedQuery = m_runQuery;
-    m_listedLanguage = m_runLanguage;
+    m_listedLanguage = m_searched;
     // The caption keeps its designed form; the split is the frame's tool tip.
     const TestamentCounts counts = countByTestament(items);
     setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));

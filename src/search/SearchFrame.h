@@ -1,11 +1,15 @@
 #pragma once
 
+#include "search/IndexPreparation.h"
 #include "search/SearchRun.h"
 
 #include <QGroupBox>
+#include <QSet>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -17,6 +21,12 @@ class QRadioButton;
 // Enter is the main window's business: while one of the frame's controls
 // has the focus the frame asks for cmdSearch to be the default button
 // (defaultButtonWanted(true)), and for cmdGo once the focus has left it.
+//
+// The frame also keeps the indexes in step with the texts: checkIndexes()
+// says in the frame's top line when an index is missing or older than the
+// texts, or a search found it damaged (lblIndexes), and offers cmdRebuild, which rebuilds them in the
+// background with a progress bar (prgRebuild). While that runs the window
+// works as usual, but cmdSearch stays disabled until the rebuild ends.
 class SearchFrame : public QGroupBox
 {
     Q_OBJECT
@@ -34,38 +44,60 @@ public:
     QPushButton *cmdSearch() const { return m_cmdSearch; }
 
     bool isSearching() const { return m_run.isRunning(); }
+    bool isRebuilding() const { return m_rebuild.isRunning(); }
 
     // The query and language of the search whose verses are listed.
     const QString &listedQuery() const { return m_listedQuery; }
     SearchLanguage listedLanguage() const { return m_listedLanguage; }
 
     // The engine program, "swish-e" unless set (tests use a missing one).
-    void setEngineProgram(const QString &program) { m_run.setProgram(program); }
+    void setEngineProgram(const QString &program);
+
+    // The texts may have changed (at start, after a text update): checks the
+    // indexes against them and shows the notice and the offer to rebuild
+    // when one is missing or older, or hides them when all are current.
+    void checkIndexes();
+
+    // Rebuilds the indexes that are missing or older than the texts (both
+    // when none is) in the background; indexesRebuilt() follows. False, and
+    // nothing starts, while a search or a rebuild runs.
+    bool rebuildIndexes();
 
 Q_SIGNALS:
     void defaultButtonWanted(bool searchFrameHasFocus);
     // A search has ended, whatever its outcome; cmdSearch is enabled again.
     void searchFinished();
+    // A rebuild has ended; a failure has been reported to the reader.
+    void indexesRebuilt(bool ok);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
+    void createIndexControls();
     void txtSearch_Change();
     void cmdSearch_Click();
     void showOutcome(const SearchOutcome &outcome);
     void list(const QStringList &items);
     bool listingWanted(int hitCount);
+    void showRebuildProgress(int percent);
+    void onRebuilt(bool ok, const QString &error);
 
+    QString m_dataDir;
     QListWidget *m_lstResults;
     QLineEdit *m_txtSearch = nullptr;
     QRadioButton *m_optLatin = nullptr;
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
+    QLabel *m_lblIndexes = nullptr;
+    QPushButton *m_cmdRebuild = nullptr;
+    QProgressBar *m_prgRebuild = nullptr;
+    SearchLanguage m_searched = SearchLanguage::Latin;
+    QSet<QString> m_unusable; // languages whose index a search found damaged, until rebuilt
     SearchRun m_run;
     QString m_runQuery;
-    SearchLanguage m_runLanguage = SearchLanguage::Latin;
     QString m_listedQuery;
     SearchLanguage m_listedLanguage = SearchLanguage::Latin;
+    IndexPreparation m_rebuild;
 };

@@ -2,11 +2,53 @@
 
 #include "search/EngineAnswer.h"
 #include "search/EngineQuery.h"
+#include "search/QueryRules.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
+
+namespace {
+
+// Errors swish-e gives for the index rather than for the query.
+bool isIndexError(const QString &errorLine)
+{
+    for (const char *mark : {"index file", "property file", "uncompress", "unknown format"}) {
+        if (errorLine.contains(QLatin1String(mark), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The result items of the lines; empty, or why the list cannot be the
+// index's answer.
+QString readItems(const QStringList &lines, QStringList *items)
+{
+    items->reserve(lines.size());
+    QStringView previous;
+    for (const QString &line : lines) {
+        const QString item = resultItem(line);
+        if (item.isEmpty())
+            return QStringLiteral("it lists \"%1\", which is no verse").arg(line);
+        // Sorted by path, the names ascend; an index whose sort table is cut
+        // gives them in another order.
+        const QStringView name = documentNameOf(line);
+        if (name <= previous)
+            return QStringLiteral("it lists the verses out of order");
+        previous = name;
+        *items << item;
+    }
+    return {};
+}
+
+QString mebibytes(qint64 bytes)
+{
+    return bytes % (qint64(1) << 30) == 0 ? QStringLiteral("%1 GiB").arg(bytes >> 30)
+                                          : QStringLiteral("%1 MiB").arg(bytes >> 20);
+}
+
+} // namespace
 
 SearchRun::SearchRun(const QString &dataDir, QObject *parent)
     : QObject(parent)
@@ -15,19 +57,23 @@ SearchRun::SearchRun(const QString &dataDir, QObject *parent)
     connect(&m_engine, &EngineProcess::ended, this, &SearchRun::onEnded);
 }
 
-SearchRun::~SearchRun()
-{
-    if (m_running)
-        QFile::remove(resultsPath());
-}
+SearchRun::~SearchRun() = default;
 
 QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage language)
 {
     // swish-e would take a query that begins with "-" for an option; a
     // leading space changes nothing for its query parser.
     const QString query = engineQuery.startsWith(QLatin1Char('-')) ? QLatin1Char(' ') + engineQuery : engineQuery;
+    // The path alone per hit: the search reads nothing else, and the engine
+    // then leaves the other properties unread.
     return {QStringLiteral("-f"), indexFileName(language), QStringLiteral("-s"), QStringLiteral("swishdocpath"),
-        QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-w"), query};
+        QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-x"), QStringLiteral("<swishdocpath>\\n"),
+        QStringLiteral("-w"), query};
+}
+
+QString SearchRun::rebuildAdvice()
+{
+    return QStringLiteral("Rebuild the search indexes: Rebuild in the search frame, or quillmere build-index.");
 }
 
 bool SearchRun::start(const QString &query, SearchLanguage language)
@@ -35,25 +81,28 @@ bool SearchRun::start(const QString &query, SearchLanguage language)
     if (m_running)
         return false;
     m_running = true;
-    QFile::remove(resultsPath());
+    m_language = language;
 
-    if (!QFile::exists(QDir(m_dataDir).filePath(indexFileName(language)))) {
-        SearchOutcome outcome;
-        outcome.message
-            = QStringLiteral("The %1 search index \"%2\" is missing from %3. Build it with: quillmere "
-                             "build-index")
-                  .arg(languageName(language), indexFileName(language), QDir::toNativeSeparators(m_dataDir));
-        // Finish later, as a search that ran would: the caller expects start() to return first.
-        QTimer::singleShot(0, this, [this, outcome] { finish(outcome); });
+    const QString refused = queryBoundProblem(query);
+    if (!refused.isEmpty()) {
+        finishLater(QStringLiteral("This query cannot be searched: %1.").arg(refused));
         return true;
+    }
+    for (const QString &file : {indexPath(), indexPath() + QStringLiteral(".prop")}) {
+        if (!QFileInfo(file).isFile()) {
+            finishLater(QStringLiteral("The %1 search index is missing: %2. %3")
+                            .arg(languageName(language), QDir::toNativeSeparators(file), rebuildAdvice()),
+                true);
+            return true;
+        }
     }
 
     EngineProcess::Request request;
     request.program = m_program;
     request.arguments = arguments(engineQuery(query, language), language);
     request.workingDirectory = m_dataDir;
-    request.standardOutputFile = resultsPath();
     request.timeoutMs = m_timeoutMs;
+    request.memoryLimitBytes = m_memoryLimit;
     m_engine.start(request);
     return true;
 }
@@ -68,7 +117,6 @@ SearchOutcome SearchRun::run(const QString &query, SearchLanguage language)
         done = true;
         loop.quit();
     });
-    // A program that cannot be found fails inside start() already.
     if (!start(query, language))
         outcome.message = QStringLiteral("A search is already running.");
     else if (!done)
@@ -85,49 +133,100 @@ void SearchRun::onEnded(const EngineProcess::Result &result)
 SearchOutcome SearchRun::outcomeOf(const EngineProcess::Result &result) const
 {
     SearchOutcome outcome;
-    if (!result.finished) {
-        outcome.message = result.failure;
+    if (result.memoryLimitHit()) {
+        outcome.message = QStringLiteral("The search needed more memory than the %1 it may use and was stopped. "
+                                         "Search with fewer or more specific words.")
+                              .arg(mebibytes(result.memoryLimitBytes));
         return outcome;
     }
-    QFile file(resultsPath());
-    const QByteArray output = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const EngineAnswer answer = readEngineAnswer(output);
-    outcome.searchWords = answer.searchWords;
-    switch (answer.kind) {
-    case EngineAnswer::Kind::Hits:
-        outcome.status = SearchOutcome::Status::Hits;
-        outcome.hitCount = answer.hitCount;
-        for (const QString &line : answer.resultLines) {
-            const QString item = resultItem(line);
-            if (!item.isEmpty())
-                outcome.items << item;
-        }
-        break;
-    case EngineAnswer::Kind::NoResults:
-        outcome.status = SearchOutcome::Status::NoResults;
-        break;
-    case EngineAnswer::Kind::Error:
-        outcome.status = SearchOutcome::Status::EngineError;
-        outcome.message = answer.errorLine.mid(4);
-        break;
-    case EngineAnswer::Kind::Unreadable:
-        outcome.message = QStringLiteral("The search engine gave no answer (exit code %1). %2")
-                              .arg(result.exitCode)
-                              .arg(QString::fromLocal8Bit(result.standardError).trimmed());
-        outcome.message = outcome.message.trimmed();
+    switch (result.end) {
+    case EngineProcess::Result::End::Exited:
+        return outcomeOfAnswer(readEngineAnswer(result.standardOutput), result);
+    case EngineProcess::Result::End::TimedOut:
+        outcome.message = result.failure + QStringLiteral(" Search with fewer or more specific words.");
+        return outcome;
+    case EngineProcess::Result::End::NotFound:
+    case EngineProcess::Result::End::FailedToStart:
+    case EngineProcess::Result::End::Crashed:
         break;
     }
+    outcome.message = result.failure;
     return outcome;
+}
+
+SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const EngineProcess::Result &result) const
+{
+    SearchOutcome outcome;
+    outcome.searchWords = answer.searchWords;
+    switch (answer.kind) {
+    case EngineAnswer::Kind::Hits: {
+        const QString problem = readItems(answer.resultLines, &outcome.items);
+        if (!problem.isEmpty()) {
+            outcome.items.clear();
+            outcome.message = damaged(problem);
+            outcome.indexUnusable = true;
+            return outcome;
+        }
+        outcome.status = SearchOutcome::Status::Hits;
+        outcome.hitCount = answer.hitCount;
+        return outcome;
+    }
+    case EngineAnswer::Kind::NoResults:
+        outcome.status = SearchOutcome::Status::NoResults;
+        return outcome;
+    case EngineAnswer::Kind::Error:
+        if (isIndexError(answer.errorLine)) {
+            outcome.message = damaged(QStringLiteral("swish-e: ") + answer.errorLine.mid(4).trimmed());
+            outcome.indexUnusable = true;
+            return outcome;
+        }
+        outcome.status = SearchOutcome::Status::EngineError;
+        outcome.message = answer.errorLine.mid(4);
+        return outcome;
+    case EngineAnswer::Kind::Cut:
+        if (!answer.errorLine.isEmpty()) {
+            outcome.message = damaged(QStringLiteral("swish-e: ") + answer.errorLine.mid(4).trimmed());
+            outcome.indexUnusable = true;
+            return outcome;
+        }
+        outcome.message = QStringLiteral("The search engine's answer was cut short: it announced %1 verses and "
+                                         "listed %2. Search again, and if this recurs: %3")
+                              .arg(answer.hitCount)
+                              .arg(answer.resultLines.size())
+                              .arg(rebuildAdvice());
+        return outcome;
+    case EngineAnswer::Kind::Unreadable:
+        break;
+    }
+    outcome.message = QStringLiteral("The search engine gave no answer (exit code %1). %2")
+                          .arg(result.exitCode)
+                          .arg(QString::fromLocal8Bit(result.standardError).trimmed())
+                          .trimmed();
+    return outcome;
+}
+
+QString SearchRun::damaged(const QString &why) const
+{
+    return QStringLiteral("The %1 search index %2 is damaged (%3). %4")
+        .arg(languageName(m_language), QDir::toNativeSeparators(indexPath()), why, rebuildAdvice());
+}
+
+void SearchRun::finishLater(const QString &failure, bool indexUnusable)
+{
+    SearchOutcome outcome;
+    outcome.message = failure;
+    outcome.indexUnusable = indexUnusable;
+    // As a search that ran would: the caller expects start() to return first.
+    QTimer::singleShot(0, this, [this, outcome] { finish(outcome); });
 }
 
 void SearchRun::finish(const SearchOutcome &outcome)
 {
-    QFile::remove(resultsPath());
     m_running = false;
     Q_EMIT finished(outcome);
 }
 
-QString SearchRun::resultsPath() const
+QString SearchRun::indexPath() const
 {
-    return QDir(m_dataDir).filePath(resultsFileName());
+    return QDir(m_dataDir).absoluteFilePath(indexFileName(m_language));
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+struct EngineAnswer;
+
 // How a search ended.
 struct SearchOutcome
 {
@@ -16,7 +18,7 @@ struct SearchOutcome
         Hits, // items holds the result items in the engine's order
         NoResults,
         EngineError, // the engine rejected the query; message is its text after "err:"
-        Failed // the engine could not run or said nothing usable; message says why
+        Failed // the search could not be run or its answer is unusable; message says what failed and what to do
     };
 
     Status status = Status::Failed;
@@ -24,14 +26,19 @@ struct SearchOutcome
     QStringList items;
     QString message;
     QString searchWords; // the query as the engine read it back
+    bool indexUnusable = false; // Failed because the index is missing or damaged: rebuilding it helps
 };
 Q_DECLARE_METATYPE(SearchOutcome)
 
 // One search by swish-e on the Latin or English index of the data
-// directory: `swish-e -f l.idx -s swishdocpath -P ' -w QUERY`, run in the
-// data directory with its standard output in "~res.swish", which is read
-// once the engine has finished and removed afterwards. No batch file and no
-// shell are involved, so the query is only ever the engine's argument.
+// directory: `swish-e -f l.idx -s swishdocpath -P ' -x <swishdocpath>\n -w
+// QUERY`, run in the data directory. Its standard output is read from the
+// process once it has finished; nothing is written to disk, so searches may
+// run side by side in one data directory. No shell is involved, so the
+// query is only ever the engine's argument.
+//
+// An answer is used only whole: a list cut short, or one the index could
+// not give in order, is a failure, never a shorter list.
 class SearchRun : public QObject
 {
     Q_OBJECT
@@ -40,12 +47,13 @@ public:
     static constexpr int kTimeoutMs = 30000;
 
     explicit SearchRun(const QString &dataDir, QObject *parent = nullptr);
-    // A search still running is stopped; its results file goes with it.
+    // A search still running is stopped.
     ~SearchRun() override;
 
     // "swish-e" unless set, found on the PATH.
     void setProgram(const QString &program) { m_program = program; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    void setMemoryLimitBytes(qint64 bytes) { m_memoryLimit = bytes; }
 
     // Starts searching the query as typed; finished() follows, also when the
     // engine cannot run. False while a search is still running.
@@ -58,7 +66,8 @@ public:
     // The engine's arguments for a query already in the engine's form.
     static QStringList arguments(const QString &engineQuery, SearchLanguage language);
 
-    static QString resultsFileName() { return QStringLiteral("~res.swish"); }
+    // What to do about an index that is missing, stale or damaged.
+    static QString rebuildAdvice();
 
 Q_SIGNALS:
     void finished(const SearchOutcome &outcome);
@@ -66,12 +75,17 @@ Q_SIGNALS:
 private:
     void onEnded(const EngineProcess::Result &result);
     SearchOutcome outcomeOf(const EngineProcess::Result &result) const;
+    SearchOutcome outcomeOfAnswer(const EngineAnswer &answer, const EngineProcess::Result &result) const;
+    QString damaged(const QString &why) const;
+    void finishLater(const QString &failure, bool indexUnusable = false);
     void finish(const SearchOutcome &outcome);
-    QString resultsPath() const;
+    QString indexPath() const;
 
     QString m_dataDir;
     QString m_program = QStringLiteral("swish-e");
     int m_timeoutMs = kTimeoutMs;
+    qint64 m_memoryLimit = EngineProcess::kMemoryLimitBytes;
+    SearchLanguage m_language = SearchLanguage::Latin;
     EngineProcess m_engine;
     bool m_running = false;
 };

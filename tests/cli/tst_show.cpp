@@ -148,6 +148,8 @@ void TestShow::verses_data()
     QTest::newRow("Douay name") << show("1 Kings 1:1") << kings;
     QTest::newRow("modern name") << show("1 Samuel 1") << kings;
     QTest::newRow("Latin name with the number after it") << show("Regum I 1") << kings;
+    QTest::newRow("-- before the passage")
+        << QStringList {QStringLiteral("show"), QStringLiteral("--"), QStringLiteral("Gn 1:2")} << v2;
     QTest::newRow("last chapter") << QStringList {QStringLiteral("show"), QStringLiteral("Gn 3:1")}
                                   << QStringLiteral("Gn 3:1\tSed et serpens.\tNow the serpent.\n");
     QTest::newRow("option after the passage")

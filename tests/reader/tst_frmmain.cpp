@@ -3,12 +3,16 @@
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
+#include "search/SearchFrame.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -504,6 +508,111 @@ private Q_SLOTS:
                            .arg(actual.top())
                            .arg(actual.width())
                            .arg(actual.height())));
+    }
+
+    void startShowsThePassageOnce_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("chapter");
+        QTest::addColumn<QString>("storedVerse");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("first run") << QString() << QString() << QString() << QStringLiteral("Genesis 1:1");
+        QTest::newRow("verse 1 of another book") << "2"
+                                                 << "2"
+                                                 << "1" << QStringLiteral("Exodus 2:1");
+        QTest::newRow("a verse further down") << "21"
+                                              << "22"
+                                              << "30" << QStringLiteral("Psalmi 22:30");
+        QTest::newRow("chapter beyond the book") << "2"
+                                                 << "9"
+                                                 << "4" << QStringLiteral("Exodus 1:1");
+    }
+
+    // Selecting the stored passage, then applying the options, shows it
+    // once: one text for each pane, scrolled, and one history entry.
+    void startShowsThePassageOnce()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, chapter);
+        QFETCH(QString, storedVerse);
+        QFETCH(QString, shown);
+        if (!book.isEmpty()) {
+            setOption("LB", book);
+            setOption("LC", chapter);
+            setOption("LV", storedVerse);
+        }
+        m_store = std::make_unique<SettingsStore>(iniPath());
+        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
+        int latinTexts = 0;
+        int englishTexts = 0;
+        connect(latin(), &QPlainTextEdit::textChanged, this, [&] { ++latinTexts; });
+        connect(english(), &QPlainTextEdit::textChanged, this, [&] { ++englishTexts; });
+
+        m_window->load();
+
+        QCOMPARE(selected(), shown);
+        QCOMPARE(latinTexts, 1);
+        QCOMPARE(englishTexts, 1);
+        QCOMPARE(topVerse(latin()), shown.section(QLatin1Char(':'), 1).toInt());
+        QCOMPARE(history().size(), 1);
+    }
+
+    // At start, and whenever told the texts changed, the search frame says
+    // whether the indexes match the texts.
+    void indexesCheckedAtStartAndOnRequest()
+    {
+        start();
+        auto *notice = child<QLabel>("lblIndexes");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("No index"));
+
+        // Indexes newer than the texts (their content is not read by the check).
+        for (const char *name : {"l.idx", "l.idx.prop", "e.idx", "e.idx.prop"})
+            m_data->writeFile(QLatin1String(name), "index");
+        m_window->checkIndexes();
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!child<QPushButton>("cmdRebuild")->isVisible());
+
+        // An installed update rewrote a verse file after the index was built.
+        QFile index(m_data->filePath("e.idx"));
+        QVERIFY(index.open(QIODevice::ReadWrite));
+        QVERIFY(index.setFileTime(
+            QFileInfo(m_data->filePath("text/Ex.eng")).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        Q_EMIT m_window->textsUpdated();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Index is old"));
+        QVERIFY(notice->toolTip().contains(QLatin1String("The English search index is older than the texts")));
+    }
+
+    // While the indexes are rebuilt the window reads on; only searching waits.
+    void readingWhileTheIndexesAreRebuilt()
+    {
+        // An indexer that takes its time.
+        m_data->writeFile("slow-engine", "#!/bin/sh\nexec sleep 60\n");
+        QFile::setPermissions(m_data->filePath("slow-engine"), QFile::ReadOwner | QFile::ExeOwner);
+        start();
+        SearchFrame *frame = m_window->searchFrame();
+        frame->setEngineProgram(m_data->filePath("slow-engine"));
+        QTest::keyClicks(frame->txtSearch(), "verbum");
+        QVERIFY(frame->cmdSearch()->isEnabled());
+        QTest::mouseClick(child<QPushButton>("cmdRebuild"), Qt::LeftButton);
+        QVERIFY(frame->isRebuilding());
+        QVERIFY(child<QProgressBar>("prgRebuild")->isVisible());
+        QVERIFY(!frame->cmdSearch()->isEnabled());
+
+        QTest::mouseClick(child<QPushButton>("cmdForward"), Qt::LeftButton);
+        QCOMPARE(title(), QStringLiteral("Genesis 2"));
+        verse()->setCurrentIndex(2);
+        QCOMPARE(history().first(), QStringLiteral("Gn 2:3"));
+        QTest::qWait(100);
+        QVERIFY(frame->isRebuilding());
+        QVERIFY(!frame->cmdSearch()->isEnabled());
+        // Closing the window stops the indexer and leaves nothing of the build.
+        m_window->close();
+        m_window.reset();
+        for (const QString &name : QDir(m_data->path()).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!name.contains(QLatin1String(".idx")) && !name.startsWith(QLatin1Char('~')), qPrintable(name));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "SearchFixture.h"
 
 #include "search/IndexPreparation.h"
-#include "store/Catalogue.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -104,13 +103,51 @@ void SearchTexts::writeAndIndex(const DataDirFixture &dir)
     if (QTest::currentTestFailed())
         return;
     write(dir);
-    Catalogue catalogue(dir.path());
-    IndexPreparation preparation(catalogue, dir.path());
+    IndexPreparation preparation(dir.path());
     QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, QString(), 0}, {SearchLanguage::English, QString(), 0}};
     QString error;
     QVERIFY2(preparation.run(jobs, &error), qPrintable(error));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("l.idx"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("e.idx"))));
+}
+
+void SearchTexts::writeGreedy(const DataDirFixture &dir)
+{
+    QStringList latin;
+    QStringList english;
+    quint32 seed = 1;
+    for (int c = 1; c <= 40; ++c) {
+        for (int v = 1; v <= 100; ++v) {
+            QStringList words;
+            for (int w = 0; w < 12; ++w) {
+                seed = seed * 1103515245u + 12345u; // the same words on every machine
+                words << QStringLiteral("dq%1").arg((seed >> 8) % 100000, 5, 10, QLatin1Char('0'));
+            }
+            latin << QStringLiteral("%1:%2 %3").arg(c).arg(v).arg(words.join(QLatin1Char(' ')));
+            english << QStringLiteral("%1:%2 Word").arg(c).arg(v);
+        }
+    }
+    dir.writeBook(QStringLiteral("Sir"), latin, english);
+}
+
+QString SearchTexts::greedyQuery()
+{
+    return QStringList(12, QStringLiteral("dq*")).join(QLatin1Char(' '));
+}
+
+QString SearchTexts::writeGatedEngine(const DataDirFixture &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    const QByteArray engine = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("swish-e")));
+    // It runs in the data directory; exec keeps its process the one the program started.
+    dir.writeFile(name, "#!/bin/sh\nwhile [ ! -e gate-open ]; do sleep 0.02; done\nexec '" + engine + "' \"$@\"\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void SearchTexts::openGate(const DataDirFixture &dir)
+{
+    dir.writeFile(QStringLiteral("gate-open"), QByteArray());
 }
 
 QString SearchTexts::accentedLetters()
@@ -133,6 +170,23 @@ QStringList bookLines(const QList<int> &versesPerChapter, const QMap<QString, QS
         }
     }
     return lines;
+}
+
+QList<int> processesMentioning(const QString &text)
+{
+    QList<int> pids;
+    const QByteArray wanted = text.toLocal8Bit();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const int pid = entry.toInt(&numeric);
+        if (!numeric)
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(wanted))
+            pids << pid;
+    }
+    return pids;
 }
 
 QStringList directoryListing(const QString &path)

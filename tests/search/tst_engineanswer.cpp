@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "search/EngineAnswer.h"
+#include "search/SearchRun.h"
 
 #include <QProcess>
 #include <QTest>
@@ -32,9 +33,8 @@ QByteArray TestEngineAnswer::engineOutput(const QString &query) const
 {
     QProcess engine;
     engine.setWorkingDirectory(m_dir.path());
-    engine.start(QStringLiteral("swish-e"),
-        {QStringLiteral("-f"), QStringLiteral("l.idx"), QStringLiteral("-s"), QStringLiteral("swishdocpath"),
-            QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-w"), query});
+    // With the program's own arguments: the path alone on each result line.
+    engine.start(QStringLiteral("swish-e"), SearchRun::arguments(query, SearchLanguage::Latin));
     engine.waitForFinished();
     return engine.readAllStandardOutput();
 }
@@ -76,6 +76,8 @@ void TestEngineAnswer::realOutput()
     QCOMPARE(answer.errorLine, errorLine);
     QCOMPARE(answer.searchWords, query);
     QCOMPARE(answer.resultLines.size(), hits);
+    for (const QString &line : answer.resultLines)
+        QVERIFY2(line.startsWith(QLatin1String("text/")) && line.size() == 16, qPrintable(line));
     if (!items.isEmpty()) {
         QStringList read;
         for (const QString &line : answer.resultLines)
@@ -100,9 +102,21 @@ void TestEngineAnswer::otherHeaders_data()
     QTest::newRow("CR LF lines") << QByteArray("# Search words: a\r\n# Number of hits: 1\r\n1 text/001-001.001 x 1\r\n."
                                                "\r\n")
                                  << hits << 1 << 1;
-    QTest::newRow("ends before the dot") << QByteArray("# Number of hits: 3\n1 text/001-001.001 x 1\n"
+    QTest::newRow("path only") << QByteArray("# Search words: a\n# Number of hits: 2\n# Run time: 0.005 seconds\n"
+                                             "text/001-001.001\ntext/001-001.002\n.\n")
+                               << hits << 2 << 2;
+    const int cut = static_cast<int>(EngineAnswer::Kind::Cut);
+    QTest::newRow("ends before the dot") << QByteArray("# Number of hits: 2\n1 text/001-001.001 x 1\n"
                                                        "1 text/001-001.002 x 1\n")
-                                         << hits << 3 << 2;
+                                         << cut << 2 << 2;
+    QTest::newRow("fewer lines than hits") << QByteArray("# Number of hits: 3\ntext/001-001.001\n.\n") << cut << 3 << 1;
+    QTest::newRow("more lines than hits")
+        << QByteArray("# Number of hits: 1\ntext/001-001.001\ntext/001-001.002\n.\n") << cut << 1 << 2;
+    QTest::newRow("error amid the results")
+        << QByteArray("# Number of hits: 2\ntext/001-001.001\nerr: _c is < 0 in uncompress1()\n\n.\n") << cut << 2 << 1;
+    QTest::newRow("error after the hit count")
+        << QByteArray("# Number of hits: 2\n# Run time: 0.005 seconds\nerr: _c is < 0 in uncompress1()\n.\n") << cut
+        << 2 << 0;
     QTest::newRow("nothing after the header") << QByteArray("# Number of hits: 0\n.\n") << hits << 0 << 0;
     QTest::newRow("error before any header") << QByteArray("err:  '-w' requires list of search words.\n.\n")
                                              << static_cast<int>(EngineAnswer::Kind::Error) << 0 << 0;

@@ -5,8 +5,12 @@
 #include "ui/Twips.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -37,8 +41,17 @@ private Q_SLOTS:
     void engineCannotRun();
     void queryChangedWhileSearching();
     void closedWhileSearching();
+    void queryOverTheBound_data();
+    void queryOverTheBound();
+    void indexNotice_data();
+    void indexNotice();
+    void rebuildInTheBackground();
+    void rebuildFailure();
+    void damagedIndexOffered();
+    void closedWhileRebuilding();
 
 private:
+    void openFrameOn(const QString &dataDir);
     void type(const QString &text);
     void searchAndWait();
     void searchFor(const QString &query);
@@ -59,6 +72,11 @@ void TestSearchFrame::initTestCase()
 void TestSearchFrame::init()
 {
     m_dialogs = std::make_unique<DialogRecorder>();
+    openFrameOn(m_dir.path());
+}
+
+void TestSearchFrame::openFrameOn(const QString &dataDir)
+{
     m_window = std::make_unique<QWidget>();
     m_window->resize(400, 400);
     m_outside = new QLineEdit(m_window.get());
@@ -68,7 +86,7 @@ void TestSearchFrame::init()
     m_list->setObjectName(QStringLiteral("lstResults"));
     m_list->setGeometry(0, 200, 200, 200);
     m_list->hide();
-    m_frame = new SearchFrame(m_dir.path(), m_list, m_window.get());
+    m_frame = new SearchFrame(dataDir, m_list, m_window.get());
     m_frame->move(0, 30);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -320,7 +338,7 @@ void TestSearchFrame::engineCannotRun()
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().title, QStringLiteral("Search error"));
     QCOMPARE(m_dialogs->shown.first().icon, Dialogs::Icon::Warning);
-    QVERIFY2(m_dialogs->shown.first().text.contains(QLatin1String("could not be started")),
+    QVERIFY2(m_dialogs->shown.first().text.contains(QLatin1String("is not installed")),
         qPrintable(m_dialogs->shown.first().text));
     QCOMPARE(entries(m_list), QStringList({QStringLiteral("Gn 1:5"), QStringLiteral("Gn 1:8")}));
     QCOMPARE(m_frame->title(), QStringLiteral("Search (2)"));
@@ -347,6 +365,247 @@ void TestSearchFrame::closedWhileSearching()
     m_window.reset();
     // No results file is left behind, and cleanup() checks the pointer.
     QCOMPARE(directoryListing(m_dir.path()).filter(QStringLiteral("~")), QStringList());
+}
+
+void TestSearchFrame::queryOverTheBound_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("65 words") << QStringList(65, QStringLiteral("ordo")).join(QLatin1Char(' '))
+                              << QStringLiteral("more than 64 words (it has 65)");
+    QTest::newRow("1001 characters") << QString(1001, QLatin1Char('o'))
+                                     << QStringLiteral("longer than 1000 characters (it has 1001)");
+    QTest::newRow("pasted NUL") << QStringLiteral("ordo") + QChar(u'\0') + QStringLiteral(" grex")
+                                << QStringLiteral("NUL character");
+}
+
+// The button shows only the form rules; a query over the bound is refused
+// with its reason when it is searched, and nothing runs.
+void TestSearchFrame::queryOverTheBound()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, reason);
+
+    searchFor(QStringLiteral("grex"));
+    m_frame->txtSearch()->setText(query);
+    QCOMPARE(m_frame->txtSearch()->text(), query);
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+    QTest::mouseClick(m_frame->cmdSearch(), Qt::LeftButton);
+
+    QVERIFY(!m_frame->isSearching());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().title, QStringLiteral("Search error"));
+    QCOMPARE(m_dialogs->shown.first().icon, Dialogs::Icon::Warning);
+    QVERIFY2(m_dialogs->shown.first().text.startsWith(QLatin1String("This query cannot be searched: ")),
+        qPrintable(m_dialogs->shown.first().text));
+    QVERIFY2(m_dialogs->shown.first().text.contains(reason), qPrintable(m_dialogs->shown.first().text));
+    QCOMPARE(entries(m_list), QStringList({QStringLiteral("Gn 1:5"), QStringLiteral("Gn 1:8")}));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+namespace {
+
+// Makes a verse file look changed after its index was built, by dating the
+// index back (a text from the future would stay newer than any rebuild).
+void touchAfterIndex(const DataDirFixture &dir, const QString &text, const QString &index)
+{
+    QFile file(dir.filePath(index));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime changed = QFileInfo(dir.filePath(text)).lastModified();
+    QVERIFY(file.setFileTime(changed.addSecs(-60), QFileDevice::FileModificationTime));
+}
+
+QStringList buildLeftovers(const QString &dataDir)
+{
+    QStringList left;
+    for (const QString &name : directoryListing(dataDir)) {
+        if (name.contains(QLatin1String(".idx.")) && !name.endsWith(QLatin1String(".idx.prop")))
+            left << name;
+        if (name.startsWith(QLatin1Char('~')))
+            left << name;
+    }
+    return left;
+}
+
+} // namespace
+
+void TestSearchFrame::indexNotice_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("notice"); // empty: none shown
+    QTest::addColumn<QString>("because");
+
+    QTest::newRow("indexes current") << QString() << QString() << QString();
+    QTest::newRow("Latin text changed") << QStringLiteral("text/Gn.lat") << QStringLiteral("Index is old")
+                                        << QStringLiteral("The Latin search index is older than the texts");
+    QTest::newRow("English index missing") << QStringLiteral("e.idx") << QStringLiteral("No index")
+                                           << QStringLiteral("The English search index is missing.");
+}
+
+void TestSearchFrame::indexNotice()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, notice);
+    QFETCH(QString, because);
+
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    openFrameOn(dir.path());
+    m_frame->checkIndexes();
+    auto *label = m_frame->findChild<QLabel *>(QStringLiteral("lblIndexes"));
+    auto *rebuild = m_frame->findChild<QPushButton *>(QStringLiteral("cmdRebuild"));
+    QVERIFY(label && rebuild);
+    QVERIFY(!label->isVisible());
+    QVERIFY(!rebuild->isVisible());
+
+    if (change.startsWith(QLatin1String("text/")))
+        touchAfterIndex(dir, change, QStringLiteral("l.idx"));
+    else if (!change.isEmpty())
+        QVERIFY(QFile::remove(dir.filePath(change)));
+    // The main window calls this when the texts may have changed.
+    m_frame->checkIndexes();
+
+    QCOMPARE(label->isVisible(), !notice.isEmpty());
+    QCOMPARE(rebuild->isVisible(), !notice.isEmpty());
+    if (notice.isEmpty())
+        return;
+    QCOMPARE(label->text(), notice);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY2(label->toolTip().contains(because), qPrintable(label->toolTip()));
+    QVERIFY(rebuild->isEnabled());
+    QCOMPARE(rebuild->text(), QStringLiteral("&Rebuild"));
+    QCOMPARE(rebuild->parentWidget(), m_frame);
+}
+
+void TestSearchFrame::rebuildInTheBackground()
+{
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    // Genesis 1:1 gets a new word after the index was built.
+    const QByteArray latin = dir.readFile(QStringLiteral("text/Gn.lat"));
+    dir.writeFile(
+        QStringLiteral("text/Gn.lat"), QByteArray(latin).replace("1:1 In principio", "1:1 Novissimum in principio"));
+    touchAfterIndex(dir, QStringLiteral("text/Gn.lat"), QStringLiteral("l.idx"));
+    const QByteArray englishIndex = dir.readFile(QStringLiteral("e.idx"));
+
+    openFrameOn(dir.path());
+    m_frame->setEngineProgram(SearchTexts::writeGatedEngine(dir));
+    m_frame->checkIndexes();
+    type(QStringLiteral("novissimum"));
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+    QSignalSpy rebuilt(m_frame, &SearchFrame::indexesRebuilt);
+    auto *bar = m_frame->findChild<QProgressBar *>(QStringLiteral("prgRebuild"));
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible());
+
+    QTest::mouseClick(m_frame->findChild<QPushButton *>(QStringLiteral("cmdRebuild")), Qt::LeftButton);
+
+    // The indexer is held back: the rebuild is running and the window works meanwhile.
+    QVERIFY(m_frame->isRebuilding());
+    QVERIFY(bar->isVisible());
+    QVERIFY(!m_frame->findChild<QLabel *>(QStringLiteral("lblIndexes"))->isVisible());
+    QVERIFY(!m_frame->cmdSearch()->isEnabled());
+    QTest::qWait(200);
+    QTest::keyClicks(m_frame->txtSearch(), QStringLiteral(" grex"));
+    QCOMPARE(m_frame->txtSearch()->text(), QStringLiteral("novissimum grex"));
+    QVERIFY(!m_frame->cmdSearch()->isEnabled());
+    QTest::keyClick(m_frame->txtSearch(), Qt::Key_Return);
+    QVERIFY(!m_frame->isSearching());
+    QVERIFY(m_frame->isRebuilding());
+    QCOMPARE(rebuilt.count(), 0);
+
+    SearchTexts::openGate(dir);
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilt.count(), 1, 60000);
+    QCOMPARE(rebuilt.at(0).at(0).toBool(), true);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(bar->value(), 100);
+    QVERIFY(!m_frame->findChild<QLabel *>(QStringLiteral("lblIndexes"))->isVisible());
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    // Only the stale index was built again; nothing of the build is left.
+    QCOMPARE(dir.readFile(QStringLiteral("e.idx")), englishIndex);
+    QCOMPARE(buildLeftovers(dir.path()), QStringList());
+
+    searchFor(QStringLiteral("novissimum"));
+    QCOMPARE(entries(m_list), QStringList {QStringLiteral("Gn 1:1")});
+}
+
+void TestSearchFrame::rebuildFailure()
+{
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("e.idx"))));
+    openFrameOn(dir.path());
+    m_frame->setEngineProgram(QStringLiteral("quillmere-no-such-engine"));
+    m_frame->checkIndexes();
+    type(QStringLiteral("ordo"));
+    QSignalSpy rebuilt(m_frame, &SearchFrame::indexesRebuilt);
+    QVERIFY(m_frame->rebuildIndexes());
+    QTRY_COMPARE(rebuilt.count(), 1);
+    QCOMPARE(rebuilt.at(0).at(0).toBool(), false);
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().icon, Dialogs::Icon::Warning);
+    QVERIFY2(m_dialogs->shown.first().text.startsWith(QLatin1String("The search indexes could not be rebuilt.\r\n")),
+        qPrintable(m_dialogs->shown.first().text));
+    QVERIFY2(m_dialogs->shown.first().text.contains(QLatin1String("\"quillmere-no-such-engine\" is not installed")),
+        qPrintable(m_dialogs->shown.first().text));
+    // Still missing, still offered; searching works as before.
+    QCOMPARE(m_frame->findChild<QLabel *>(QStringLiteral("lblIndexes"))->text(), QStringLiteral("No index"));
+    QVERIFY(m_frame->findChild<QPushButton *>(QStringLiteral("cmdRebuild"))->isVisible());
+    QVERIFY(!m_frame->findChild<QProgressBar *>(QStringLiteral("prgRebuild"))->isVisible());
+    QVERIFY(m_frame->cmdSearch()->isEnabled());
+    QCOMPARE(buildLeftovers(dir.path()), QStringList());
+}
+
+// A search that finds its index damaged says so and offers the rebuild at once.
+void TestSearchFrame::damagedIndexOffered()
+{
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    QFile index(dir.filePath(QStringLiteral("l.idx")));
+    QVERIFY(index.resize(index.size() / 2));
+    openFrameOn(dir.path());
+    m_frame->checkIndexes();
+    auto *label = m_frame->findChild<QLabel *>(QStringLiteral("lblIndexes"));
+    QVERIFY(!label->isVisible());
+
+    searchFor(QStringLiteral("ordo"));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY2(
+        m_dialogs->shown.first().text.contains(QLatin1String("is damaged")), qPrintable(m_dialogs->shown.first().text));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Index damaged"));
+    QVERIFY(label->toolTip().contains(QLatin1String("The Latin search index is damaged.")));
+
+    QSignalSpy rebuilt(m_frame, &SearchFrame::indexesRebuilt);
+    QTest::mouseClick(m_frame->findChild<QPushButton *>(QStringLiteral("cmdRebuild")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilt.count(), 1, 60000);
+    QCOMPARE(rebuilt.at(0).at(0).toBool(), true);
+    QVERIFY(!label->isVisible());
+    searchFor(QStringLiteral("ordo"));
+    QCOMPARE(m_list->count(), 5);
+}
+
+// The indexer does not outlive the window, and what it wrote goes with it.
+void TestSearchFrame::closedWhileRebuilding()
+{
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    const QByteArray latinIndex = dir.readFile(QStringLiteral("l.idx"));
+    openFrameOn(dir.path());
+    m_frame->setEngineProgram(SearchTexts::writeGatedEngine(dir));
+    QVERIFY(m_frame->rebuildIndexes());
+    QVERIFY(m_frame->isRebuilding());
+    QVERIFY(!buildLeftovers(dir.path()).isEmpty());
+    QTRY_VERIFY(!processesMentioning(dir.filePath(QStringLiteral("l.idx.new"))).isEmpty());
+
+    m_window.reset();
+
+    QCOMPARE(buildLeftovers(dir.path()), QStringList());
+    QCOMPARE(dir.readFile(QStringLiteral("l.idx")), latinIndex);
+    QTRY_COMPARE(processesMentioning(dir.filePath(QStringLiteral("l.idx.new"))), QList<int>());
 }
 
 QTEST_MAIN(TestSearchFrame)

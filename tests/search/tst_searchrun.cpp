@@ -1,12 +1,16 @@
 #include "SearchFixture.h"
 
 #include "search/EngineProcess.h"
+#include "search/IndexPreparation.h"
 #include "search/SearchRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 // Searches through the real swish-e on a small index built by the
 // program's own preparation and indexing step.
@@ -24,8 +28,13 @@ private Q_SLOTS:
     void engineError();
     void shellCharactersAreOnlyText();
     void doesNotBlock();
-    void engineMissing();
-    void indexMissing();
+    void searchesSideBySide();
+    void failures_data();
+    void failures();
+    void unusableAnswers_data();
+    void unusableAnswers();
+    void engineRunsUnderTheLimit();
+    void memoryLimitReported();
     void timeoutStopsTheEngine();
 
 private:
@@ -41,13 +50,11 @@ void TestSearchRun::initTestCase()
 
 SearchOutcome TestSearchRun::search(const QString &query, SearchLanguage language)
 {
+    const QStringList before = directoryListing(m_dir.path());
     SearchRun run(m_dir.path());
     const SearchOutcome outcome = run.run(query, language);
-    // No working file outlives a search, and there is never a batch file.
-    [&] {
-        QVERIFY(!QFile::exists(m_dir.filePath(SearchRun::resultsFileName())));
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("~.bat"))));
-    }();
+    // A search writes nothing into the data directory.
+    [&] { QCOMPARE(directoryListing(m_dir.path()), before); }();
     return outcome;
 }
 
@@ -78,6 +85,8 @@ void TestSearchRun::search_data()
                                          << QStringList {QStringLiteral("Gn 1:2")};
     QTest::newRow("ligature") << QStringLiteral("cælum") << false << QStringList {QStringLiteral("Gn 1:1")};
     QTest::newRow("ligature spelt out") << QStringLiteral("caelum") << false << QStringList {QStringLiteral("Gn 1:1")};
+    QTest::newRow("query beginning with a hyphen")
+        << QStringLiteral("-homo") << false << QStringList {QStringLiteral("Gn 1:9"), QStringLiteral("Jo 1:1")};
     QTest::newRow("no results") << QStringLiteral("nusquam") << false << QStringList();
 }
 
@@ -146,7 +155,6 @@ void TestSearchRun::engineError()
 void TestSearchRun::shellCharactersAreOnlyText()
 {
     const QString query = QStringLiteral("ecce $(touch made1) `touch made2` ; touch made3 | touch made4 & touch made5");
-    const QStringList dataBefore = directoryListing(m_dir.path());
     const QStringList cwdBefore = directoryListing(QDir::currentPath());
 
     const SearchOutcome outcome = search(query, SearchLanguage::Latin);
@@ -154,7 +162,6 @@ void TestSearchRun::shellCharactersAreOnlyText()
     QVERIFY2(outcome.status != SearchOutcome::Status::Failed, qPrintable(outcome.message));
     // The engine read exactly what was typed, as its query.
     QCOMPARE(outcome.searchWords, query);
-    QCOMPARE(directoryListing(m_dir.path()), dataBefore);
     QCOMPARE(directoryListing(QDir::currentPath()), cwdBefore);
 }
 
@@ -172,25 +179,184 @@ void TestSearchRun::doesNotBlock()
     QCOMPARE(finished.at(0).at(0).value<SearchOutcome>().items.size(), 5);
 }
 
-void TestSearchRun::engineMissing()
+// Searches that once shared one results file: each list comes whole.
+void TestSearchRun::searchesSideBySide()
 {
-    SearchRun run(m_dir.path());
-    run.setProgram(QStringLiteral("quillmere-no-such-engine"));
-    const SearchOutcome outcome = run.run(QStringLiteral("ordo"), SearchLanguage::Latin);
-    QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
-    QVERIFY2(outcome.message.contains(QLatin1String("could not be started")), qPrintable(outcome.message));
-    QVERIFY(!run.isRunning());
-    QVERIFY(!QFile::exists(m_dir.filePath(SearchRun::resultsFileName())));
+    QStringList latin501;
+    for (int v = 1; v <= 501; ++v)
+        latin501 << QStringLiteral("Lv 1:%1").arg(v);
+    const QStringList latin500 = latin501.mid(0, 500);
+    struct Case
+    {
+        QString query;
+        SearchLanguage language;
+        QStringList items;
+    };
+    const QList<Case> cases {{QStringLiteral("multitudo"), SearchLanguage::Latin, latin501},
+        {QStringLiteral("quingenti"), SearchLanguage::Latin, latin500},
+        {QStringLiteral("multitude"), SearchLanguage::English, latin501},
+        {QStringLiteral("ordo"), SearchLanguage::Latin,
+            {QStringLiteral("Gn 2:9"), QStringLiteral("Gn 2:10"), QStringLiteral("Gn 10:1"), QStringLiteral("1Rg 1:1"),
+                QStringLiteral("Mt 1:1")}}};
+
+    const QStringList before = directoryListing(m_dir.path());
+    std::vector<std::unique_ptr<SearchRun>> runs;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int round = 0; round < 3; ++round) {
+        for (const Case &c : cases) {
+            runs.push_back(std::make_unique<SearchRun>(m_dir.path()));
+            spies.push_back(std::make_unique<QSignalSpy>(runs.back().get(), &SearchRun::finished));
+            QVERIFY(runs.back()->start(c.query, c.language));
+        }
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        QTRY_COMPARE_WITH_TIMEOUT(spies[i]->count(), 1, 60000);
+        const auto outcome = spies[i]->at(0).at(0).value<SearchOutcome>();
+        const Case &c = cases[qsizetype(i % size_t(cases.size()))];
+        QCOMPARE(outcome.status, SearchOutcome::Status::Hits);
+        QCOMPARE(outcome.items, c.items);
+        QCOMPARE(outcome.hitCount, c.items.size());
+    }
+    QCOMPARE(directoryListing(m_dir.path()), before);
 }
 
-void TestSearchRun::indexMissing()
+void TestSearchRun::failures_data()
 {
-    DataDirFixture empty;
-    SearchRun run(empty.path());
-    const SearchOutcome outcome = run.run(QStringLiteral("ordo"), SearchLanguage::English);
+    QTest::addColumn<QString>("damage"); // what is done to a copy of the data directory
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("message");
+
+    const QString engine = QStringLiteral("swish-e");
+    QTest::newRow("engine not installed")
+        << QString() << QStringLiteral("quillmere-no-such-engine")
+        << QStringList {QStringLiteral("\"quillmere-no-such-engine\" is not installed"),
+               QStringLiteral("apt-get install swish-e")};
+    QTest::newRow("index missing") << QStringLiteral("remove l.idx") << engine
+                                   << QStringList {QStringLiteral("Latin search index is missing"),
+                                          QStringLiteral("l.idx"), QStringLiteral("quillmere build-index")};
+    QTest::newRow("property file missing")
+        << QStringLiteral("remove l.idx.prop") << engine
+        << QStringList {QStringLiteral("is missing"), QStringLiteral("l.idx.prop"), QStringLiteral("Rebuild")};
+    QTest::newRow("index truncated") << QStringLiteral("truncate l.idx") << engine
+                                     << QStringList {QStringLiteral("Latin search index"), QStringLiteral("l.idx"),
+                                            QStringLiteral("is damaged"), QStringLiteral("swish-e:"),
+                                            QStringLiteral("Rebuild the search indexes")};
+    QTest::newRow("property file truncated")
+        << QStringLiteral("truncate l.idx.prop") << engine
+        << QStringList {QStringLiteral("is damaged"), QStringLiteral("Rebuild the search indexes")};
+    QTest::newRow("index not an index") << QStringLiteral("replace l.idx") << engine
+                                        << QStringList {QStringLiteral("is damaged"), QStringLiteral("unknown format")};
+}
+
+// Each failure says what failed, naming the file or the cause, and what to do.
+void TestSearchRun::failures()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, program);
+    QFETCH(QStringList, message);
+
+    DataDirFixture copy;
+    for (const QString &name : {QStringLiteral("l.idx"), QStringLiteral("l.idx.prop")})
+        QVERIFY(QFile::copy(m_dir.filePath(name), copy.filePath(name)));
+    const QStringList parts = damage.split(QLatin1Char(' '));
+    if (!damage.isEmpty()) {
+        const QString file = copy.filePath(parts.at(1));
+        if (parts.at(0) == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(file));
+        } else if (parts.at(0) == QLatin1String("truncate")) {
+            QFile f(file);
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            copy.writeFile(parts.at(1), QByteArray(4096, 'x'));
+        }
+    }
+
+    SearchRun run(copy.path());
+    run.setProgram(program);
+    const SearchOutcome outcome = run.run(QStringLiteral("multitudo"), SearchLanguage::Latin);
     QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
-    QVERIFY2(outcome.message.contains(QLatin1String("\"e.idx\" is missing")), qPrintable(outcome.message));
-    QVERIFY2(outcome.message.contains(QLatin1String("build-index")), qPrintable(outcome.message));
+    QVERIFY(outcome.items.isEmpty());
+    for (const QString &part : message)
+        QVERIFY2(outcome.message.contains(part), qPrintable(outcome.message));
+}
+
+void TestSearchRun::unusableAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray header("# SWISH format: 2.4.7\n# Search words: x\n# Removed stopwords: \n"
+                            "# Number of hits: 3\n# Search time: 0.000 seconds\n# Run time: 0.005 seconds\n");
+    QTest::newRow("cut before the dot") << header + "text/001-001.001\ntext/001-001.002\ntext/001-001.003\n"
+                                        << QStringLiteral("cut short: it announced 3 verses and listed 3");
+    QTest::newRow("fewer lines than hits") << header + "text/001-001.001\ntext/001-001.002\n.\n"
+                                           << QStringLiteral("cut short: it announced 3 verses and listed 2");
+    QTest::newRow("error amid the results") << header + "text/001-001.001\nerr: _c is < 0 in uncompress1()\n\n.\n"
+                                            << QStringLiteral("is damaged (swish-e: _c is < 0 in uncompress1())");
+    QTest::newRow("out of order") << header + "text/001-001.002\ntext/001-001.001\ntext/001-001.003\n.\n"
+                                  << QStringLiteral("is damaged (it lists the verses out of order)");
+    QTest::newRow("not a verse") << header + "text/001-001.001\nelsewhere/x\ntext/001-001.003\n.\n"
+                                 << QStringLiteral("is damaged (it lists \"elsewhere/x\", which is no verse)");
+    QTest::newRow("nothing") << QByteArray() << QStringLiteral("gave no answer (exit code 0)");
+}
+
+// A stand-in engine gives the answer: a cut or unusable one is a failure,
+// never a shorter list.
+void TestSearchRun::unusableAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, message);
+
+    DataDirFixture dir;
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("l.idx")), dir.filePath(QStringLiteral("l.idx"))));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("l.idx.prop")), dir.filePath(QStringLiteral("l.idx.prop"))));
+    dir.writeFile(QStringLiteral("answer"), answer);
+    dir.writeFile(QStringLiteral("engine"), "#!/bin/sh\ncat \"$(dirname \"$0\")/answer\"\n");
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("engine")), QFile::ReadOwner | QFile::ExeOwner));
+
+    SearchRun run(dir.path());
+    run.setProgram(dir.filePath(QStringLiteral("engine")));
+    const SearchOutcome outcome = run.run(QStringLiteral("x"), SearchLanguage::Latin);
+    QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
+    QVERIFY(outcome.items.isEmpty());
+    QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
+}
+
+// The engine's address space is bounded in the child itself.
+void TestSearchRun::engineRunsUnderTheLimit()
+{
+    EngineProcess engine;
+    QSignalSpy ended(&engine, &EngineProcess::ended);
+    EngineProcess::Request request;
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {QStringLiteral("-c"), QStringLiteral("ulimit -v")};
+    QVERIFY(engine.start(request));
+    QTRY_COMPARE(ended.count(), 1);
+    const auto result = ended.at(0).at(0).value<EngineProcess::Result>();
+    QVERIFY(result.exited());
+    QCOMPARE(result.standardOutput.trimmed(), QByteArray::number(EngineProcess::kMemoryLimitBytes / 1024));
+}
+
+// A search that needs more than its limit is stopped and reported as such.
+void TestSearchRun::memoryLimitReported()
+{
+    DataDirFixture dir;
+    SearchTexts::writeGreedy(dir);
+    IndexPreparation preparation(dir.path());
+    QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, QString(), 0}};
+    QString error;
+    QVERIFY2(preparation.run(jobs, &error), qPrintable(error));
+
+    SearchRun run(dir.path());
+    run.setMemoryLimitBytes(SearchTexts::kSmallMemoryLimit);
+    const SearchOutcome outcome = run.run(SearchTexts::greedyQuery(), SearchLanguage::Latin);
+    QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
+    QVERIFY2(outcome.message.contains(QLatin1String("needed more memory than the")), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(QLatin1String("MiB it may use")), qPrintable(outcome.message));
+
+    // The same query within the normal limit is answered.
+    SearchRun normal(dir.path());
+    QCOMPARE(normal.run(SearchTexts::greedyQuery(), SearchLanguage::Latin).status, SearchOutcome::Status::Hits);
 }
 
 void TestSearchRun::timeoutStopsTheEngine()
@@ -204,7 +370,7 @@ void TestSearchRun::timeoutStopsTheEngine()
     QVERIFY(engine.start(request));
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
     const auto result = ended.at(0).at(0).value<EngineProcess::Result>();
-    QVERIFY(!result.finished);
+    QCOMPARE(result.end, EngineProcess::Result::End::TimedOut);
     QVERIFY2(result.failure.contains(QLatin1String("did not finish")), qPrintable(result.failure));
     QVERIFY(!engine.isRunning());
 }

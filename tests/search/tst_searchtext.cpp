@@ -31,28 +31,43 @@ private Q_SLOTS:
 void TestSearchText::queryRules_data()
 {
     QTest::addColumn<QString>("query");
-    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("refusedBy"); // "", "form" or "bound"
 
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("one character") << QStringLiteral("a") << true;
-    QTest::newRow("one apostrophe") << QStringLiteral("'ecce homo") << false;
-    QTest::newRow("two apostrophes") << QStringLiteral("'ecce homo'") << true;
-    QTest::newRow("three apostrophes") << QStringLiteral("'ecce homo' 'a") << false;
-    QTest::newRow("open parenthesis") << QStringLiteral("(grex or greg*") << false;
-    QTest::newRow("closed parenthesis") << QStringLiteral("(grex or greg*)") << true;
-    QTest::newRow("closing before opening") << QStringLiteral(")grex(") << true;
-    QTest::newRow("more closing") << QStringLiteral("(a))") << false;
-    QTest::newRow("double quote") << QStringLiteral("\"") << false;
-    QTest::newRow("double quote in a valid query") << QStringLiteral("'ecce' (homo) \"x") << false;
-    QTest::newRow("space only") << QStringLiteral(" ") << true;
+    const QString form = QStringLiteral("form");
+    const QString bound = QStringLiteral("bound");
+    QTest::newRow("empty") << QString() << form;
+    QTest::newRow("one character") << QStringLiteral("a") << QString();
+    QTest::newRow("one apostrophe") << QStringLiteral("'ecce homo") << form;
+    QTest::newRow("two apostrophes") << QStringLiteral("'ecce homo'") << QString();
+    QTest::newRow("three apostrophes") << QStringLiteral("'ecce homo' 'a") << form;
+    QTest::newRow("open parenthesis") << QStringLiteral("(grex or greg*") << form;
+    QTest::newRow("closed parenthesis") << QStringLiteral("(grex or greg*)") << QString();
+    QTest::newRow("closing before opening") << QStringLiteral(")grex(") << QString();
+    QTest::newRow("more closing") << QStringLiteral("(a))") << form;
+    QTest::newRow("double quote") << QStringLiteral("\"") << form;
+    QTest::newRow("double quote in a valid query") << QStringLiteral("'ecce' (homo) \"x") << form;
+    QTest::newRow("space only") << QStringLiteral(" ") << QString();
+
+    QTest::newRow("1000 characters") << QString(1000, QLatin1Char('a')) << QString();
+    QTest::newRow("1001 characters") << QString(1001, QLatin1Char('a')) << bound;
+    QTest::newRow("64 words") << QStringList(64, QStringLiteral("deus")).join(QLatin1Char(' ')) << QString();
+    QTest::newRow("65 words") << QStringList(65, QStringLiteral("deus")).join(QLatin1Char(' ')) << bound;
+    QTest::newRow("65 words in any spacing")
+        << QStringList(65, QStringLiteral("(a)")).join(QStringLiteral(" \t ")) << bound;
+    QTest::newRow("deus 3000 times") << QStringLiteral("deus ").repeated(3000) << bound;
+    QTest::newRow("NUL") << QStringLiteral("ecce") + QChar(u'\0') + QStringLiteral("homo") << bound;
+    QTest::newRow("NUL and an open phrase: the form first") << QStringLiteral("'ecce") + QChar(u'\0') << form;
 }
 
 void TestSearchText::queryRules()
 {
     QFETCH(QString, query);
-    QFETCH(bool, allowed);
-    QCOMPARE(queryAllowed(query), allowed);
-    QCOMPARE(queryProblem(query).isEmpty(), allowed);
+    QFETCH(QString, refusedBy);
+    QCOMPARE(queryFormProblem(query).isEmpty(), refusedBy != QLatin1String("form"));
+    if (refusedBy != QLatin1String("form"))
+        QCOMPARE(queryBoundProblem(query).isEmpty(), refusedBy.isEmpty());
+    QCOMPARE(queryAllowed(query), refusedBy.isEmpty());
+    QCOMPARE(queryProblem(query).isEmpty(), refusedBy.isEmpty());
 }
 
 void TestSearchText::latinNormalization_data()
@@ -112,9 +127,9 @@ void TestSearchText::engineArguments()
 {
     const QStringList latin = SearchRun::arguments(QStringLiteral("'ecce homo'"), SearchLanguage::Latin);
     QCOMPARE(latin,
-        QStringList(
-            {QStringLiteral("-f"), QStringLiteral("l.idx"), QStringLiteral("-s"), QStringLiteral("swishdocpath"),
-                QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-w"), QStringLiteral("'ecce homo'")}));
+        QStringList({QStringLiteral("-f"), QStringLiteral("l.idx"), QStringLiteral("-s"),
+            QStringLiteral("swishdocpath"), QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-x"),
+            QStringLiteral("<swishdocpath>\\n"), QStringLiteral("-w"), QStringLiteral("'ecce homo'")}));
     QCOMPARE(SearchRun::arguments(QStringLiteral("a b"), SearchLanguage::English).at(1), QStringLiteral("e.idx"));
     // swish-e would read a leading "-" as one of its options.
     QCOMPARE(SearchRun::arguments(QStringLiteral("-k e"), SearchLanguage::Latin).last(), QStringLiteral(" -k e"));

@@ -1,0 +1,45 @@
+// The command line: `quillmere show "Jo 3:16"` against an empty QtCore
+// program's start, paired in each iteration.
+#include "BenchSupport.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ShowCommand(benchmark::State &state)
+{
+    static const bench::ShippedDataDir data;
+    if (!data.ok()) {
+        state.SkipWithError(qPrintable(data.error()));
+        return;
+    }
+    QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
+    const QStringList arguments {
+        QStringLiteral("--data-dir"), data.path(), QStringLiteral("show"), QStringLiteral("Jo 3:16")};
+
+    bench::Pairs pairs;
+    for (auto _ : state) {
+        double show = 0;
+        double start = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations()))
+                show = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, data.path(), env);
+            else
+                start = bench::runMs(QStringLiteral(QUILLMERE_EMPTY_CORE), {}, data.path(), env);
+        }
+        if (show < 0 || start < 0) {
+            state.SkipWithError("a program failed");
+            return;
+        }
+        pairs.add(show, start);
+    }
+    pairs.report(state, "show", "core_start");
+}
+BENCHMARK(BM_ShowCommand)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+} // namespace
