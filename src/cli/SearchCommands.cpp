@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/Interruption.h"
+#include "cli/TerminalText.h"
 #include "search/IndexPreparation.h"
 #include "search/IndexState.h"
 #include "search/QueryRules.h"
@@ -155,8 +156,11 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
         return kExitOk;
     }
     VerseTexts texts(context.dataDir, language);
-    for (const QString &item : outcome.items)
-        context.out << item << '\t' << texts.text(item) << '\n';
+    const bool terminal = standardOutputIsTerminal();
+    for (const QString &item : outcome.items) {
+        const QString text = texts.text(item);
+        context.out << item << '\t' << (terminal ? escapeControlCharacters(text) : text) << '\n';
+    }
     return kExitOk;
 }
 

@@ -76,11 +76,13 @@ frmHelp1::frmHelp1(int pageToOpen, const QString &dataDir, QWidget *parent)
 
 QString frmHelp1::readmePath()
 {
-    const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
-    if (QFileInfo(besideProgram).isFile())
-        return besideProgram;
-    const QString sourceTree = QStringLiteral(QUILLMERE_README_PATH);
-    return QFileInfo(sourceTree).isFile() ? sourceTree : QString();
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    for (const QString &candidate : {programDir.filePath(QStringLiteral("README.md")),
+             programDir.filePath(QStringLiteral(QUILLMERE_INSTALLED_README)), QStringLiteral(QUILLMERE_README_PATH)}) {
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return {};
 }
 
 QLabel *frmHelp1::addLabel(QVBoxLayout *layout, const QString &text, bool bold)

@@ -1,8 +1,11 @@
 #include "reader/Startup.h"
 
+#include "cli/Interruption.h"
 #include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
 #include "reader/TextsPrompt.h"
+#include "search/IndexState.h"
+#include "search/SearchFrame.h"
 #include "store/DataDirectory.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -10,10 +13,23 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
+
+// Closes what is modal first: the reading window's exit must not run under an
+// open dialog, whose caller still uses the books once it returns.
+void closeWhenUnblocked(QWidget *window)
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(50, window, [window] { closeWhenUnblocked(window); });
+        return;
+    }
+    window->close();
+}
 
 QElapsedTimer &processClock()
 {
@@ -39,6 +55,7 @@ void markProcessStart()
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
     ProgramIdentity::apply();
+    const bool hadTexts = hasVerseTexts(dataDir);
     QString error;
     if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
         // With no texts to be had, the reader may point at them now; a copy
@@ -52,7 +69,16 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     DesignFont::ensureTahoma();
     SettingsStore store;
     ProgramWindows windows(dataDir, store);
+    // A logout or a kill ends the run as closing the window does, so the
+    // history, the options and the last place are kept as well.
+    Interruption interruption;
+    QObject::connect(&interruption, &Interruption::interrupted, &windows.main(),
+        [&windows] { closeWhenUnblocked(&windows.main()); });
     windows.load();
+    // Texts copied in just now have no indexes yet: they are built while the
+    // reader reads, and the search waits for them.
+    if (!hadTexts && !indexesToBuild(dataDir).isEmpty())
+        windows.main().searchFrame()->rebuildIndexes();
     traceStartup();
     return QApplication::exec();
 }

@@ -106,6 +106,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("program") << QStringLiteral("bin/quillmere");
+        QTest::newRow("window program") << QStringLiteral("libexec/quillmere/quillmere-window");
+        QTest::newRow("readme") << QStringLiteral("share/doc/Quillmere/README.md");
         QTest::newRow("launcher") << QStringLiteral("share/applications/%1.desktop").arg(kId);
         QTest::newRow("metadata") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId);
         QTest::newRow("manual page") << QStringLiteral("share/man/man1/quillmere.1");
@@ -121,7 +123,7 @@ private Q_SLOTS:
         const QFileInfo info(m_prefix.filePath(path));
         QVERIFY2(info.isFile(), qPrintable(path));
         QVERIFY(info.size() > 0);
-        if (path.startsWith(QLatin1String("bin/")))
+        if (path.startsWith(QLatin1String("bin/")) || path.startsWith(QLatin1String("libexec/")))
             QVERIFY(info.isExecutable());
         if (path.endsWith(QLatin1String(".png"))) {
             const QImage image(info.filePath());
@@ -224,6 +226,11 @@ private Q_SLOTS:
                     || window.state() == QProcess::NotRunning,
                 120000);
             QVERIFY2(window.state() == QProcess::Running, window.readAllStandardError().constData());
+            // Texts copied in at the start get their indexes in the background.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataDir + QStringLiteral("/l.idx"))
+                    && QFileInfo::exists(dataDir + QStringLiteral("/e.idx"))
+                    && !QFileInfo::exists(dataDir + QStringLiteral("/~index.lock")),
+                120000);
             window.terminate();
             QVERIFY(window.waitForFinished(30000));
         } else {
@@ -232,10 +239,14 @@ private Q_SLOTS:
             QCOMPARE(r.out, QStringLiteral("Gn 2:1\tLatin 2:1 verbum\tEnglish 2:1 word\n"));
         }
 
-        QStringList copied;
+        QStringList expected;
+        if (args.isEmpty()) {
+            for (const char *index : {"e.idx", "e.idx.prop", "l.idx", "l.idx.prop"})
+                expected << QLatin1String(index);
+        }
         for (const QString &name : filesUnder(installed))
-            copied << QStringLiteral("text/") + name;
-        QCOMPARE(filesUnder(dataDir), copied);
+            expected << QStringLiteral("text/") + name;
+        QCOMPARE(filesUnder(dataDir), expected);
         QCOMPARE(contents(dataDir + QStringLiteral("/text/Gn.lat")), contents(installed + QStringLiteral("/Gn.lat")));
 
         // Nothing else was written: what is new or changed is in the data
