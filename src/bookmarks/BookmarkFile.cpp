@@ -17,6 +17,7 @@ BookmarkTree BookmarkFile::read()
     m_error = content.error;
     BookmarkTree tree = ReadBookmarks(content.bytes);
     m_damaged = tree.damaged;
+    m_onDisk = content.bytes;
     return tree;
 }
 
@@ -24,8 +25,12 @@ bool BookmarkFile::write(const BookmarkNode &root, QString *error)
 {
     if (m_unreadable)
         return true;
+    const QByteArray bytes = WriteBookmarks(root);
+    const bool exists = QFileInfo::exists(m_path);
+    if (exists ? !m_damaged && bytes == m_onDisk : root.childCount() == 0)
+        return true;
     // A damaged file that has gone since leaves nothing to keep.
-    if (m_damaged && m_backupPath.isEmpty() && QFileInfo::exists(m_path)) {
+    if (m_damaged && m_backupPath.isEmpty() && exists) {
         QString why;
         m_backupPath = backupUserFile(m_path, &why);
         if (m_backupPath.isEmpty()) {
@@ -34,8 +39,9 @@ bool BookmarkFile::write(const BookmarkNode &root, QString *error)
             return false;
         }
     }
-    if (!writeFileAtomically(m_path, WriteBookmarks(root), error))
+    if (!writeFileAtomically(m_path, bytes, error))
         return false;
     m_damaged = false;
+    m_onDisk = bytes;
     return true;
 }

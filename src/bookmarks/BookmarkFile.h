@@ -24,9 +24,10 @@ public:
     const QString &error() const { return m_error; }
 
     // Replaces the file with the tree, atomically; false with "path: reason".
-    // An unreadable file is left alone (true: there is nothing to report that
-    // reading did not). A damaged file is first copied beside itself; when
-    // that copy fails, nothing is written.
+    // Nothing is written when the file already holds these bytes, or when
+    // there is no file and the tree has no bookmark to keep, so a session
+    // that only reads leaves the disk as it was. An unreadable file is left alone (true: there is nothing to report
+    // that reading did not). A damaged file is first copied beside itself; when that copy fails, nothing is written.
     bool write(const BookmarkNode &root, QString *error);
 
     // Where the damaged file was kept; empty until a write made the copy.
@@ -38,4 +39,5 @@ private:
     bool m_damaged = false;
     QString m_error;
     QString m_backupPath;
+    QByteArray m_onDisk; // as last read or written
 };

@@ -133,12 +133,36 @@ private Q_SLOTS:
         QCOMPARE(QDir(data.path()).entryList(QDir::Files).size(), 2);
     }
 
+    // A session that only reads leaves the disk as it was: no empty file is
+    // made, and a file that already holds the tree is not rewritten.
+    void nothingToWriteWritesNothing()
+    {
+        DataDirFixture data;
+        BookmarkFile missing(data.filePath("bookmarks"));
+        QVERIFY(missing.write(*missing.read().root, nullptr));
+        QVERIFY(!QFileInfo::exists(data.filePath("bookmarks")));
+
+        const QByteArray original = "Bookmarks\xfc\r\nCHILDREN 1\r\nA\xfc\xfe\r\nEND CHILDREN 1\r\n\r\n";
+        data.writeFile("bookmarks", original);
+        BookmarkFile file(data.filePath("bookmarks"));
+        const BookmarkTree tree = file.read();
+        data.writeFile("bookmarks", "changed by hand meanwhile");
+        QVERIFY(file.write(*tree.root, nullptr));
+        QCOMPARE(data.readFile("bookmarks"), QByteArray("changed by hand meanwhile"));
+
+        // A change is written, and then that is what the file holds.
+        add(tree.root.get(), "B", "þ");
+        QVERIFY(file.write(*tree.root, nullptr));
+        QCOMPARE(data.readFile("bookmarks"), WriteBookmarks(*tree.root));
+    }
+
     void failedWriteSaysWhereAndWhy()
     {
         auto dir = std::make_unique<DataDirFixture>();
         const QString path = dir->filePath("bookmarks");
         BookmarkFile file(path);
         const BookmarkTree tree = file.read();
+        add(tree.root.get(), "A", "þ");
         dir.reset(); // the data directory is gone
         QString error;
         QVERIFY(!file.write(*tree.root, &error));
