@@ -5,7 +5,9 @@
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
 #include "store/Book.h"
+#include "store/BookFiles.h"
 #include "store/LatinFormatter.h"
+#include "xref/XRefValue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,6 +36,23 @@ struct ShippedData
     }
 };
 
+// Ps 118 as a reader who works on it has it: 50 cross references (every
+// tenth a reciprocal entry) and a note of a few lines.
+void annotateLongestPsalm(const bench::ShippedDataDir &data)
+{
+    QString refs;
+    for (int i = 1; i <= 50; ++i) {
+        const QString reference
+            = i % 10 == 0 ? QStringLiteral("Ps %1:1*").arg(i) : QStringLiteral("Is %1:%2").arg(i).arg(i + 3);
+        refs += reference + kSeparator + QStringLiteral("comment %1 on the law").arg(i) + kSeparator;
+    }
+    const QString note = QStringLiteral("Beati immaculati in via.") + kSeparator + QStringLiteral("The acrostic psalm.")
+        + kSeparator + QStringLiteral("<b>22 stanzas</b> of eight verses.");
+    const QByteArray chapter = " " + QByteArray::number(kLongestPsalm) + " \r\n";
+    writeFileAtomically(data.filePath(QStringLiteral("Ps.ref")), chapter + encodeWindows1252(refs) + "\r\n");
+    writeFileAtomically(data.filePath(QStringLiteral("Ps.not")), chapter + encodeWindows1252(note) + "\r\n");
+}
+
 void BM_DisplayLongestPsalm(benchmark::State &state)
 {
     ShippedData &shipped = ShippedData::instance();
@@ -41,10 +60,15 @@ void BM_DisplayLongestPsalm(benchmark::State &state)
         state.SkipWithError(qPrintable(shipped.data.error()));
         return;
     }
+    annotateLongestPsalm(shipped.data);
     SettingsStore store(shipped.config.filePath(QStringLiteral("display.ini")));
     frmMain window(shipped.data.path(), store);
     window.load();
     window.ShowVerse(kPsalms, kLongestPsalm, 1);
+    if (XRefModel::ShowRefs(window.catalogue().book(kPsalms).chapters().Item(kLongestPsalm).XRef()).size() != 50) {
+        state.SkipWithError("Ps 118 does not hold its 50 cross references");
+        return;
+    }
 
     // The floor: two panes like the window's, given the same texts.
     const clsChapter &chapter = window.catalogue().book(kPsalms).chapters().Item(kLongestPsalm);

@@ -78,6 +78,28 @@ void frmLookup::createControls()
     m_cmdCancel = new QPushButton(tr("Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmLookup::reject);
+
+    // The rules are the caller's of the moment, so the guards ask for them
+    // at each edit. A refusal is told after the edit, perhaps after the
+    // dialog has closed, by the caller whose rule refused it.
+    const auto check = [this](const QString &text) {
+        const QStringList refused = m_typingCheck ? m_typingCheck(text) : QStringList();
+        if (!refused.isEmpty())
+            m_refusalReport = m_typingReport;
+        return refused;
+    };
+    const auto report = [this](const QStringList &refused) {
+        if (m_refusalReport)
+            m_refusalReport(refused);
+    };
+    TypingGuard::guard(m_txtVerse, check, report);
+    TypingGuard::guard(m_txtCommSL, check, report);
+}
+
+void frmLookup::setTypingRules(TypingGuard::Check check, TypingGuard::Report report)
+{
+    m_typingCheck = std::move(check);
+    m_typingReport = std::move(report);
 }
 
 void frmLookup::setBooks(const QStringList &abbreviations, std::function<int(int)> chapterCount)
@@ -152,6 +174,7 @@ void frmLookup::showModal(QWidget *owner)
         move(frame.topLeft());
     }
     exec();
+    setTypingRules({}, {});
 }
 
 void frmLookup::showEvent(QShowEvent *event)

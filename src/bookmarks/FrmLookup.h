@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TypingGuard.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -41,6 +43,10 @@ public:
     void setComment(const QString &text);
     void setResultMarker(const QString &marker) { m_marker = marker; }
 
+    // What the verse and comment boxes refuse while the reader types, for
+    // the next showing only; without it they refuse nothing.
+    void setTypingRules(TypingGuard::Check check, TypingGuard::Report report);
+
     // Shows the dialog modally with the focus in the verse box; the owner
     // is the window it stands over.
     void showModal(QWidget *owner);
@@ -65,6 +71,9 @@ private:
     void cmdOK_Click();
 
     std::function<int(int)> m_chapterCount;
+    TypingGuard::Check m_typingCheck;
+    TypingGuard::Report m_typingReport;
+    TypingGuard::Report m_refusalReport;
     Layout m_layout = Layout::ReferenceOnly;
     QString m_marker;
 

@@ -1,5 +1,7 @@
 #include "reader/FrmMain.h"
 
+#include "bookmarks/BookmarkNode.h"
+#include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
@@ -19,9 +21,17 @@
 #include "store/PassageRef.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
+#include "ui/PlainText.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/SmartNetButton.h"
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
+#include "xref/BookSaves.h"
+#include "xref/CrossReferences.h"
+#include "xref/FrmNote.h"
+#include "xref/FrmXRef.h"
+#include "xref/NoteIcons.h"
+#include "xref/XRefValue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,7 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -102,10 +112,8 @@ void frmMain::createControls()
     m_lblTitle->setFont(DesignFont::font(9.75, true));
 
     for (int i = 0; i < 2; ++i) {
-        m_smtNotes[i] = new QToolButton(client);
-        m_smtNotes[i]->setObjectName(QStringLiteral("smtNotes"));
-        m_smtNotes[i]->setProperty("index", i);
-        m_smtNotes[i]->hide();
+        m_smtNotes[i] = NoteIcons::create(i, client);
+        connect(m_smtNotes[i], &SmartNetButton::Click, this, &frmMain::smtNotes_Click);
     }
 
     m_txtLatin = newPane(QStringLiteral("txtLatin"), client);
@@ -167,6 +175,13 @@ void frmMain::createControls()
     });
 
     setDefaultButton(m_cmdGo);
+
+    m_frmXRef = new frmXRef(this);
+    m_frmXRef->setReadingPlace(this);
+    connect(m_frmXRef, &frmXRef::followRequested, this, &frmMain::ShowVerse);
+    connect(m_frmXRef, &frmXRef::referenceMade, this, &frmMain::CreateXRef);
+    connect(m_frmXRef, &frmXRef::rowsChanged, this, &frmMain::UpdateRefs);
+    connect(m_frmXRef, &frmXRef::hiddenByReader, this, &frmMain::xrefClosedByUser);
 }
 
 void frmMain::createMenus()
@@ -187,6 +202,10 @@ void frmMain::createMenus()
     m_mnuShowBM->setObjectName(QStringLiteral("mnuShowBM"));
     m_mnuShowBM->setCheckable(true);
     connect(m_mnuShowBM, &QAction::triggered, this, &frmMain::mnuShowBM_Click);
+    m_mnuShowXRef = opt->addAction(tr("Show &cross references"));
+    m_mnuShowXRef->setObjectName(QStringLiteral("mnuShowXRef"));
+    m_mnuShowXRef->setCheckable(true);
+    connect(m_mnuShowXRef, &QAction::triggered, this, &frmMain::mnuShowXRef_Click);
     opt->addSeparator()->setObjectName(QStringLiteral("mnuSepOpt"));
     m_mnuHistorySave = opt->addAction(tr("&Save history on exit"));
     m_mnuHistorySave->setObjectName(QStringLiteral("mnuHistorySave"));
@@ -228,6 +247,7 @@ void frmMain::createMenus()
 void frmMain::setToolWindows(const ToolWindows &tools)
 {
     m_tools = tools;
+    m_frmXRef->setLookup(m_tools.lookup);
     if (frmBookmarks *bookmarks = m_tools.bookmarks) {
         bookmarks->setReadingPlace(this);
         bookmarks->setLookup(m_tools.lookup);
@@ -235,18 +255,31 @@ void frmMain::setToolWindows(const ToolWindows &tools)
         bookmarks->acceptPassagesFrom(m_lstHistory, entry);
         bookmarks->acceptPassagesFrom(m_lstResults, entry);
         connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
+        // Cross references and bookmarks are dragged between the two windows.
+        bookmarks->acceptPassagesFrom(m_frmXRef->lstRef(), [this](const QMimeData *) {
+            const std::optional<XRefRow> row = m_frmXRef->selectedRowData();
+            return row ? frmBookmarks::DroppedPassage {row->text, row->comment} : frmBookmarks::DroppedPassage {};
+        });
+        m_frmXRef->acceptBookmarksFrom(bookmarks->tvBM(), [bookmarks]() -> std::optional<QString> {
+            if (const BookmarkNode *node = bookmarks->nodX())
+                return node->data;
+            return std::nullopt;
+        });
     }
 }
 
 void frmMain::placeToolWindows()
 {
+    const WindowPlaces &p = m_session.places;
     if (frmBookmarks *bookmarks = m_tools.bookmarks) {
-        const WindowPlaces &p = m_session.places;
         // The stored place, before it is fitted onto the screens, so that a
         // corrected one is written back at exit.
         m_bookmarksRestoredPos = QPoint(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
         ScreenPlacement::place(bookmarks, QRect(m_bookmarksRestoredPos, bookmarks->size()));
     }
+    m_restoredXRefPos = QPoint(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
+    ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size()));
+    m_toolWindowsPlaced = true;
 }
 
 void frmMain::showToolWindows()
@@ -255,6 +288,9 @@ void frmMain::showToolWindows()
         return;
     if (frmBookmarks *bookmarks = m_tools.bookmarks)
         bookmarks->setVisible(!isMinimized() && options().ShowBM);
+    // Not before the start has placed it.
+    if (m_toolWindowsPlaced)
+        m_frmXRef->setVisible(!isMinimized() && options().ShowXRef);
 }
 
 void frmMain::mnuShowBM_Click()
@@ -275,6 +311,17 @@ void frmMain::load()
 {
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    m_frmXRef->setCatalogue(m_catalogue.get());
+    m_saves = std::make_unique<BookSaves>(*m_catalogue);
+    connect(m_saves.get(), &BookSaves::refsFailed, this,
+        [this](const QString &error) { reportSaveFailure(tr("The cross references"), error); });
+    connect(m_saves.get(), &BookSaves::notesFailed, this,
+        [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
+    connect(m_saves.get(), &BookSaves::backedUp, this, [this](const QString &copy) {
+        Dialogs::message(this, kTitle,
+            tr("Part of a file could not be read, so it was copied to %1 before it was rewritten.").arg(copy),
+            Dialogs::Icon::Information);
+    });
     if (m_tools.lookup) {
         QStringList abbreviations;
         for (int i = 1; i <= kBookCount; ++i)
@@ -554,6 +601,7 @@ void frmMain::UpdateOpts()
     m_txtEnglish->setFont(paneFont);
     m_panes->setStoredFontSize(options().FontSize);
     m_mnuHistorySave->setChecked(options().SaveHistory);
+    m_mnuShowXRef->setChecked(options().ShowXRef);
     m_mnuShowBM->setChecked(options().ShowBM);
     cmdGo_Click();
 }
@@ -576,6 +624,8 @@ void frmMain::displayPassage()
     else
         m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
     setWindowTitle(QStringLiteral("%1 %2 - Quillmere").arg(book.Abbrev()).arg(c));
+    UpdateNoteIcon();
+    ShowRefs();
 
     if (!m_chapterOnly && v >= 1)
         recordHistory(verseRefText(b, c, v));
@@ -609,6 +659,105 @@ void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
     const int at = static_cast<int>(pane->toPlainText().indexOf(QString::number(verse)));
     if (at > 0)
         PaneVerses::scrollToTop(pane, at);
+}
+
+// ---- notes ------------------------------------------------------------------
+
+void frmMain::UpdateNoteIcon()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b < 1 || c < 1)
+        return;
+    const QString &note = m_catalogue->book(b).chapters().Item(c).Note();
+    const bool annotated = !note.isEmpty();
+    m_smtNotes[annotated ? 0 : 1]->hide();
+    m_smtNotes[annotated ? 1 : 0]->show();
+    if (annotated)
+        m_smtNotes[1]->setToolTip(plainToolTip(note));
+}
+
+void frmMain::smtNotes_Click()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b < 1 || c < 1)
+        return;
+    if (!m_frmNote)
+        m_frmNote = new frmNote(this);
+    clsBook &book = m_catalogue->book(b);
+    clsChapter &chapter = book.chapters().Item(c);
+    chapter.setNote(m_frmNote->edit(book.Name(), chapter.Note()));
+    m_saves->notesChanged(b);
+    UpdateNoteIcon();
+}
+
+void frmMain::reportSaveFailure(const QString &what, const QString &error)
+{
+    // At exit there is no later attempt to promise.
+    const QString next = m_exited ? tr("The changes since the last save are lost.")
+                                  : tr("They are kept in memory for this run; saving is tried again with the "
+                                       "next change and when the program ends.");
+    Dialogs::message(
+        this, kTitle, tr("%1 could not be saved:\n%2\n\n%3").arg(what, error, next), Dialogs::Icon::Warning);
+}
+
+// ---- cross references ---------------------------------------------------------
+
+void frmMain::ShowRefs()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    m_frmXRef->setRows(
+        b >= 1 && c >= 1 ? XRefModel::ShowRefs(m_catalogue->book(b).chapters().Item(c).XRef()) : QList<XRefRow>());
+}
+
+void frmMain::UpdateRefs()
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b < 1 || c < 1)
+        return;
+    clsChapter &chapter = m_catalogue->book(b).chapters().Item(c);
+    const QString value = XRefModel::UpdateRefs(m_frmXRef->rows());
+    if (value == chapter.XRef())
+        return;
+    chapter.setXRef(value);
+    m_saves->refsChanged(b);
+}
+
+void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b >= 1 && c >= 1 && CrossReferences::CreateXRef(*m_catalogue, b, c, xBk, xCh, xComment))
+        m_saves->refsChanged(xBk);
+    // The target book may have been read just now.
+    reportUnreadableFiles();
+    UpdateRefs();
+}
+
+void frmMain::mnuShowXRef_Click()
+{
+    options().ShowXRef = m_mnuShowXRef->isChecked();
+    showToolWindows();
+}
+
+void frmMain::xrefClosedByUser()
+{
+    options().ShowXRef = false;
+    m_mnuShowXRef->setChecked(false);
+}
+
+void frmMain::DeleteRefs()
+{
+    const QStringList failures = CrossReferences::DeleteRefs(*m_catalogue, [] { QApplication::processEvents(); });
+    if (!failures.isEmpty()) {
+        Dialogs::message(this, kTitle,
+            tr("These cross-reference files could not be removed:\n%1").arg(failures.join(QLatin1Char('\n'))),
+            Dialogs::Icon::Warning);
+    }
+    cmdGo_Click();
 }
 
 // ---- lists ------------------------------------------------------------------
@@ -728,6 +877,10 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainLeft = Twips::fromPixelsX(this, normal.left());
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
+    if (m_frmXRef->pos() != m_restoredXRefPos) {
+        p.xrefLeft = Twips::fromPixelsX(m_frmXRef, m_frmXRef->pos().x());
+        p.xrefTop = Twips::fromPixelsY(m_frmXRef, m_frmXRef->pos().y());
+    }
     if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks && bookmarks->pos() != m_bookmarksRestoredPos) {
         p.bmLeft = Twips::fromPixelsX(bookmarks, bookmarks->pos().x());
         p.bmTop = Twips::fromPixelsY(bookmarks, bookmarks->pos().y());
@@ -755,20 +908,13 @@ void frmMain::exitSequence()
             tr("The options, history and window places of this run could not be saved:\n%1").arg(settingsError),
             Dialogs::Icon::Warning);
 
-    QString error;
-    QStringList backups;
-    const bool refsSaved = m_catalogue->SaveRefs(&error, &backups);
-    if (!backups.isEmpty())
-        Dialogs::message(this, kTitle,
-            tr("Part of these cross-reference files could not be read, so each was copied before it was "
-               "rewritten:\n%1")
-                .arg(backups.join(QLatin1Char('\n'))),
-            Dialogs::Icon::Information);
-    if (!refsSaved)
-        Dialogs::message(
-            this, kTitle, tr("Some cross references could not be saved:\n%1").arg(error), Dialogs::Icon::Warning);
+    m_saves->SaveRefs();
+    m_saves.reset();
     m_catalogue.reset();
 
+    m_frmXRef->closeForGood();
+    if (m_frmNote)
+        m_frmNote->close();
     if (m_tools.bookmarks)
         m_tools.bookmarks->unload();
     if (m_tools.lookup)

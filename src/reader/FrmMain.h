@@ -10,12 +10,12 @@
 
 #include <memory>
 
+class BookSaves;
 class QAction;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class ReadingPanes;
 class ReferenceList;
 class SearchFrame;
@@ -24,6 +24,9 @@ class frmBookmarks;
 class frmLookup;
 class frmOptions;
 class frmGoTo;
+class SmartNetButton;
+class frmNote;
+class frmXRef;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -67,6 +70,24 @@ public:
     // Shows or hides each tool window as its option says; all are hidden
     // while the reading window is minimized.
     void showToolWindows();
+
+    // Shows the plain or the annotated note icon for the current chapter.
+    void UpdateNoteIcon();
+
+    // Replaces the rows of the cross-reference list by the entries of the
+    // current chapter's cross references.
+    void ShowRefs();
+    // Writes the rows of the list back as the current chapter's cross references.
+    void UpdateRefs();
+    // A cross reference was made from the current chapter to chapter xCh of
+    // book xBk: makes or refreshes the reciprocal entry there, then UpdateRefs.
+    void CreateXRef(int xBk, int xCh, const QString &xComment);
+
+    // Deletes every cross reference of every book, in memory and on disk,
+    // then shows the current passage again. A file that cannot be removed,
+    // or that could not be read and so is kept, is reported with its path
+    // and the reason.
+    void DeleteRefs();
 
     // The texts may have changed (after a text update, say): the search
     // frame checks the indexes against them and offers to rebuild them.
@@ -119,6 +140,10 @@ private:
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
+    void smtNotes_Click();
+    void mnuShowXRef_Click();
+    void xrefClosedByUser();
+    void reportSaveFailure(const QString &what, const QString &error);
     void goToResult(const QString &entry);
 
     void displayPassage();
@@ -138,6 +163,7 @@ private:
     QString m_dataDir;
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<BookSaves> m_saves;
     Session m_session;
 
     bool m_suppressDisplay = false; // SuppressDisplay
@@ -148,9 +174,11 @@ private:
     QRect m_restoredGeometry; // pixels, as the stored places gave them
     QPoint m_bookmarksRestoredPos;
     ToolWindows m_tools;
+    QPoint m_restoredXRefPos;
+    bool m_toolWindowsPlaced = false;
 
     QLabel *m_lblTitle = nullptr;
-    QToolButton *m_smtNotes[2] = {nullptr, nullptr};
+    SmartNetButton *m_smtNotes[2] = {nullptr, nullptr};
     QPlainTextEdit *m_txtLatin = nullptr;
     QPlainTextEdit *m_txtEnglish = nullptr;
     ReadingPanes *m_panes = nullptr;
@@ -167,4 +195,7 @@ private:
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
     frmGoTo *m_frmGoTo = nullptr; // made on first use
+    QAction *m_mnuShowXRef = nullptr;
+    frmXRef *m_frmXRef = nullptr;
+    frmNote *m_frmNote = nullptr; // loaded on first use
 };

@@ -131,9 +131,10 @@ private Q_SLOTS:
         QCOMPARE(options->actions().value(0), showBM());
         QCOMPARE(showBM()->text(), QStringLiteral("Show &bookmarks"));
         QVERIFY(showBM()->isCheckable());
-        QVERIFY(options->actions().value(1)->isSeparator());
-        QCOMPARE(options->actions().value(1)->objectName(), QStringLiteral("mnuSepOpt"));
-        QCOMPARE(options->actions().value(2)->objectName(), QStringLiteral("mnuHistorySave"));
+        QCOMPARE(options->actions().value(1)->objectName(), QStringLiteral("mnuShowXRef"));
+        QVERIFY(options->actions().value(2)->isSeparator());
+        QCOMPARE(options->actions().value(2)->objectName(), QStringLiteral("mnuSepOpt"));
+        QCOMPARE(options->actions().value(3)->objectName(), QStringLiteral("mnuHistorySave"));
     }
 
     void shownByTheOption_data()

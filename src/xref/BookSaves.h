@@ -1,0 +1,63 @@
+#pragma once
+
+#include "store/Catalogue.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class DelayedSave;
+
+// When the books' cross-reference and note files reach the disk: a book's
+// cross references shortly after they change and at exit, its notes as soon
+// as a note is stored. A book's files are written only when what they should
+// hold differs from what they hold, never over a file that could not be read,
+// and a damaged one is copied aside first (see clsBook). A write that fails
+// keeps the data in memory and is tried again with the next change and at
+// exit; it is announced once per file, until a write of that file succeeds.
+class BookSaves : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BookSaves(Catalogue &catalogue, QObject *parent = nullptr);
+    ~BookSaves() override;
+
+    void setRefsDelayMs(int ms);
+    int refsDelayMs() const { return m_refsDelayMs; }
+
+    // The cross references of a book (1..73) changed: its .ref file is written
+    // once the delay has passed without another change.
+    void refsChanged(int book);
+
+    // A note of the book changed: its note file is written now. False when it
+    // could not be.
+    bool notesChanged(int book);
+
+    // Writes everything pending now. False when something could not be written.
+    bool flush();
+    bool isPending() const;
+
+    // The exit's save: the cross references of every book read in this run,
+    // where they differ from the file, and every note file still unwritten.
+    bool SaveRefs();
+
+Q_SIGNALS:
+    // "path: reason" of a file that could not be written; which file it is
+    // shows in the path.
+    void refsFailed(const QString &error);
+    void notesFailed(const QString &error);
+    // A damaged file was copied there before it was rewritten.
+    void backedUp(const QString &copy);
+
+private:
+    using Saves = std::array<std::unique_ptr<DelayedSave>, kBookCount>;
+    DelayedSave &saveOf(Saves &saves, int book, bool notes);
+
+    Catalogue &m_catalogue;
+    int m_refsDelayMs;
+    Saves m_refs;
+    Saves m_notes;
+};

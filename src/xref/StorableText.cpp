@@ -1,0 +1,42 @@
+#include "xref/StorableText.h"
+
+#include "store/BookFiles.h"
+
+namespace StorableText {
+namespace {
+
+bool survivesWindows1252(QChar c)
+{
+    const QString one(c);
+    return decodeWindows1252(encodeWindows1252(one)) == one;
+}
+
+QStringList unstorable(const QString &text, bool lineBreaksAllowed)
+{
+    QStringList refused;
+    // Most texts hold nothing of the kind: one round trip tells.
+    if (!text.contains(kSeparator) && decodeWindows1252(encodeWindows1252(text)) == text
+        && (lineBreaksAllowed || (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))))
+        return refused;
+    for (const QChar c : text) {
+        const bool lineBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        const bool kept = lineBreak ? lineBreaksAllowed : c != kSeparator && survivesWindows1252(c);
+        if (!kept && !refused.contains(QString(c)))
+            refused << QString(c);
+    }
+    return refused;
+}
+
+} // namespace
+
+QStringList unstorableInNote(const QString &text)
+{
+    return unstorable(text, true);
+}
+
+QStringList unstorableInField(const QString &text)
+{
+    return unstorable(text, false);
+}
+
+} // namespace StorableText

@@ -1,0 +1,762 @@
+#include "ReadingWindow.h"
+#include "bookmarks/BookmarkModel.h"
+#include "bookmarks/BookmarkNode.h"
+#include "bookmarks/BookmarkTree.h"
+#include "bookmarks/FrmBookmarks.h"
+#include "bookmarks/FrmLookup.h"
+#include "lists/ReferenceList.h"
+#include "store/Book.h"
+#include "store/BookFiles.h"
+#include "ui/Twips.h"
+#include "xref/FrmXRef.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+namespace {
+
+QString value(const char *text)
+{
+    QString v = QString::fromUtf8(text);
+    v.replace(QLatin1Char('|'), kSeparator);
+    return v;
+}
+
+QByteArray bytes(const char *text)
+{
+    return encodeWindows1252(value(text));
+}
+
+} // namespace
+
+// The cross-reference window in the reading window, driven as the reader would.
+class TestFrmXRef : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ReadingWindow> m_w;
+    int m_drags = 0;
+    QElapsedTimer m_sincePress;
+    qint64 m_dragAfterMs = -1;
+
+    frmXRef *xref() { return m_w->child<frmXRef>(QStringLiteral("frmXRef")); }
+    QTreeWidget *lstRef() { return xref()->lstRef(); }
+    QWidget *viewport() { return lstRef()->viewport(); }
+    QAction *action(const char *name) { return m_w->window->findChild<QAction *>(QLatin1String(name)); }
+    QString xrefOf(int book, int chapter)
+    {
+        clsBook &b = m_w->window->catalogue().book(book);
+        b.ReadChapters();
+        return b.chapters().Item(chapter).XRef();
+    }
+
+    // "[text/comment/tag]" for each row.
+    QString shownRows()
+    {
+        QStringList out;
+        for (const XRefRow &r : xref()->rows())
+            out << QStringLiteral("[%1/%2/%3]").arg(r.text, r.comment, r.tag);
+        return out.join(QLatin1Char(' '));
+    }
+
+    QPoint centreOf(int row) { return lstRef()->visualItemRect(lstRef()->topLevelItem(row)).center(); }
+    QPoint belowTheRows() { return QPoint(10, viewport()->height() - 5); }
+
+    frmMain &startWithDrags()
+    {
+        frmMain &w = m_w->start();
+        xref()->setDragStarter([this](frmXRef *) {
+            ++m_drags;
+            m_dragAfterMs = m_sincePress.elapsed();
+        });
+        return w;
+    }
+
+    // The history list with `entry` selected, as the reader drags it.
+    ReferenceList *historyWith(const QString &entry)
+    {
+        auto *history = m_w->child<ReferenceList>(QStringLiteral("lstHistory"));
+        QStringList entries = history->entries();
+        entries.prepend(entry);
+        history->setEntries(entries);
+        history->setCurrentRow(0);
+        return history;
+    }
+
+    // Runs `answer` in the create-reference dialog once it is open; false
+    // when it never opened.
+    bool withLookup(const std::function<void()> &open, const std::function<void(frmLookup *)> &answer)
+    {
+        const WhenModalOpens<frmLookup> when(answer);
+        open();
+        return when.answered();
+    }
+
+    static QLineEdit *box(frmLookup *lookup, const char *name)
+    {
+        return lookup->findChild<QLineEdit *>(QLatin1String(name));
+    }
+
+    static QString layoutOf(frmLookup *lookup)
+    {
+        return QStringLiteral("%1 %2:%3 [%4] %5")
+            .arg(lookup->bookAbbrev())
+            .arg(lookup->chapterPosition() + 1)
+            .arg(lookup->verse(), lookup->comment(),
+                lookup->dialogLayout() == frmLookup::Layout::WithComment ? QStringLiteral("with comment")
+                                                                         : QStringLiteral("reference only"));
+    }
+
+    static void confirm(frmLookup *lookup)
+    {
+        QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    }
+
+    static void cancel(frmLookup *lookup)
+    {
+        QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    }
+
+    frmBookmarks &bookmarks() { return m_w->windows->bookmarks(); }
+
+    // The bookmark of that name under the root, dragged as the reader drags it.
+    void dragBookmark(const QString &name)
+    {
+        bookmarks().setDragStarter([](frmBookmarks *, const QPixmap &) {});
+        BookmarkNode *root = bookmarks().model()->root();
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->text != name)
+                continue;
+            const QModelIndex index = bookmarks().model()->indexOf(root->child(i));
+            bookmarks().tvBM()->scrollTo(index);
+            const QPoint at = bookmarks().tvBM()->visualRect(index).center();
+            QTest::mousePress(bookmarks().tvBM()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseMove(bookmarks().tvBM()->viewport(), at + QPoint(3, 0));
+            QTest::mouseRelease(bookmarks().tvBM()->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_w = std::make_unique<ReadingWindow>();
+        m_drags = 0;
+        m_dragAfterMs = -1;
+    }
+    void cleanup() { m_w.reset(); }
+
+    void windowListAndPopup()
+    {
+        m_w->start();
+        QCOMPARE(xref()->windowTitle(), QStringLiteral("Cross References"));
+        QVERIFY(xref()->isVisible());
+        QVERIFY(xref()->windowFlags() & Qt::Tool);
+        QVERIFY(!(xref()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(lstRef()->columnCount(), 2);
+        QCOMPARE(lstRef()->headerItem()->text(0), QStringLiteral("Ref."));
+        QCOMPARE(lstRef()->headerItem()->text(1), QStringLiteral("Comment"));
+        QCOMPARE(xref()->dragTimer()->objectName(), QStringLiteral("tmrDrag"));
+        QCOMPARE(xref()->dragTimer()->interval(), 250);
+        QVERIFY(!xref()->dragTimer()->isActive());
+        QCOMPARE(xref()->popupMenu()->objectName(), QStringLiteral("mnuPopup"));
+        QStringList items;
+        for (const QAction *a : xref()->popupMenu()->actions())
+            items << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(items,
+            (QStringList {"mnuAdd=&Add reference...", "mnuEdit=&Edit reference", "mnuDelete=&Delete reference"}));
+        QStringList options;
+        for (const QAction *a : m_w->child<QMenu>(QStringLiteral("mnuOpt"))->actions())
+            options << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QVERIFY2(options.indexOf("mnuShowXRef") >= 0 && options.at(options.indexOf("mnuShowXRef") + 1) == "-",
+            qPrintable(options.join(' ')));
+        QVERIFY(action("mnuShowXRef")->isChecked());
+        QCOMPARE(action("mnuShowXRef")->text(), QStringLiteral("Show &cross references"));
+    }
+
+    void rowsFollowTheChapter()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nIs 7:14|sign|Mt 1:1*||\r\n 3 \r\nEx 2:1||\r\n"));
+        m_w->start();
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:14/sign/] [Mt 1:1//*]"));
+        QCOMPARE(lstRef()->topLevelItem(1)->text(0), QStringLiteral("Mt 1:1"));
+        m_w->window->ShowVerse(1, 2, 1);
+        QCOMPARE(shownRows(), QString());
+        m_w->window->ShowVerse(1, 3, 4);
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:1//]"));
+        // Hidden, the list still follows the passage.
+        xref()->close();
+        m_w->window->ShowVerse(1, 1, 1);
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:14/sign/] [Mt 1:1//*]"));
+    }
+
+    void deletingARowLeavesTheOtherEndAlone()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3|c|Ex 1:1*|r|\r\n"));
+        m_w->data->writeFile(QStringLiteral("Ex.ref"), bytes(" 1 \r\nGn 1:1||\r\n 2 \r\nGn 1:1*|c|\r\n"));
+        m_w->start();
+        xref()->selectRow(1);
+        action("mnuDelete")->trigger();
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/]"));
+        xref()->selectRow(0);
+        action("mnuDelete")->trigger();
+        QCOMPARE(shownRows(), QString());
+        QCOMPARE(xrefOf(1, 1), QString());
+        QCOMPARE(xrefOf(2, 1), value("Gn 1:1||"));
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|c|"));
+        // Within the delay, without waiting for the exit.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))), 5000);
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.ref")), bytes(" 1 \r\nGn 1:1||\r\n 2 \r\nGn 1:1*|c|\r\n"));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void followingARow_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("shown"); // book, chapter and verse selected afterwards
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("verse") << "Ex 2:3"
+                               << "Exodus 2:3"
+                               << "";
+        QTest::newRow("range") << "Ex 2:5-7"
+                               << "Exodus 2:5"
+                               << "";
+        QTest::newRow("reciprocal") << "Gn 3:1"
+                                    << "Genesis 3:1"
+                                    << "";
+        QTest::newRow("no verse") << "Ex 2"
+                                  << "Exodus 2:1"
+                                  << "";
+        QTest::newRow("verse past the end") << "Ex 2:99"
+                                            << "Exodus 2:1"
+                                            << "";
+        QTest::newRow("chapter the book lacks") << "Ex 9:1"
+                                                << "Genesis 1:1"
+                                                << "Exodus only has 2 chapters.";
+        QTest::newRow("unknown book") << "Xy 1:1"
+                                      << "Genesis 1:1"
+                                      << "\"Xy 1:1\" names no book of the Bible.";
+        QTest::newRow("no blank") << "Ex2:3"
+                                  << "Genesis 1:1"
+                                  << "\"Ex2:3\" names no book of the Bible.";
+    }
+
+    void followingARow()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        m_w->data->writeFile(
+            QStringLiteral("Gn.ref"), " 1 \r\n" + encodeWindows1252(row + kSeparator + kSeparator) + "\r\n");
+        m_w->start();
+        QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(0));
+        const auto selected = QStringLiteral("%1 %2:%3")
+                                  .arg(m_w->child<QComboBox>(QStringLiteral("cmbBook"))->currentText(),
+                                      m_w->child<QComboBox>(QStringLiteral("cmbChapter"))->currentText(),
+                                      m_w->child<QComboBox>(QStringLiteral("cmbVerse"))->currentText());
+        QCOMPARE(selected, shown);
+        QCOMPARE(m_w->dialogs.shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(m_w->dialogs.shown[0].text, message);
+    }
+
+    void doubleClickBelowTheRowsDoesNothing()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3||\r\n"));
+        m_w->start();
+        lstRef()->clearSelection();
+        QTest::mouseDClick(viewport(), Qt::LeftButton, {}, belowTheRows());
+        QCOMPARE(m_w->window->windowTitle(), QStringLiteral("Gn 1 - Quillmere"));
+    }
+
+    void droppingAHistoryEntry_data()
+    {
+        QTest::addColumn<QByteArray>("genesis3"); // Gn.ref's pair for chapter 3, if any
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("genesis3After");
+
+        QTest::newRow("reciprocal made") << QByteArray() << "Gn 3:5"
+                                         << "[Gn 3:5//]" << value("Gn 1:1*||");
+        QTest::newRow("already referred to") << bytes(" 3 \r\nGn 1:4|x|\r\n") << "Gn 3:5"
+                                             << "[Gn 3:5//]" << value("Gn 1:4|x|");
+        QTest::newRow("to the chapter itself") << QByteArray() << "Gn 1:5"
+                                               << "[Gn 1:5//]" << QString();
+        QTest::newRow("chapter the book lacks") << QByteArray() << "Gn 7:1"
+                                                << "[Gn 7:1//]" << QString();
+        QTest::newRow("unknown book") << QByteArray() << "Xy 3:5"
+                                      << "" << QString();
+        QTest::newRow("empty entry") << QByteArray() << ""
+                                     << "" << QString();
+    }
+
+    void droppingAHistoryEntry()
+    {
+        QFETCH(QByteArray, genesis3);
+        QFETCH(QString, dropped);
+        QFETCH(QString, rows);
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), genesis3);
+        m_w->start();
+        xref()->lstRef_DragDrop(historyWith(dropped));
+        QCOMPARE(shownRows(), rows);
+        QCOMPARE(xref()->selectedRow(), rows.isEmpty() ? -1 : 0);
+        QCOMPARE(xrefOf(1, 1), rows.isEmpty() ? QString() : value("%1||").arg(dropped));
+        QTEST(xrefOf(1, 3), "genesis3After");
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void droppingAResultAfterTheRows()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        m_w->start();
+        auto *results = m_w->child<ReferenceList>(QStringLiteral("lstResults"));
+        results->setEntries({QStringLiteral("Ps 22:2"), QStringLiteral("Ex 2:4")});
+        results->setCurrentRow(1);
+        xref()->lstRef_DragDrop(results);
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:1/a/] [Ex 2:4//]"));
+        QCOMPARE(xref()->selectedRow(), 1);
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*||"));
+        // The list's own rows dropped on it change nothing.
+        xref()->lstRef_DragDrop(lstRef());
+        xref()->lstRef_DragDrop(xref());
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:1/a/] [Ex 2:4//]"));
+    }
+
+    void anUnwritableDataDirectoryGivesOneMessageAndKeepsTheRows()
+    {
+        m_w->start();
+        UnwritableDirectory blocked(m_w->data->path());
+        xref()->lstRef_DragDrop(historyWith(QStringLiteral("Gn 3:5")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->dialogs.shown.size(), 1, 5000);
+        QVERIFY2(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Gn.ref"))),
+            qPrintable(m_w->dialogs.shown[0].text));
+        QCOMPARE(m_w->dialogs.shown[0].icon, Dialogs::Icon::Warning);
+        xref()->lstRef_DragDrop(historyWith(QStringLiteral("Gn 2:4")));
+        QTest::qWait(2500); // past the delay: tried again, not told again
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(shownRows(), QStringLiteral("[Gn 3:5//] [Gn 2:4//]"));
+        QCOMPARE(xrefOf(1, 1), value("Gn 3:5||Gn 2:4||"));
+        QCOMPARE(xrefOf(1, 3), value("Gn 1:1*||"));
+
+        // Writable again: the exit writes everything kept.
+        blocked.release();
+        m_w->window->close();
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")),
+            bytes(" 1 \r\nGn 3:5||Gn 2:4||\r\n 2 \r\nGn 1:1*||\r\n 3 \r\nGn 1:1*||\r\n"));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+    }
+
+    void addingAReferenceMakesTheReciprocalEntry()
+    {
+        m_w->start();
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                lookup->setBook(1);
+                lookup->setChapter(1);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("3"));
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("c"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Gn 1: [] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/]"));
+        QCOMPARE(xref()->selectedRow(), 0);
+        QCOMPARE(xrefOf(1, 1), value("Ex 2:3|c|"));
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|c|"));
+
+        // Made again with another comment: one reciprocal entry, the new comment.
+        m_w->window->ShowVerse(1, 1, 1);
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [](frmLookup *lookup) {
+                lookup->setBook(1);
+                lookup->setChapter(1);
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("d"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/] [Ex 2:1/d/]")); // an empty verse is 1
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|d|"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Ex.ref")), bytes(" 2 \r\nGn 1:1*|d|\r\n"), 5000);
+    }
+
+    void addingFromTheChapterItselfKeepsOnlyTheRow()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(1, 2, 1);
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [](frmLookup *lookup) {
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("7"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shownRows(), QStringLiteral("[Gn 2:7//]"));
+        QCOMPARE(xrefOf(1, 2), value("Gn 2:7||"));
+    }
+
+    void cancellingTheDialogChangesNothing()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1*|r|\r\n"));
+        m_w->start();
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [](frmLookup *lookup) {
+                lookup->setBook(1);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("3"));
+                cancel(lookup);
+            }));
+        xref()->selectRow(0);
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [](frmLookup *lookup) {
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("x"));
+                QTest::keyClick(lookup, Qt::Key_Escape);
+            }));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:1/r/*]"));
+        QCOMPARE(xrefOf(1, 1), value("Ex 1:1*|r|"));
+        QCOMPARE(xrefOf(2, 1), QString());
+        QCOMPARE(xref()->selectedRow(), 0);
+    }
+
+    void editingAReciprocalRowMakesItOrdinary()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nIs 7:14|sign|Ex 2:1*|r|\r\n"));
+        m_w->start();
+        xref()->selectRow(1);
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Ex 2:1 [r] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:14/sign/] [Ex 2:1/r/]"));
+        QCOMPARE(xref()->selectedRow(), 1);
+        QCOMPARE(xrefOf(1, 1), value("Is 7:14|sign|Ex 2:1|r|"));
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|r|"));
+    }
+
+    void editingARowTowardsAnotherChapter()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:4-6|old|\r\n"));
+        m_w->data->writeFile(QStringLiteral("Ex.ref"), bytes(" 1 \r\nGn 1:1*|old|\r\n"));
+        m_w->start();
+        xref()->selectRow(0);
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                lookup->setChapter(1);
+                box(lookup, "txtVerse")->selectAll();
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("9"));
+                box(lookup, "txtCommSL")->selectAll();
+                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("new"));
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Ex 1:4-6 [old] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:9/new/]"));
+        QCOMPARE(xrefOf(2, 1), value("Gn 1:1*|old|")); // the earlier one's stays
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|new|"));
+    }
+
+    void rowsThatCannotBeEditedSaySo_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown book") << "Xy 1:1"
+                                      << "\"Xy 1:1\" names no book of the Bible.";
+        QTest::newRow("no blank") << "Ex1:1"
+                                  << "\"Ex1:1\" names no book of the Bible.";
+        QTest::newRow("chapter the book lacks") << "Ex 3:1"
+                                                << "Exodus only has 2 chapters.";
+        QTest::newRow("chapter 0") << "Ex 0:1"
+                                   << "Exodus only has 2 chapters.";
+    }
+
+    void rowsThatCannotBeEditedSaySo()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, message);
+        m_w->data->writeFile(
+            QStringLiteral("Gn.ref"), " 1 \r\n" + encodeWindows1252(row + kSeparator + kSeparator) + "\r\n");
+        m_w->start();
+        xref()->selectRow(0);
+        const WhenModalOpens<frmLookup> when(&cancel);
+        action("mnuEdit")->trigger();
+        QTest::qWait(50);
+        QVERIFY(!when.answered());
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(m_w->dialogs.shown[0].text, message);
+        QCOMPARE(shownRows(), QStringLiteral("[%1//]").arg(row));
+    }
+
+    void aRowWithoutColonIsEditedAtItsChapter()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2|x|\r\n"));
+        m_w->start();
+        xref()->selectRow(0);
+        QString shown;
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
+            [&](frmLookup *lookup) {
+                shown = layoutOf(lookup);
+                confirm(lookup);
+            }));
+        QCOMPARE(shown, QStringLiteral("Ex 2: [x] with comment"));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:1/x/]"));
+    }
+
+    void whatTheFileCannotHoldIsLeftOutWhereItIsTyped()
+    {
+        m_w->start();
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+            [this](frmLookup *lookup) {
+                lookup->setBook(1);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("3"));
+                QTest::sendKeyEvent(
+                    QTest::Click, box(lookup, "txtVerse"), Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
+                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("-4"));
+                QTRY_COMPARE(m_w->dialogs.shown.size(), 1);
+                box(lookup, "txtCommSL")->insert(QStringLiteral("a\u00feb \u03bb"));
+                QTRY_COMPARE(m_w->dialogs.shown.size(), 2);
+                confirm(lookup);
+            }));
+        QCOMPARE(m_w->dialogs.shown[0].text,
+            QStringLiteral("A cross reference cannot hold \"\u00fe\" in its verse or comment, so it was left out."));
+        QVERIFY(m_w->dialogs.shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:3-4/ab /]"));
+        QCOMPARE(xrefOf(1, 1), value("Ex 1:3-4|ab |"));
+
+        // The rules were for that showing only.
+        frmLookup &lookup = m_w->windows->lookup();
+        QVERIFY(withLookup([&] { lookup.showModal(m_w->window); },
+            [](frmLookup *open) {
+                QTest::sendKeyEvent(
+                    QTest::Click, box(open, "txtCommSL"), Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
+                QTest::qWait(20);
+                confirm(open);
+            }));
+        QVERIFY2(lookup.comment().contains(QChar(0xfe)), qPrintable(lookup.comment()));
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+    }
+
+    void droppingABookmark()
+    {
+        m_w->data->writeGeneratedBook(QStringLiteral("Is"), QList<int>(7, 3));
+        m_w->data->writeGeneratedBook(QStringLiteral("Lc"), {3});
+        m_w->data->writeFile(QStringLiteral("bookmarks"),
+            bytes("Bookmarks\u00fc\r\nCHILDREN 1\r\nEmpty\u00fc\r\nNo passages\u00fc|just a comment\r\n"
+                  "Virgin\u00fcIs 7:10-15 ; Xy 1:1 ; Lc 1:26-38|  Ecce virgo\u00fdconcipiet \r\n"
+                  "END CHILDREN 1\r\n\r\n"));
+        m_w->start();
+        dragBookmark(QStringLiteral("Virgin"));
+        xref()->lstRef_DragDrop(bookmarks().tvBM());
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:10-15/Ecce virgo concipiet/] [Lc 1:26-38/Ecce virgo concipiet/]"));
+        QCOMPARE(xref()->selectedRow(), 1);
+        QCOMPARE(xrefOf(1, 1), value("Is 7:10-15|Ecce virgo concipiet|Lc 1:26-38|Ecce virgo concipiet|"));
+        QCOMPARE(xrefOf(27, 7), value("Gn 1:1*|Ecce virgo concipiet|"));
+        QCOMPARE(xrefOf(49, 1), value("Gn 1:1*|Ecce virgo concipiet|"));
+
+        dragBookmark(QStringLiteral("No passages"));
+        xref()->lstRef_DragDrop(bookmarks().tvBM());
+        dragBookmark(QStringLiteral("Empty"));
+        xref()->lstRef_DragDrop(bookmarks().tvBM());
+        QCOMPARE(shownRows(), QStringLiteral("[Is 7:10-15/Ecce virgo concipiet/] [Lc 1:26-38/Ecce virgo concipiet/]"));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void aRowDroppedOnTheBookmarkTree()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:4-6|<b>b</b>|\r\n"));
+        m_w->start();
+        BookmarkNode *root = bookmarks().model()->root();
+        QMimeData dragged;
+        xref()->lstRef()->clearSelection();
+        bookmarks().tvBM_DragDrop(bookmarks().model()->indexOf(root), &dragged, xref()->lstRef());
+        QCOMPARE(root->childCount(), 0);
+        xref()->selectRow(1);
+        bookmarks().tvBM_DragDrop(bookmarks().model()->indexOf(root), &dragged, xref()->lstRef());
+        QCOMPARE(root->childCount(), 1);
+        QCOMPARE(root->child(0)->text, QStringLiteral("Ex 2:4-6"));
+        QCOMPARE(root->child(0)->data, value("Ex 2:4-6|<b>b</b>"));
+    }
+
+    void deletingAllCrossReferences()
+    {
+        for (int b = 1; b <= kBookCount; ++b)
+            m_w->data->writeFile(bookAbbrev(b) + QStringLiteral(".ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
+        m_w->start();
+        QCOMPARE(shownRows(), QStringLiteral("[Gn 2:1//]"));
+        m_w->window->DeleteRefs();
+        QCOMPARE(shownRows(), QString());
+        QVERIFY(QDir(m_w->data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+        m_w->window->close();
+        QVERIFY(QDir(m_w->data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void deletingAllCrossReferencesNamesWhatItKept()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
+        m_w->data->writeFile(QStringLiteral("Ex.ref/inside"), "x");
+        m_w->start();
+        m_w->window->DeleteRefs();
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY2(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Ex.ref"))),
+            qPrintable(m_w->dialogs.shown[0].text));
+        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))));
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.ref/inside")), QByteArray("x"));
+        QCOMPARE(shownRows(), QString());
+    }
+
+    void popupWithoutASelectedRow()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        m_w->start();
+        lstRef()->clearSelection();
+        QTest::mouseClick(viewport(), Qt::RightButton, {}, belowTheRows());
+        QTRY_VERIFY(xref()->popupMenu()->isVisible());
+        for (const QAction *a : xref()->popupMenu()->actions())
+            QVERIFY(a->isVisible() && a->isEnabled());
+        xref()->popupMenu()->hide();
+        QCOMPARE(xref()->selectedRow(), -1);
+        action("mnuEdit")->trigger();
+        action("mnuDelete")->trigger();
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:1/a/]"));
+        QCOMPARE(xrefOf(1, 1), value("Ex 1:1|a|"));
+    }
+
+    void holdingTheButtonStartsTheDragAfterAQuarterSecond()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));
+        startWithDrags();
+        m_sincePress.start();
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(1));
+        QCOMPARE(xref()->selectedRow(), 1);
+        QVERIFY(xref()->dragTimer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(m_drags, 1, 2000);
+        QVERIFY2(m_dragAfterMs >= 240, qPrintable(QString::number(m_dragAfterMs)));
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, centreOf(1));
+        QCOMPARE(xref()->selectedRowData()->text, QStringLiteral("Ex 2:1"));
+        QCOMPARE(xref()->selectedRowData()->comment, QStringLiteral("b"));
+    }
+
+    void movingWithTheButtonHeldStartsTheDragAtOnce()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));
+        startWithDrags();
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(0));
+        QMouseEvent move(QEvent::MouseMove, centreOf(0) + QPoint(3, 3), viewport()->mapToGlobal(centreOf(0)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        QCOMPARE(m_drags, 1);
+        QVERIFY(!xref()->dragTimer()->isActive());
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, centreOf(0));
+    }
+
+    void releasingEarlierOrPressingNowhereStartsNoDrag()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        startWithDrags();
+        // Released at once, so a loaded machine cannot let the quarter second pass first.
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(0));
+        QVERIFY(xref()->dragTimer()->isActive());
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, centreOf(0));
+        QVERIFY(!xref()->dragTimer()->isActive());
+        lstRef()->clearSelection();
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, belowTheRows());
+        QVERIFY(!xref()->dragTimer()->isActive());
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, belowTheRows());
+        QTest::qWait(300);
+        QCOMPARE(m_drags, 0);
+    }
+
+    void hoverShowsTheCommentAsTyped()
+    {
+        m_w->data->writeFile(
+            QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|<b>not bold</b> & <img src=x>|Ex 2:1||\r\n"));
+        m_w->start();
+        QTest::mouseMove(viewport(), centreOf(0));
+        QTRY_VERIFY(!lstRef()->toolTip().isEmpty());
+        QTextDocument shown;
+        shown.setHtml(lstRef()->toolTip());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("<b>not bold</b> & <img src=x>"));
+        QTest::mouseMove(viewport(), belowTheRows());
+        QTRY_VERIFY(lstRef()->toolTip().isEmpty());
+        QTest::mouseMove(viewport(), centreOf(1));
+        QTRY_VERIFY(lstRef()->toolTip().isEmpty());
+    }
+
+    void closeBoxHidesAndTheMenuShowsItAgain()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        m_w->start();
+        xref()->selectRow(0);
+        QVERIFY(!xref()->close());
+        QVERIFY(!xref()->isVisible());
+        QVERIFY(!action("mnuShowXRef")->isChecked());
+        QVERIFY(!m_w->window->options().ShowXRef);
+        // A layout pass keeps it hidden.
+        m_w->window->setOuterSizeTwips(10000, 8000);
+        QCoreApplication::processEvents();
+        QVERIFY(!xref()->isVisible());
+
+        action("mnuShowXRef")->trigger();
+        QVERIFY(xref()->isVisible());
+        QVERIFY(action("mnuShowXRef")->isChecked());
+        QCOMPARE(shownRows(), QStringLiteral("[Ex 1:1/a/]"));
+        QCOMPARE(xref()->selectedRow(), 0);
+
+        xref()->close();
+        m_w->restart();
+        QVERIFY(!xref()->isVisible());
+        QVERIFY(!action("mnuShowXRef")->isChecked());
+        QCOMPARE(SettingsStore(m_w->store->path()).text("Options", "ShowXRef", QString()), QStringLiteral("False"));
+    }
+
+    void hiddenWhileTheMainWindowIsMinimized()
+    {
+        m_w->start();
+        QVERIFY(xref()->isVisible());
+        m_w->window->showMinimized();
+        QTRY_VERIFY(m_w->window->isMinimized());
+        QTRY_VERIFY(!xref()->isVisible());
+        m_w->window->showNormal();
+        QTRY_VERIFY(xref()->isVisible());
+
+        action("mnuShowXRef")->trigger();
+        m_w->window->showMinimized();
+        QTRY_VERIFY(m_w->window->isMinimized());
+        m_w->window->showNormal();
+        QTRY_VERIFY(!m_w->window->isMinimized());
+        QCoreApplication::processEvents();
+        QVERIFY(!xref()->isVisible());
+    }
+
+    void placeAtStartAndExit()
+    {
+        {
+            SettingsStore store(m_w->config.filePath(QStringLiteral("Quillmere.ini")));
+            store.setText("Options", "XRefLeft", "3000");
+            store.setText("Options", "XRefTop", "-15");
+            store.sync();
+        }
+        m_w->start();
+        QCOMPARE(xref()->pos(), QPoint(Twips::toPixelsX(xref(), 3000), 0));
+        xref()->move(Twips::toPixelsX(xref(), 1500), Twips::toPixelsY(xref(), 750));
+        m_w->restart();
+        SettingsStore stored(m_w->store->path());
+        QCOMPARE(stored.text("Options", "XRefLeft", QString()), QStringLiteral("1500"));
+        QCOMPARE(stored.text("Options", "XRefTop", QString()), QStringLiteral("750"));
+        QCOMPARE(xref()->pos(), QPoint(Twips::toPixelsX(xref(), 1500), Twips::toPixelsY(xref(), 750)));
+    }
+};
+
+QTEST_MAIN(TestFrmXRef)
+#include "tst_frmxref.moc"

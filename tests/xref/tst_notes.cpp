@@ -1,0 +1,241 @@
+#include "ReadingWindow.h"
+#include "store/Book.h"
+#include "store/BookFiles.h"
+#include "ui/SmartNetButton.h"
+#include "xref/FrmNote.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace {
+
+QByteArray bytes(const char *text)
+{
+    QString v = QString::fromUtf8(text);
+    v.replace(QLatin1Char('|'), kSeparator);
+    return encodeWindows1252(v);
+}
+
+} // namespace
+
+// The note icons and the note window, driven as the reader would.
+class TestNotes : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ReadingWindow> m_w;
+
+    SmartNetButton *icon(int index)
+    {
+        for (SmartNetButton *b : m_w->window->findChildren<SmartNetButton *>(QStringLiteral("smtNotes"))) {
+            if (b->index() == index)
+                return b;
+        }
+        qFatal("no note icon %d", index);
+    }
+
+    // 0 or 1 for the one icon shown; -1 when not exactly one is.
+    int shownIcon()
+    {
+        const bool plain = icon(0)->isVisible();
+        const bool annotated = icon(1)->isVisible();
+        if (plain == annotated)
+            return -1;
+        return annotated ? 1 : 0;
+    }
+
+    // What the reader sees of the note tool tip.
+    QString toolTipShown()
+    {
+        QTextDocument document;
+        document.setHtml(icon(1)->toolTip());
+        return document.toPlainText();
+    }
+
+    // Clicks the shown icon; `edit` runs in the open note window, which is
+    // then closed by its close box. Gives back the title the window showed.
+    QString editNote(const std::function<void(QPlainTextEdit *)> &edit)
+    {
+        QString title;
+        const WhenModalOpens<frmNote> when([&](frmNote *note) {
+            title = note->findChild<QLabel *>(QStringLiteral("lblTitle"))->text();
+            QCOMPARE(note->windowTitle(), QStringLiteral("Note"));
+            edit(note->findChild<QPlainTextEdit *>(QStringLiteral("txtNote")));
+            note->close();
+        });
+        QTest::mouseClick(icon(shownIcon()), Qt::LeftButton);
+        if (!when.answered())
+            QTest::qFail("the note window did not open", __FILE__, __LINE__);
+        return title;
+    }
+
+    static void type(QPlainTextEdit *box, const QStringList &lines)
+    {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClicks(box, lines[i]);
+        }
+    }
+
+private Q_SLOTS:
+    void init() { m_w = std::make_unique<ReadingWindow>(); }
+    void cleanup() { m_w.reset(); }
+
+    void iconFollowsTheChapterAndShowsTheNoteLiterally()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.not"), bytes(" 2 \r\n<b>bold?</b>|<img src=x>\r\n"));
+        m_w->start();
+        QCOMPARE(shownIcon(), 0);
+        m_w->window->ShowVerse(1, 2, 5);
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(toolTipShown(), QStringLiteral("<b>bold?</b>\n<img src=x>"));
+        m_w->window->ShowVerse(2, 1, 1);
+        QCOMPARE(shownIcon(), 0);
+        m_w->window->ShowVerse(1, 2, 1);
+        QCOMPARE(shownIcon(), 1);
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void iconColours()
+    {
+        m_w->start();
+        QCOMPARE(icon(0)->backcolor(), QColor(243, 243, 218));
+        QCOMPARE(icon(0)->backcolorpush(), QColor(230, 237, 143));
+        QCOMPARE(icon(0)->backcolorpop(), QColor(243, 243, 218));
+        QCOMPARE(icon(1)->backcolor(), QColor(230, 235, 1));
+        QCOMPARE(icon(1)->backcolorpush(), QColor(230, 237, 143));
+        QCOMPARE(icon(1)->backcolorpop(), QColor(230, 237, 143));
+        for (int i : {0, 1}) {
+            QCOMPARE(icon(i)->shadowcolor(), QColor(192, 139, 73));
+            QVERIFY(!icon(i)->picture().isNull());
+            QCOMPARE(icon(i)->geometry(), icon(0)->geometry());
+        }
+        QVERIFY(icon(0)->toolTip().isEmpty());
+    }
+
+    void aTwoLineNoteComesBackAfterARestart()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(1, 3, 1);
+        const QString title = editNote([](QPlainTextEdit *box) {
+            QVERIFY(box->toPlainText().isEmpty());
+            type(box, {QStringLiteral("first line"), QStringLiteral("<i>second</i>")});
+        });
+        QCOMPARE(title, QStringLiteral("Annotating Genesis"));
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(toolTipShown(), QStringLiteral("first line\n<i>second</i>"));
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 3 \r\nfirst line|<i>second</i>\r\n"));
+
+        m_w->restart();
+        QCOMPARE(shownIcon(), 1); // the last location was Gn 3
+        editNote(
+            [](QPlainTextEdit *box) { QCOMPARE(box->toPlainText(), QStringLiteral("first line\n<i>second</i>")); });
+        QCOMPARE(
+            m_w->window->catalogue().book(1).chapters().Item(3).Note(), QStringLiteral("first line\r\n<i>second</i>"));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void closingWithoutTypingWritesTheFileAnyway()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(2, 2, 1);
+        editNote([](QPlainTextEdit *) {});
+        QCOMPARE(shownIcon(), 0);
+        QVERIFY(QFile::exists(m_w->data->filePath(QStringLiteral("Ex.not"))));
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.not")), QByteArray());
+    }
+
+    void emptyingANoteLeavesItsChapterOut()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\nkeep\r\n 2 \r\ngo away\r\n"));
+        m_w->start();
+        m_w->window->ShowVerse(1, 2, 1);
+        QCOMPARE(shownIcon(), 1);
+        editNote([](QPlainTextEdit *box) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+        });
+        QCOMPARE(shownIcon(), 0);
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkeep\r\n"));
+    }
+
+    void aSingleLineBreakIsANote()
+    {
+        m_w->start();
+        editNote([](QPlainTextEdit *box) { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\n|\r\n"));
+        m_w->restart();
+        QCOMPARE(shownIcon(), 1);
+    }
+
+    void psalmsAreAnnotatingPsalmi()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(21, 22, 1);
+        QCOMPARE(editNote([](QPlainTextEdit *) {}), QStringLiteral("Annotating Psalmi"));
+        m_w->window->ShowVerse(21, 1, 1);
+        QCOMPARE(editNote([](QPlainTextEdit *) {}), QStringLiteral("Annotating Psalmi"));
+    }
+
+    void whatTheNoteFileCannotHoldIsLeftOutWhereItIsTyped()
+    {
+        m_w->start();
+        editNote([this](QPlainTextEdit *box) {
+            QTest::keyClick(box, Qt::Key_A);
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
+            QTest::keyClick(box, Qt::Key_B);
+            QTRY_COMPARE(m_w->dialogs.shown.size(), 1);
+            QVERIFY(m_w->dialogs.shown[0].text.contains(QStringLiteral("\"\u00fe\"")));
+            // As a paste: the capital thorn is a letter of the code page, lambda is not.
+            box->insertPlainText(QStringLiteral("\u00fe\u03bb\u00de"));
+            QTRY_COMPARE(m_w->dialogs.shown.size(), 2);
+            QVERIFY(m_w->dialogs.shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
+        });
+        QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("ab\u00de"));
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nab\u00de\r\n"));
+    }
+
+    void aNoteThatCannotBeWrittenIsReportedOnceAndKept()
+    {
+        m_w->start();
+        UnwritableDirectory blocked(m_w->data->path());
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("kept")); });
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
+        editNote([](QPlainTextEdit *box) {
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, QStringLiteral(" too"));
+        });
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("kept too"));
+
+        // Writable again: the exit writes what was kept.
+        blocked.release();
+        m_w->window->close();
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkept too\r\n"));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+    }
+
+    void aNoteFileThatCouldNotBeReadIsLeftAlone()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.not/inside"), "x");
+        m_w->start();
+        QCOMPARE(m_w->dialogs.shown.size(), 1); // told when the book was read
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("new")); });
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
+        m_w->window->close();
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not/inside")), QByteArray("x"));
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestNotes)
+#include "tst_notes.moc"
