@@ -2,6 +2,7 @@
 
 #include "reader/FrmMain.h"
 #include "ui/DesignFont.h"
+#include "ui/Dialogs.h"
 #include "ui/FontChooser.h"
 #include "ui/Twips.h"
 
@@ -250,6 +251,7 @@ QWidget *frmOptions::createMiscellaneousPage()
     m_chkShowBM = newCheckBox("chkShowBM", tr("Show &bookmarks"));
     m_chkShowXRef = newCheckBox("chkShowXRef", tr("Show &cross references"));
     QPushButton *cmdDelXRef = newButton("cmdDelXRef", tr("&Delete all cross references"), tools);
+    connect(cmdDelXRef, &QPushButton::clicked, this, &frmOptions::cmdDelXRef_Click);
     auto *toolsGrid = new QGridLayout(tools);
     toolsGrid->addWidget(m_chkShowBM, 0, 0);
     toolsGrid->addWidget(m_chkShowXRef, 0, 1);
@@ -379,6 +381,15 @@ void frmOptions::cmdClearHist_Click()
 {
     if (m_owner)
         m_owner->clearHistory();
+}
+
+void frmOptions::cmdDelXRef_Click()
+{
+    if (!m_owner)
+        return;
+    if (Dialogs::askYesNo(
+            this, QStringLiteral("Quillmere"), tr("Are you sure you want to delete all cross references?"), false))
+        m_owner->DeleteRefs();
 }
 
 void frmOptions::cmdApply_Click()

@@ -59,6 +59,7 @@ private:
     void optStyle_Click(int style);
     void cmdChangeFont_Click();
     void cmdClearHist_Click();
+    void cmdDelXRef_Click();
     void cmdApply_Click();
     void cmdOK_Click();
     void apply();

@@ -5,6 +5,8 @@
 #include "options/FrmOptions.h"
 #include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
+#include "store/BookFiles.h"
+#include "xref/FrmXRef.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +120,8 @@ private:
     {
         if (name == QLatin1String("frmBookmarks"))
             return &m_windows->bookmarks();
+        if (name == QLatin1String("frmXRef"))
+            return m_window->findChild<frmXRef *>();
         qFatal("no tool window %s", qPrintable(name));
     }
 
@@ -690,6 +694,46 @@ private Q_SLOTS:
         QTRY_VERIFY(tool->isVisible());
     }
 
+    // The question, No the default; Yes deletes at once and Cancel does not
+    // bring them back.
+    void deleteAllCrossReferences_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+
+    void deleteAllCrossReferences()
+    {
+        QFETCH(bool, yes);
+        m_data->writeFile(QStringLiteral("Ex.ref"),
+            encodeWindows1252(QStringLiteral(" 1 \r\nGn 1:1") + kSeparator + QStringLiteral("first") + kSeparator
+                + QStringLiteral("\r\n")));
+        start();
+        m_window->ShowVerse(2, 1, 5);
+        auto *xref = m_window->findChild<frmXRef *>();
+        QVERIFY(xref);
+        QCOMPARE(xref->rows().size(), 1);
+
+        open();
+        m_dialogs->queueAnswer(yes);
+        click("cmdDelXRef");
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        const DialogRecorder::Shown &asked = m_dialogs->shown[0];
+        QVERIFY(asked.yesNo);
+        QVERIFY(!asked.yesIsDefault);
+        QCOMPARE(asked.title, QStringLiteral("Quillmere"));
+        QCOMPARE(asked.text, QStringLiteral("Are you sure you want to delete all cross references?"));
+        QCOMPARE(xref->rows().isEmpty(), yes);
+        QCOMPARE(QFile::exists(m_data->filePath(QStringLiteral("Ex.ref"))), !yes);
+        QVERIFY(!applyEnabled());
+
+        click("cmdCancel");
+        QCOMPARE(xref->rows().isEmpty(), yes);
+        m_window->close();
+        QCOMPARE(QFile::exists(m_data->filePath(QStringLiteral("Ex.ref"))), !yes);
+    }
+
     void applyingSetsTheMenuCheckMarks()
     {
         start();
@@ -714,8 +758,8 @@ private Q_SLOTS:
             names << a->objectName();
         // The designed items, with the typed passage jump after them.
         QCOMPARE(names,
-            (QStringList {"mnuShowBM", "mnuSepOpt", "mnuHistorySave", "mnuHistoryClear", "mnuSep1", "mnuOptions",
-                "mnuSepGoTo", "mnuGoTo"}));
+            (QStringList {"mnuShowBM", "mnuShowXRef", "mnuSepOpt", "mnuHistorySave", "mnuHistoryClear", "mnuSep1",
+                "mnuOptions", "mnuSepGoTo", "mnuGoTo"}));
         QVERIFY(action("mnuSepOpt")->isSeparator());
         QVERIFY(action("mnuSep1")->isSeparator());
         QCOMPARE(action("mnuOptions")->text(), QStringLiteral("&Options..."));
