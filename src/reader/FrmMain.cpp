@@ -7,6 +7,7 @@
 #include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
+#include "options/FrmOptions.h"
 #include "reader/FrmGoTo.h"
 #include "reader/LongLines.h"
 #include "reader/MainLayout.h"
@@ -213,6 +214,10 @@ void frmMain::createMenus()
     QAction *clear = opt->addAction(tr("&Clear history now"));
     clear->setObjectName(QStringLiteral("mnuHistoryClear"));
     connect(clear, &QAction::triggered, this, &frmMain::mnuHistoryClear_Click);
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    QAction *options = opt->addAction(tr("&Options..."));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    connect(options, &QAction::triggered, this, &frmMain::mnuOptions_Click);
 
     // The typed passage jump comes after the menu's designed items.
     QAction *goToSeparator = opt->addSeparator();
@@ -277,7 +282,6 @@ void frmMain::placeToolWindows()
     m_toolWindowsPlaced = true;
 }
 
-// Hidden while the reading window is minimized, else as the options say.
 void frmMain::showToolWindows()
 {
     if (m_exited)
@@ -795,7 +799,18 @@ void frmMain::mnuHistorySave_Click()
 
 void frmMain::mnuHistoryClear_Click()
 {
+    clearHistory();
+}
+
+void frmMain::clearHistory()
+{
     m_lstHistory->clear();
+}
+
+void frmMain::mnuOptions_Click()
+{
+    if (m_tools.options)
+        m_tools.options->showModal();
 }
 
 void frmMain::mnuGoTo_Click()
@@ -908,4 +923,6 @@ void frmMain::exitSequence()
         m_tools.bookmarks->unload();
     if (m_tools.lookup)
         m_tools.lookup->close();
+    if (m_tools.options)
+        m_tools.options->close();
 }
