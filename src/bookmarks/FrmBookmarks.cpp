@@ -551,5 +551,8 @@ void frmBookmarks::addDropped(BookmarkNode *onto, const DroppedPassage &passage)
     select(added);
     RefreshNodeImages();
     scrollIntoView(added);
+    // The drag came from another window: the name is typed here.
+    activateWindow();
+    m_tvBM->setFocus();
     m_tvBM->edit(m_model->indexOf(added));
 }

@@ -7,6 +7,7 @@
 #include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
+#include "options/FrmOptions.h"
 #include "reader/FrmGoTo.h"
 #include "reader/LongLines.h"
 #include "reader/MainLayout.h"
@@ -221,6 +222,10 @@ void frmMain::createMenus()
     QAction *clear = opt->addAction(tr("&Clear history now"));
     clear->setObjectName(QStringLiteral("mnuHistoryClear"));
     connect(clear, &QAction::triggered, this, &frmMain::mnuHistoryClear_Click);
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    QAction *options = opt->addAction(tr("&Options..."));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    connect(options, &QAction::triggered, this, &frmMain::mnuOptions_Click);
 
     // The typed passage jump comes after the menu's designed items.
     QAction *goToSeparator = opt->addSeparator();
@@ -333,7 +338,6 @@ void frmMain::placeToolWindows()
     m_toolWindowsPlaced = true;
 }
 
-// Hidden while the reading window is minimized, else as the options say.
 void frmMain::showToolWindows()
 {
     if (m_exited)
@@ -699,11 +703,12 @@ void frmMain::displayPassage()
 
 void frmMain::setPaneText(QPlainTextEdit *pane, const QString &text)
 {
+    // Marks left over a replaced text make the next marking measure the old
+    // selection again, so they go first, while the old text is still laid
+    // out in its own wrap mode; the display marks the new text afterwards.
+    pane->setExtraSelections({});
     pane->setWordWrapMode(
         needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Marks left over a replaced text make the next marking measure the whole
-    // old selection again; the display marks the new text afterwards.
-    pane->setExtraSelections({});
     pane->setPlainText(text);
 }
 
@@ -851,7 +856,18 @@ void frmMain::mnuHistorySave_Click()
 
 void frmMain::mnuHistoryClear_Click()
 {
+    clearHistory();
+}
+
+void frmMain::clearHistory()
+{
     m_lstHistory->clear();
+}
+
+void frmMain::mnuOptions_Click()
+{
+    if (m_tools.options)
+        m_tools.options->showModal();
 }
 
 void frmMain::mnuGoTo_Click()
@@ -964,4 +980,6 @@ void frmMain::exitSequence()
         m_tools.bookmarks->unload();
     if (m_tools.lookup)
         m_tools.lookup->close();
+    if (m_tools.options)
+        m_tools.options->close();
 }

@@ -22,6 +22,7 @@ class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
 class frmLookup;
+class frmOptions;
 class frmGoTo;
 class SmartNetButton;
 class frmNote;
@@ -41,6 +42,7 @@ public:
     {
         frmBookmarks *bookmarks = nullptr;
         frmLookup *lookup = nullptr;
+        frmOptions *options = nullptr;
     };
 
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
@@ -61,6 +63,13 @@ public:
 
     // Applies the current options and shows the selected passage again.
     void UpdateOpts();
+
+    // Empties the history list.
+    void clearHistory();
+
+    // Shows or hides each tool window as its option says; all are hidden
+    // while the reading window is minimized.
+    void showToolWindows();
 
     // Shows the plain or the annotated note icon for the current chapter.
     void UpdateNoteIcon();
@@ -116,7 +125,6 @@ private:
     void setDefaultButton(QPushButton *button);
     void restorePlaces();
     void placeToolWindows();
-    void showToolWindows();
     void mnuShowBM_Click();
     void bookmarksClosedByUser();
     int menuBarHeight() const;
@@ -129,6 +137,7 @@ private:
     void cmdForward_Click();
     void mnuHistorySave_Click();
     void mnuHistoryClear_Click();
+    void mnuOptions_Click();
     void mnuGoTo_Click();
     void fileUpd_Click();
     void showHelp(int page);

@@ -10,6 +10,7 @@ void ProgramWindows::load()
 {
     m_bookmarks.load();
     m_bookmarks.setOwner(&m_main);
-    m_main.setToolWindows({&m_bookmarks, &m_lookup});
+    m_options.setOwner(&m_main);
+    m_main.setToolWindows({&m_bookmarks, &m_lookup, &m_options});
     m_main.load();
 }

@@ -2,14 +2,16 @@
 
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
+#include "options/FrmOptions.h"
 #include "reader/FrmMain.h"
 
 class SettingsStore;
 
 // The windows of one run, made in the order the start needs them: the
-// bookmarks window, whose load reads the bookmark file, comes before the
-// reading window, whose load runs the start sequence. They are closed by the
-// reading window's exit sequence and destroyed in reverse order.
+// options dialog, which centres itself on the screen, and the bookmarks
+// window, whose load reads the bookmark file, come before the reading window,
+// whose load runs the start sequence. They are closed by the reading
+// window's exit sequence and destroyed in reverse order.
 class ProgramWindows
 {
 public:
@@ -20,8 +22,10 @@ public:
     frmMain &main() { return m_main; }
     frmBookmarks &bookmarks() { return m_bookmarks; }
     frmLookup &lookup() { return m_lookup; }
+    frmOptions &options() { return m_options; }
 
 private:
+    frmOptions m_options;
     frmBookmarks m_bookmarks;
     frmLookup m_lookup;
     frmMain m_main;

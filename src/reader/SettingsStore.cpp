@@ -108,10 +108,10 @@ bool parseSettingsBoolean(const QString &text, bool *value)
     return false;
 }
 
-bool parseSettingsNumber(const QString &text, int *value)
+bool parseLeadingNumber(const QString &text, double *value)
 {
-    // The leading number: spaces skipped, an optional sign, digits and an
-    // optional fraction; whatever follows is ignored.
+    // Spaces skipped, an optional sign, digits and an optional fraction;
+    // whatever follows is ignored.
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' '))
         ++i;
@@ -128,7 +128,15 @@ bool parseSettingsNumber(const QString &text, int *value)
     }
     if (i == digitsStart || (i == digitsStart + 1 && text[digitsStart] == QLatin1Char('.')))
         return false;
-    const double parsed = text.mid(start, i - start).toDouble();
+    *value = text.mid(start, i - start).toDouble();
+    return true;
+}
+
+bool parseSettingsNumber(const QString &text, int *value)
+{
+    double parsed = 0;
+    if (!parseLeadingNumber(text, &parsed))
+        return false;
     const double limit = std::numeric_limits<int>::max();
     *value = static_cast<int>(std::lround(std::clamp(parsed, -limit, limit)));
     return true;

@@ -61,4 +61,6 @@ private:
 // Value parsing shared with the command line: the settings' text forms.
 bool parseSettingsBoolean(const QString &text, bool *value);
 bool parseSettingsNumber(const QString &text, int *value);
+// The value of the leading number of the text; false when it has none.
+bool parseLeadingNumber(const QString &text, double *value);
 QString settingsBooleanText(bool value);

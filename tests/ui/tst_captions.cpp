@@ -4,6 +4,7 @@
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
+#include "options/FrmOptions.h"
 #include "reader/FrmGoTo.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
@@ -181,6 +182,24 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(lookup.font()).family(), QStringLiteral("Tahoma"));
         const QStringList clipped = captions::clippedCaptions(&lookup);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
+    }
+
+    void optionsDialogCaptionsFit()
+    {
+        QVERIFY(DesignFont::ensureTahoma());
+        frmMain &w = start();
+        frmOptions options;
+        options.setOwner(&w);
+        options.show();
+        QCOMPARE(QFontInfo(options.font()).family(), QStringLiteral("Tahoma"));
+        auto *tabs = options.findChild<QTabWidget *>(QStringLiteral("tabOpts"));
+        QVERIFY(tabs);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            const QStringList clipped = captions::clippedCaptions(&options);
+            QVERIFY2(clipped.isEmpty(),
+                qPrintable(tabs->tabText(tab) + QStringLiteral(": ") + clipped.join(QStringLiteral("; "))));
+        }
     }
 
     // The design font is the window's; the panes keep the reader's own.

@@ -1,0 +1,90 @@
+#include "options/OptionControls.h"
+
+#include "reader/Options.h"
+#include "reader/SettingsStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace OptionValues {
+
+namespace {
+
+bool isStyle(int style)
+{
+    return style >= LatinStyles::kMissals && style <= LatinStyles::kOwnRules;
+}
+
+// Rounds to the nearest whole number, a half to the even neighbour.
+double roundHalfToEven(double value)
+{
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction < 0.5)
+        return below;
+    if (fraction > 0.5)
+        return below + 1;
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+} // namespace
+
+OptionControls fill(const Options &options)
+{
+    OptionControls c;
+    c.fontName = options.FontName;
+    c.fontSize = QString::number(options.FontSize);
+    c.verseCts = options.Paragraphs;
+    c.poetry = options.Poetry;
+    c.style = isStyle(options.Style) ? options.Style : 0;
+    c.distinctions = {options.IJ, options.UV, options.AE, options.Spelling};
+    c.saveHistory = options.SaveHistory;
+    c.saveLoc = options.SaveLoc;
+    c.showBM = options.ShowBM;
+    c.showXRef = options.ShowXRef;
+    return c;
+}
+
+void apply(const OptionControls &controls, Options &options)
+{
+    options.FontName = controls.fontName;
+    options.FontSize = fontSizeFromText(controls.fontSize);
+    options.Paragraphs = controls.verseCts;
+    options.Poetry = controls.poetry;
+    if (isStyle(controls.style))
+        options.Style = controls.style;
+    options.IJ = controls.distinctions.IJ;
+    options.UV = controls.distinctions.UV;
+    options.AE = controls.distinctions.AE;
+    options.Spelling = controls.distinctions.Spelling;
+    options.SaveHistory = controls.saveHistory;
+    options.ShowBM = controls.showBM;
+    options.ShowXRef = controls.showXRef;
+    options.SaveLoc = controls.saveLoc;
+}
+
+double fontSizeValue(const QString &text)
+{
+    double value = 0;
+    return parseLeadingNumber(text, &value) ? value : 0;
+}
+
+int fontSizeFromText(const QString &text)
+{
+    const double value = fontSizeValue(text);
+    const double limit = std::numeric_limits<int>::max();
+    return static_cast<int>(roundHalfToEven(std::clamp(value, -limit, limit)));
+}
+
+QString fontSizeText(double points)
+{
+    return QString::number(points);
+}
+
+double limitFontSize(double points)
+{
+    return std::clamp(points, kMinFontSize, kMaxFontSize);
+}
+
+} // namespace OptionValues

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The standard font dialog behind a seam, as Dialogs does for message boxes,
+// so a test can answer it without a human.
+namespace FontChooser {
+
+struct Font
+{
+    QString family;
+    double pointSize = 0;
+};
+
+// Runs the font dialog offering scalable fonts only, preset to the given
+// font. Empty when the reader cancels.
+std::optional<Font> choose(QWidget *parent, const QString &title, const Font &preset);
+
+// Answers the font dialog instead of showing it.
+class Responder
+{
+public:
+    virtual ~Responder() = default;
+    virtual std::optional<Font> choose(const QString &title, const Font &preset) = 0;
+};
+
+// nullptr restores the real dialog. The responder is not owned.
+void setResponder(Responder *responder);
+
+} // namespace FontChooser
