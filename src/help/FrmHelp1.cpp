@@ -154,6 +154,9 @@ QWidget *frmHelp1::createQuestionPage(int tab)
 {
     // The longer pages scroll rather than cut their last answers off.
     auto *scroll = new QScrollArea;
+    // It takes the focus to scroll by keys: a screen reader names it after its tab.
+    scroll->setAccessibleName(
+        QString(helpText(helpQuestionTabs()[tab].title)).replace(QStringLiteral("&&"), QStringLiteral("&")));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *page = new QWidget;

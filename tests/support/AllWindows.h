@@ -44,15 +44,15 @@ public:
             {QStringLiteral("frmGoTo"), m_windows->main().findChild<frmGoTo *>(QStringLiteral("frmGoTo"))},
             {QStringLiteral("frmHelp1"), m_help.get()},
             {QStringLiteral("frmXRef"), m_windows->main().findChild<frmXRef *>(QStringLiteral("frmXRef"))},
-            {QStringLiteral("frmNote"), m_note.get()}};
+            {QStringLiteral("frmNote"), m_note.get()}, {QStringLiteral("frmOptions"), &m_windows->options()}};
         return windows.value(name);
     }
 
     static QStringList names()
     {
         return {QStringLiteral("frmMain"), QStringLiteral("frmBookmarks"), QStringLiteral("frmLookup"),
-            QStringLiteral("frmGoTo"), QStringLiteral("frmHelp1"), QStringLiteral("frmXRef"),
-            QStringLiteral("frmNote")};
+            QStringLiteral("frmGoTo"), QStringLiteral("frmHelp1"), QStringLiteral("frmXRef"), QStringLiteral("frmNote"),
+            QStringLiteral("frmOptions")};
     }
 
     ProgramWindows &program() { return *m_windows; }

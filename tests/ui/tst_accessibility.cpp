@@ -17,8 +17,10 @@ class TestAccessibility : public QObject
 {
     Q_OBJECT
 
-    // Controls the reader reaches with the keyboard; a control's own parts
-    // (a tab widget's tab bar, a view's scroll bars) are the control.
+    // Controls the reader reaches with the keyboard. The parts of one
+    // control are that control: a view's editors and scroll bars, a
+    // combo box's or spin box's own box, the tab bar a tab widget passes
+    // its focus to. A tab widget's pages hold controls of their own.
     static QList<QWidget *> controlsOf(QWidget *window)
     {
         QList<QWidget *> controls;
@@ -26,9 +28,13 @@ class TestAccessibility : public QObject
         for (QWidget *widget : widgets) {
             if (!(widget->focusPolicy() & Qt::TabFocus) || widget->window() != window) // dialogs owned by it too
                 continue;
+            if (widget->parentWidget() && widget->parentWidget()->focusProxy() == widget)
+                continue;
             bool part = false;
-            for (QWidget *up = widget->parentWidget(); up && up != window && !part; up = up->parentWidget())
-                part = controls.contains(up) || qobject_cast<QAbstractItemView *>(up);
+            for (QWidget *up = widget->parentWidget(); up && up != window && !part; up = up->parentWidget()) {
+                part = qobject_cast<QAbstractItemView *>(up) || qobject_cast<QComboBox *>(up)
+                    || qobject_cast<QAbstractSpinBox *>(up);
+            }
             if (!part)
                 controls << widget;
         }
@@ -151,6 +157,10 @@ private Q_SLOTS:
                               << "txtNote";
         QTest::newRow("note icon") << "frmMain"
                                    << "smtNotes";
+        QTest::newRow("option pages") << "frmOptions"
+                                      << "tabOpts";
+        QTest::newRow("option box") << "frmOptions"
+                                    << "chkIJ";
     }
 
     void sweepFindsTheMainControls()
