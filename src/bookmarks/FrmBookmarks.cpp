@@ -9,7 +9,9 @@
 #include "reader/ReadingPlace.h"
 #include "store/BookFiles.h"
 #include "store/DelayedSave.h"
+#include "ui/Described.h"
 #include "ui/Dialogs.h"
+#include "ui/EntryKeys.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -95,6 +97,8 @@ void frmBookmarks::createControls()
     connect(m_tvBM, &BookmarkTreeView::popupWanted, this, &frmBookmarks::showPopup);
     connect(m_tvBM, &BookmarkTreeView::renameWanted, this, &frmBookmarks::mnuRename_Click);
     connect(m_tvBM, &BookmarkTreeView::dropWanted, this, &frmBookmarks::tvBM_DragDrop);
+    EntryKeys::install(m_tvBM,
+        {[this] { followFirstPassage(); }, [this](const QPoint &at) { showPopup(at); }, [this] { mnuDelete_Click(); }});
 
     auto *txtRef = new PassageBox(this);
     m_txtRef = txtRef;
@@ -104,12 +108,17 @@ void frmBookmarks::createControls()
     m_txtRef->setFont(bold);
     Twips::place(m_txtRef, 0, 3840, 2040, 345);
     txtRef->doubleClicked = [this] { FollowPassage(); };
+    // Enter follows the passage at the caret, as a double-click there does.
+    connect(m_txtRef, &QLineEdit::returnPressed, this, [this] {
+        if (!m_txtRef->text().trimmed().isEmpty())
+            FollowPassage();
+    });
     connect(m_txtRef, &QLineEdit::textChanged, this, &frmBookmarks::txtRef_Change);
     TypingGuard::guard(
         m_txtRef, [](const QString &text) { return unstorableCharacters(text, BookmarkField::Passages); },
         [this](const QStringList &refused) { reportUnstorable(BookmarkField::Passages, refused); });
 
-    m_cmdLookup = new QPushButton(QStringLiteral("..."), this);
+    m_cmdLookup = new QPushButton(tr("..."), this);
     m_cmdLookup->setObjectName(QStringLiteral("cmdLookup"));
     Twips::place(m_cmdLookup, 2070, 3945, 300, 270);
     connect(m_cmdLookup, &QPushButton::clicked, this, &frmBookmarks::AppendPassage);
@@ -122,6 +131,14 @@ void frmBookmarks::createControls()
     TypingGuard::guard(
         m_txtComment, [](const QString &text) { return unstorableCharacters(text, BookmarkField::Comment); },
         [this](const QStringList &refused) { reportUnstorable(BookmarkField::Comment, refused); });
+
+    describe(m_tvBM, tr("Bookmarks"),
+        tr("Your bookmarks. Enter goes to a bookmark's first passage, F2 renames it, Delete deletes it; the Menu key "
+           "or a right-click opens the menu."));
+    describe(m_txtRef, tr("Passages"),
+        tr("The bookmark's passages, separated by \" ; \". Enter or a double-click goes to the one at the caret."));
+    describe(m_cmdLookup, tr("Add a passage"), tr("Add a passage to the bookmark"));
+    describe(m_txtComment, tr("Comment"), tr("Your comment on the bookmark"));
 }
 
 void frmBookmarks::createPopup()
@@ -375,6 +392,15 @@ void frmBookmarks::FollowPassage()
     // The reading window finishes its update before the passage is highlighted.
     QApplication::processEvents();
     m_txtRef->setSelection(passage.highlightStart, passage.highlightLength);
+}
+
+void frmBookmarks::followFirstPassage()
+{
+    const BookmarkNode *node = selectedNode();
+    if (!node || bookmarkPassages(node->data).trimmed().isEmpty())
+        return;
+    m_txtRef->setCursorPosition(0);
+    FollowPassage();
 }
 
 // ---- editing the tree -----------------------------------------------------------

@@ -89,6 +89,8 @@ public:
     void mnuDelete_Click();
     void AppendPassage();
     void FollowPassage();
+    // Enter on a node: its first passage, as a double-click there would follow it.
+    void followFirstPassage();
     // A drop on the node at target (invalid: below the last node).
     void tvBM_DragDrop(const QModelIndex &target, const QMimeData *data, const QObject *source);
 

@@ -1,6 +1,7 @@
 #include "bookmarks/FrmLookup.h"
 
 #include "bookmarks/PassageList.h"
+#include "ui/Described.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -94,6 +95,11 @@ void frmLookup::createControls()
     };
     TypingGuard::guard(m_txtVerse, check, report);
     TypingGuard::guard(m_txtCommSL, check, report);
+
+    describe(m_cmbBook, tr("Book"), tr("The book of the reference"));
+    describe(m_cmbChapter, tr("Chapter"), tr("The chapter of the reference"));
+    describe(m_txtVerse, tr("Verse"), tr("The verse, or verses such as 5-7"));
+    describe(m_txtCommSL, tr("Comment"), tr("A comment on the reference"));
 }
 
 void frmLookup::setTypingRules(TypingGuard::Check check, TypingGuard::Report report)

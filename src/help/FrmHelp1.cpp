@@ -49,6 +49,7 @@ frmHelp1::frmHelp1(int pageToOpen, const QString &dataDir, QWidget *parent)
     m_tabTabs = new QTabWidget(this);
     m_tabTabs->setObjectName(QStringLiteral("tabTabs"));
     Twips::place(m_tabTabs, 120, 120, 6495, 6255);
+    m_tabTabs->setAccessibleName(tr("Help topics"));
     m_tabTabs->addTab(createAboutPage(), tr("About"));
     const QList<HelpQuestionTab> &tabs = helpQuestionTabs();
     for (int i = 0; i < tabs.size(); ++i)
@@ -153,6 +154,9 @@ QWidget *frmHelp1::createQuestionPage(int tab)
 {
     // The longer pages scroll rather than cut their last answers off.
     auto *scroll = new QScrollArea;
+    // It takes the focus to scroll by keys: a screen reader names it after its tab.
+    scroll->setAccessibleName(
+        QString(helpText(helpQuestionTabs()[tab].title)).replace(QStringLiteral("&&"), QStringLiteral("&")));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *page = new QWidget;

@@ -1,5 +1,6 @@
 #include "lists/ReferenceList.h"
 
+#include "ui/EntryKeys.h"
 #include "ui/PlainText.h"
 
 #include <QDrag>
@@ -55,6 +56,15 @@ ReferenceList::ReferenceList(const Names &names, QWidget *parent)
     QAction *go = m_popup->addAction(tr("Go to this reference"));
     go->setObjectName(names.goAction);
     connect(go, &QAction::triggered, this, &ReferenceList::goToSelected);
+
+    // Enter here follows the entry rather than pressing the window's default button.
+    EntryKeys::install(this,
+        {[this] { goToSelected(); },
+            [this](const QPoint &at) {
+                if (!selectedEntry().isEmpty())
+                    m_popup->popup(at);
+            },
+            {}});
 }
 
 QString ReferenceList::selectedEntry() const
@@ -122,10 +132,10 @@ bool ReferenceList::viewportEvent(QEvent *event)
     const auto *help = static_cast<QHelpEvent *>(event);
     const QListWidgetItem *entry = itemAt(help->pos());
     const QString tip = entry ? m_entryToolTip(entry->text()) : QString();
+    // Without a tip of its own the entry shows the list's.
     if (tip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), visualItemRect(entry));
+        return QListWidget::viewportEvent(event);
+    QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), visualItemRect(entry));
     return true;
 }
 

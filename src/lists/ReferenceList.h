@@ -9,9 +9,10 @@ class QMimeData;
 class QTimer;
 
 // A list of single-verse references (the history and the search results).
-// A double-click or the popup's "Go to this reference" asks to go to the
-// selected entry; holding the left button on it for 250 ms, or moving with
-// the button held, drags the list.
+// A double-click, Enter or the popup's "Go to this reference" asks to go to
+// the selected entry; the popup opens on a right-click or from the keyboard
+// (Menu key, Shift+F10); holding the left button on an entry for 250 ms, or
+// moving with the button held, drags the list.
 class ReferenceList : public QListWidget
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     QMenu *popupMenu() const { return m_popup; }
 
     // An entry's tool tip, asked for only when it is about to show, as plain
-    // text; none when it gives an empty text.
+    // text; the list's own tool tip when it gives an empty text.
     using EntryToolTip = std::function<QString(const QString &entry)>;
     void setEntryToolTip(EntryToolTip tip) { m_entryToolTip = std::move(tip); }
 

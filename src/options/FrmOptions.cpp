@@ -101,6 +101,7 @@ void frmOptions::createControls()
 {
     m_tabOpts = new QTabWidget(this);
     m_tabOpts->setObjectName(QStringLiteral("tabOpts"));
+    m_tabOpts->setAccessibleName(tr("Option pages"));
     m_tabOpts->addTab(createFormattingPage(), tr("Formatting"));
     m_tabOpts->addTab(createLatinStylePage(), tr("Latin style"));
     m_tabOpts->addTab(createMiscellaneousPage(), tr("Miscellaneous"));

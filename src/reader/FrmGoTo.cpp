@@ -2,6 +2,7 @@
 
 #include "store/BookNames.h"
 #include "store/TypedReference.h"
+#include "ui/Described.h"
 #include "ui/Dialogs.h"
 
 #include <QCompleter>
@@ -23,6 +24,7 @@ frmGoTo::frmGoTo(QWidget *parent)
     m_txtPassage->setObjectName(QStringLiteral("txtPassage"));
     m_txtPassage->setPlaceholderText(tr("John 3:16, Jo 3:16, Ioannes 3,16"));
     label->setBuddy(m_txtPassage);
+    describe(m_txtPassage, tr("Passage"), tr("A book's name or abbreviation, then chapter and verse"));
 
     m_completer = new QCompleter(typableBookNames(), this);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);

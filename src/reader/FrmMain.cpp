@@ -19,6 +19,7 @@
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
+#include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
@@ -39,10 +40,12 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -91,6 +94,8 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
     setFont(DesignFont::font(8.25));
     createControls();
     createMenus();
+    createShortcuts();
+    describeControls();
     // An installed update leaves the indexes older than the texts.
     connect(this, &frmMain::textsUpdated, this, &frmMain::checkIndexes);
 }
@@ -194,6 +199,9 @@ void frmMain::createMenus()
     file->addSeparator()->setObjectName(QStringLiteral("fileSep"));
     QAction *exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuFileExit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The program's exit, also from the tool windows.
+    exit->setShortcutContext(Qt::ApplicationShortcut);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *opt = menuBar()->addMenu(tr("&Options"));
@@ -240,6 +248,54 @@ void frmMain::createMenus()
     QAction *helpAbout = help->addAction(tr("&About Quillmere..."));
     helpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
     connect(helpAbout, &QAction::triggered, this, [this] { showHelp(frmHelp1::About); });
+}
+
+void frmMain::createShortcuts()
+{
+    // Keys without a menu item of their own: the designed menus stay as they are.
+    const auto addKey = [this](const char *name, const QKeySequence &keys, auto slot) {
+        auto *key = new QAction(this);
+        key->setObjectName(QLatin1String(name));
+        key->setShortcut(keys);
+        connect(key, &QAction::triggered, this, slot);
+        addAction(key);
+    };
+    addKey("actBack", QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_cmdBack->click(); });
+    addKey("actForward", QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_cmdForward->click(); });
+}
+
+void frmMain::describeControls()
+{
+    const auto keysOf = [this](const char *name) {
+        return findChild<QAction *>(QLatin1String(name))->shortcut().toString(QKeySequence::NativeText);
+    };
+    describe(m_cmbBook, tr("Book"), tr("The book to read; it opens at its first chapter"));
+    describe(m_cmbChapter, tr("Chapter"), tr("The chapter to read"));
+    describe(m_cmbVerse, tr("Verse"), tr("The verse to go to; it is added to the history"));
+    describe(m_txtLatin, tr("Latin text"), tr("The chapter in the Latin of the Vulgate"));
+    describe(m_txtEnglish, tr("English text"), tr("The chapter in the English of the Douay translation"));
+    describe(m_lstHistory, tr("History"),
+        tr("The passages read lately, newest first. Enter or a double-click goes to one; the Menu key or a "
+           "right-click opens its menu."));
+    describe(m_lstResults, tr("Search results"),
+        tr("The verses the search found. Enter or a double-click goes to one; the Menu key or a right-click opens "
+           "its menu."));
+    // The icons' tool tips are the note itself, or none while there is none.
+    // Tab reaches them and Space opens the note; a click leaves the focus where it was.
+    m_smtNotes[0]->setAccessibleName(tr("Write a note on this chapter"));
+    m_smtNotes[1]->setAccessibleName(tr("This chapter's note"));
+    for (SmartNetButton *icon : m_smtNotes)
+        icon->setFocusPolicy(Qt::TabFocus);
+    m_cmdGo->setToolTip(tr("Show the chosen verse and add it to the history"));
+    m_cmdBack->setToolTip(tr("The previous chapter (%1)").arg(keysOf("actBack")));
+    m_cmdForward->setToolTip(tr("The next chapter (%1)").arg(keysOf("actForward")));
+
+    // From the selectors to the panes, the lists and the search, as the eye reads the window.
+    QWidget *order[] = {m_cmbBook, m_cmbChapter, m_cmbVerse, m_cmdGo, m_cmdBack, m_cmdForward, m_txtLatin, m_txtEnglish,
+        m_smtNotes[0], m_smtNotes[1], m_lstHistory, m_fraSearch->txtSearch(), m_fraSearch->optLatin(),
+        m_fraSearch->optEnglish(), m_fraSearch->cmdSearch(), m_lstResults};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // ---- tool windows -------------------------------------------------------------
@@ -619,11 +675,12 @@ void frmMain::displayPassage()
     const clsBook &book = m_catalogue->book(b);
     const clsChapter &chapter = book.chapters().Item(c);
 
+    // The title is the Latin text's own heading, so it is not translated.
     if (book.Name() == QLatin1String("Psalmi"))
         m_lblTitle->setText(QStringLiteral("Psalmus %1").arg(c));
     else
         m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
-    setWindowTitle(QStringLiteral("%1 %2 - Quillmere").arg(book.Abbrev()).arg(c));
+    setWindowTitle(tr("%1 %2 - Quillmere").arg(book.Abbrev()).arg(c));
     UpdateNoteIcon();
     ShowRefs();
 

@@ -119,6 +119,8 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void createShortcuts();
+    void describeControls();
     void applyLayout();
     void setDefaultButton(QPushButton *button);
     void restorePlaces();

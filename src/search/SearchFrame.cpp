@@ -3,10 +3,12 @@
 #include "search/IndexState.h"
 #include "search/QueryRules.h"
 #include "search/ResultEntries.h"
+#include "ui/Described.h"
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,7 +25,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 SearchFrame::SearchFrame(const QString &dataDir, QListWidget *results, QWidget *parent)
-    : QGroupBox(QStringLiteral("Search"), parent)
+    : QGroupBox(tr("Search"), parent)
     , m_dataDir(dataDir)
     , m_lstResults(results)
     , m_run(dataDir)
@@ -55,19 +57,32 @@ void SearchFrame::createControls()
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
     Twips::place(m_txtSearch, 120, 360, 2655, 285);
 
-    m_optLatin = new QRadioButton(QStringLiteral("&Latin"), this);
+    m_optLatin = new QRadioButton(tr("&Latin"), this);
     m_optLatin->setObjectName(QStringLiteral("optLatin"));
     m_optLatin->setChecked(true);
     Twips::place(m_optLatin, 120, 840, 735, 255);
 
-    m_optEnglish = new QRadioButton(QStringLiteral("&English"), this);
+    m_optEnglish = new QRadioButton(tr("&English"), this);
     m_optEnglish->setObjectName(QStringLiteral("optEnglish"));
     Twips::place(m_optEnglish, 960, 840, 855, 255);
 
-    m_cmdSearch = new QPushButton(QStringLiteral("&Search"), this);
+    m_cmdSearch = new QPushButton(tr("&Search"), this);
     m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     m_cmdSearch->setEnabled(false);
     Twips::place(m_cmdSearch, 1920, 720, 855, 375);
+
+    // Ctrl+F from anywhere in the window puts the caret here, the words selected.
+    auto *actSearch = new QAction(this);
+    actSearch->setObjectName(QStringLiteral("actSearch"));
+    actSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(actSearch, &QAction::triggered, this, [this] { m_txtSearch->setFocus(Qt::ShortcutFocusReason); });
+    addAction(actSearch);
+
+    describe(m_txtSearch, tr("Search words"),
+        tr("The words to search for (%1)").arg(actSearch->shortcut().toString(QKeySequence::NativeText)));
+    m_optLatin->setToolTip(tr("Search the Latin text"));
+    m_optEnglish->setToolTip(tr("Search the English text"));
+    m_cmdSearch->setToolTip(tr("Search and list the verses found"));
 
     for (QWidget *control : {static_cast<QWidget *>(m_txtSearch), static_cast<QWidget *>(m_optLatin),
              static_cast<QWidget *>(m_optEnglish), static_cast<QWidget *>(m_cmdSearch)})
@@ -174,8 +189,8 @@ void SearchFrame::onRebuilt(bool ok, const QString &error)
     if (ok) {
         m_unusable.clear();
     } else {
-        Dialogs::message(window(), QStringLiteral("Search"),
-            tr("The search indexes could not be rebuilt.") + kCrLf + error, Dialogs::Icon::Warning);
+        Dialogs::message(window(), tr("Search"), tr("The search indexes could not be rebuilt.") + kCrLf + error,
+            Dialogs::Icon::Warning);
     }
     checkIndexes();
     txtSearch_Change();
@@ -207,8 +222,8 @@ void SearchFrame::cmdSearch_Click()
     // or holds a NUL is refused with the reason.
     const QString refused = queryBoundProblem(m_txtSearch->text());
     if (!refused.isEmpty()) {
-        Dialogs::message(window(), QStringLiteral("Search error"),
-            tr("This query cannot be searched: %1.").arg(refused), Dialogs::Icon::Warning);
+        Dialogs::message(window(), tr("Search error"), tr("This query cannot be searched: %1.").arg(refused),
+            Dialogs::Icon::Warning);
         return;
     }
     m_cmdSearch->setEnabled(false);
@@ -232,12 +247,12 @@ void SearchFrame::showOutcome(const SearchOutcome &outcome)
         list({});
         break;
     case SearchOutcome::Status::EngineError:
-        Dialogs::message(window(), QStringLiteral("Search error"),
-            QStringLiteral("There was a problem with your search.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
+        Dialogs::message(window(), tr("Search error"),
+            tr("There was a problem with your search.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
         break;
     case SearchOutcome::Status::Failed:
-        Dialogs::message(window(), QStringLiteral("Search error"),
-            QStringLiteral("The search could not be run.") + kCrLf + outcome.message, Dialogs::Icon::Warning);
+        Dialogs::message(window(), tr("Search error"), tr("The search could not be run.") + kCrLf + outcome.message,
+            Dialogs::Icon::Warning);
         if (outcome.indexUnusable) {
             // Offered at once: the message says to rebuild it.
             m_unusable.insert(languageName(m_searched));
@@ -254,10 +269,9 @@ bool SearchFrame::listingWanted(int hitCount)
 {
     if (hitCount <= kListWithoutAsking)
         return true;
-    return Dialogs::askYesNo(window(), QStringLiteral("Search results"),
-        QStringLiteral("Your search found %1 verses.").arg(hitCount) + kCrLf
-            + QStringLiteral("Do you want to list all these results?"),
-        false, Dialogs::Icon::None);
+    return Dialogs::askYesNo(window(), tr("Search results"),
+        tr("Your search found %1 verses.").arg(hitCount) + kCrLf + tr("Do you want to list all these results?"), false,
+        Dialogs::Icon::None);
 }
 
 void SearchFrame::list(const QStringList &items)
@@ -265,7 +279,7 @@ void SearchFrame::list(const QStringList &items)
     m_lstResults->setVisible(true);
     m_lstResults->clear();
     m_lstResults->addItems(items);
-    setTitle(QStringLiteral("Search (%1)").arg(m_lstResults->count()));
+    setTitle(tr("Search (%1)").arg(m_lstResults->count()));
     m_listedQuery = m_runQuery;
     m_listedLanguage = m_searched;
     // The caption keeps its designed form; the split is the frame's tool tip.

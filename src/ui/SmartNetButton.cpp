@@ -1,6 +1,8 @@
 #include "ui/SmartNetButton.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 SmartNetButton::SmartNetButton(int index, QWidget *parent)
     : QAbstractButton(parent)
@@ -72,6 +74,13 @@ void SmartNetButton::paintEvent(QPaintEvent *)
     } else {
         painter.drawLine(area.bottomLeft(), area.bottomRight());
         painter.drawLine(area.topRight(), area.bottomRight());
+    }
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = area.adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 
     if (m_picture.isNull())

@@ -1,5 +1,6 @@
 #include "xref/FrmNote.h"
 
+#include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
@@ -37,6 +38,7 @@ frmNote::frmNote(QWidget *owner)
     m_txtNote->setObjectName(QStringLiteral("txtNote"));
     m_txtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::place(m_txtNote, 0, kTitleHeight, kWidth, kNoteHeight);
+    describe(m_txtNote, tr("Note"), tr("Your note on this chapter; closing the window keeps it"));
     TypingGuard::guard(
         m_txtNote, &StorableText::unstorableInNote, [this](const QStringList &refused) { reportRefused(refused); });
 

@@ -6,6 +6,7 @@
 #include "store/Catalogue.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
+#include "ui/EntryKeys.h"
 #include "ui/PlainText.h"
 #include "ui/Twips.h"
 #include "xref/StorableText.h"
@@ -149,6 +150,12 @@ frmXRef::frmXRef(QWidget *owner)
     m_lstRef->viewport()->setAcceptDrops(true);
     // Drags start from the timer or a move, not from the view's own detection.
     m_lstRef->setDragEnabled(false);
+    // The list's tool tip is the comment under the pointer: what the list is
+    // for is told to screen readers in its description instead.
+    m_lstRef->setAccessibleName(tr("Cross references"));
+    m_lstRef->setAccessibleDescription(
+        tr("The cross references of the chapter being read, with their comments. Enter or a double-click goes to "
+           "one, Delete deletes it; the Menu key or a right-click opens the menu."));
 
     m_tmrDrag->setObjectName(QStringLiteral("tmrDrag"));
     m_tmrDrag->setInterval(kDragHoldMs);
@@ -167,6 +174,11 @@ frmXRef::frmXRef(QWidget *owner)
     QAction *remove = m_mnuPopup->addAction(tr("&Delete reference"));
     remove->setObjectName(QStringLiteral("mnuDelete"));
     connect(remove, &QAction::triggered, this, &frmXRef::mnuDelete_Click);
+
+    // As with the mouse, the popup opens whether or not a row is selected.
+    EntryKeys::install(m_lstRef,
+        {[this] { lstRef_DblClick(); }, [this](const QPoint &at) { m_mnuPopup->popup(at); },
+            [this] { mnuDelete_Click(); }});
 }
 
 // ---- rows -------------------------------------------------------------------

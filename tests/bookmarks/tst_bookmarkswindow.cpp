@@ -181,6 +181,22 @@ private Q_SLOTS:
         QVERIFY(!bookmarks().isVisible());
     }
 
+    // The program's exit key works from the bookmarks window too, and
+    // writes the bookmark file as the exit does.
+    void ctrlQInTheBookmarksWindowExits()
+    {
+        start();
+        select("Bookmarks\\B");
+        bookmarks().findChild<QLineEdit *>("txtRef")->setText("Ex 2:5");
+        QApplication::setActiveWindow(&bookmarks());
+        QTRY_COMPARE(QApplication::activeWindow(), &bookmarks());
+        bookmarks().tvBM()->setFocus();
+        QTest::keyClick(bookmarks().tvBM(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!main().isVisible());
+        QVERIFY(!bookmarks().isVisible());
+        QVERIFY(decodeWindows1252(m_data->readFile("bookmarks")).contains("\r\nBüEx 2:5þ\r\n"));
+    }
+
     void hiddenWhileTheReadingWindowIsMinimized_data()
     {
         QTest::addColumn<bool>("showOption");

@@ -467,10 +467,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("leaf: no question") << "Bookmarks\\A\\A2" << false << false << true;
-        QTest::newRow("subtree, No") << "Bookmarks\\A" << true << false << false;
-        QTest::newRow("subtree, Yes") << "Bookmarks\\A" << true << true << true;
-        QTest::newRow("only child") << "Bookmarks\\A\\A1\\A1a" << false << false << true;
+        QTest::addColumn<bool>("byKey"); // the Delete key instead of the menu
+        QTest::newRow("leaf: no question") << "Bookmarks\\A\\A2" << false << false << true << false;
+        QTest::newRow("subtree, No") << "Bookmarks\\A" << true << false << false << false;
+        QTest::newRow("subtree, Yes") << "Bookmarks\\A" << true << true << true << false;
+        QTest::newRow("only child") << "Bookmarks\\A\\A1\\A1a" << false << false << true << false;
+        QTest::newRow("Delete key: leaf") << "Bookmarks\\A\\A2" << false << false << true << true;
+        QTest::newRow("Delete key: subtree, No") << "Bookmarks\\A" << true << false << false << true;
+        QTest::newRow("Delete key: subtree, Yes") << "Bookmarks\\A" << true << true << true << true;
     }
 
     void deleting()
@@ -479,13 +483,19 @@ private Q_SLOTS:
         QFETCH(bool, asked);
         QFETCH(bool, answer);
         QFETCH(bool, deleted);
+        QFETCH(bool, byKey);
         m_data->writeFile("bookmarks", sampleFile());
         open();
         BookmarkNode *parent = node(path)->parent();
         const int before = parent->childCount();
         click(path);
         m_dialogs->queueAnswer(answer);
-        action("mnuDelete")->trigger();
+        if (byKey) {
+            tree()->setFocus();
+            QTest::keyClick(tree(), Qt::Key_Delete);
+        } else {
+            action("mnuDelete")->trigger();
+        }
         QCOMPARE(m_dialogs->shown.size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Are you sure you want to delete all these bookmarks?"));
@@ -514,6 +524,132 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("You can't delete the root bookmark."));
         QCOMPARE(model()->rowCount(), 1);
+        tree()->setFocus();
+        QTest::keyClick(tree(), Qt::Key_Delete);
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        QCOMPARE(m_dialogs->shown[1].text, QStringLiteral("You can't delete the root bookmark."));
+        QCOMPARE(model()->rowCount(), 1);
+    }
+
+    void keysWhileRenamingAreTheEditors()
+    {
+        m_data->writeFile("bookmarks", sampleFile());
+        open();
+        click("Bookmarks\\A\\A2");
+        tree()->setFocus();
+        QTest::keyClick(tree(), Qt::Key_F2);
+        QTRY_VERIFY(editing());
+        auto *editor = tree()->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setFocus();
+        editor->setCursorPosition(0);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!editing());
+        QCOMPARE(node("Bookmarks\\A\\2")->data, QStringLiteral("Ps 22þtwo\r\nlines"));
+        QVERIFY(m_place.shown.isEmpty()); // the editor's Enter followed nothing
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    void enterOnANode_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("passages"); // typed into the box first unless null
+        QTest::addColumn<QList<int>>("shown"); // empty: nothing followed
+        QTest::addColumn<QString>("highlighted");
+        QTest::newRow("the first of its passages") << "Bookmarks\\A"
+                                                   << "Ex 3:4-6 ; Gn 1:1" << QList<int> {2, 3, 4} << "Ex 3:4-6";
+        QTest::newRow("no passages") << "Bookmarks\\B"
+                                     << "" << QList<int> {} << "";
+        QTest::newRow("spaces only") << "Bookmarks\\B"
+                                     << "   " << QList<int> {} << "";
+        QTest::newRow("root") << "Bookmarks" << QString() << QList<int> {} << "";
+    }
+
+    void enterOnANode()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, passages);
+        QFETCH(QList<int>, shown);
+        QFETCH(QString, highlighted);
+        m_data->writeFile("bookmarks", sampleFile());
+        open();
+        click(path);
+        if (!passages.isNull())
+            txtRef()->setText(passages);
+        txtRef()->setCursorPosition(txtRef()->text().size()); // not where Enter on the node looks
+        tree()->setFocus();
+        QTest::keyClick(tree(), Qt::Key_Return);
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(!editing());
+        QCOMPARE(m_window->selectedNode(), node(path));
+        if (shown.isEmpty()) {
+            QVERIFY(m_place.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(m_place.shown, QList<QList<int>> {shown});
+        QCOMPARE(txtRef()->selectedText(), highlighted);
+    }
+
+    void enterInThePassageBoxFollowsTheCaret()
+    {
+        m_data->writeFile("bookmarks", sampleFile());
+        open();
+        click("Bookmarks\\B");
+        txtRef()->setText("Gn 1:1 ; Ex 3:4-6");
+        txtRef()->setFocus();
+        txtRef()->setCursorPosition(10);
+        QTest::keyClick(txtRef(), Qt::Key_Return);
+        QCOMPARE(m_place.shown, (QList<QList<int>> {{2, 3, 4}}));
+        QCOMPARE(txtRef()->selectedText(), QStringLiteral("Ex 3:4-6"));
+        // An empty box has nothing to follow, and says nothing.
+        txtRef()->clear();
+        QTest::keyClick(txtRef(), Qt::Key_Return);
+        QCOMPARE(m_place.shown.size(), 1);
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    void popupKeys_data()
+    {
+        QTest::addColumn<QString>("path"); // empty: no node selected
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("allItems");
+        QTest::newRow("Menu key on a bookmark") << "Bookmarks\\A\\A2" << int(Qt::Key_Menu) << 0 << true;
+        QTest::newRow("Shift+F10 on a bookmark")
+            << "Bookmarks\\A\\A2" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("Menu key on the root") << "Bookmarks" << int(Qt::Key_Menu) << 0 << false;
+        QTest::newRow("no node selected") << "" << int(Qt::Key_Menu) << 0 << false;
+    }
+
+    void popupKeys()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, allItems);
+        m_data->writeFile("bookmarks", sampleFile());
+        open();
+        if (path.isEmpty())
+            QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, belowTheLastNode());
+        else
+            click(path);
+        tree()->setFocus();
+        QTest::keyClick(tree(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (path.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(!popup()->isVisible());
+            return;
+        }
+        QTRY_VERIFY(popup()->isVisible());
+        const QModelIndex at = indexOf(path);
+        const QRect nodeRect(
+            tree()->viewport()->mapToGlobal(tree()->visualRect(at).topLeft()), tree()->visualRect(at).size());
+        QVERIFY(nodeRect.contains(popup()->pos()));
+        popup()->close();
+        QCOMPARE(m_window->selectedNode(), node(path));
+        QCOMPARE(action("mnuRename")->isVisible(), allItems);
+        QCOMPARE(action("mnuDelete")->isVisible(), allItems);
     }
 
     void dragStart()

@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +132,83 @@ private Q_SLOTS:
         QVERIFY(!m_list->dragTimer()->isActive());
         QTest::mouseRelease(m_list->viewport(), Qt::LeftButton, {}, centreOf(0));
     }
+
+    void keysOnTheSelectedEntry_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a popup request from the window system
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("goes");
+        QTest::addColumn<bool>("opensPopup");
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << true << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << false;
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << 0 << false << true;
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << true;
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << 0 << false << false;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << false;
+        QTest::newRow("window system's request") << 0 << 0 << false << true;
+    }
+
+    void keysOnTheSelectedEntry()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, goes);
+        QFETCH(bool, opensPopup);
+        // Scrolled out of sight first: the popup must come up where the entry is.
+        m_list->setEntries(QStringList(40, "Gn 1:1") << "Ex 3:14");
+        m_list->setCurrentRow(40);
+        m_list->scrollToTop();
+        m_list->setFocus();
+        QSignalSpy go(m_list.get(), &ReferenceList::goToRequested);
+        if (key == 0) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), m_list->mapToGlobal(QPoint(1, 1)));
+            QCoreApplication::sendEvent(m_list.get(), &request);
+        } else {
+            QTest::keyClick(m_list.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(go.count(), goes ? 1 : 0);
+        if (goes)
+            QCOMPARE(go[0][0].toString(), QStringLiteral("Ex 3:14"));
+        QMenu *popup = m_list->popupMenu();
+        if (!opensPopup) {
+            QTest::qWait(50);
+            QVERIFY(!popup->isVisible());
+            return;
+        }
+        QTRY_VERIFY(popup->isVisible());
+        const QRect entry(m_list->viewport()->mapToGlobal(m_list->visualItemRect(m_list->item(40)).topLeft()),
+            m_list->visualItemRect(m_list->item(40)).size());
+        QVERIFY2(entry.contains(popup->pos()),
+            qPrintable(QStringLiteral("popup at %1,%2").arg(popup->pos().x()).arg(popup->pos().y())));
+        popup->findChild<QAction *>("mnuGoHist")->trigger();
+        popup->hide();
+        QCOMPARE(go.count(), 1);
+        QCOMPARE(go[0][0].toString(), QStringLiteral("Ex 3:14"));
+    }
+
+    void keysWithNothingSelected()
+    {
+        m_list->clearSelection();
+        QSignalSpy go(m_list.get(), &ReferenceList::goToRequested);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_list.get(), &enter);
+        QVERIFY2(!enter.isAccepted(), "Enter is left to the window");
+        QTest::keyClick(m_list.get(), Qt::Key_Menu);
+        QTest::qWait(50);
+        QVERIFY(!m_list->popupMenu()->isVisible());
+        QCOMPARE(go.count(), 0);
+    }
+
+    // A right-click opens the popup when the button is released, as before:
+    // the press's own popup request is not a second one.
+    void mousePopupRequestIsLeftToTheRelease()
+    {
+        m_list->setCurrentRow(1);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, centreOf(1), m_list->viewport()->mapToGlobal(centreOf(1)));
+        QCoreApplication::sendEvent(m_list->viewport(), &request);
+        QTest::qWait(50);
+        QVERIFY(!m_list->popupMenu()->isVisible());
+    }
 };
 
 // The lists inside the reading window.
@@ -174,6 +254,39 @@ private Q_SLOTS:
         QCOMPARE(m_window->findChild<QComboBox *>("cmbChapter")->currentText(), QStringLiteral("17"));
         QCOMPARE(m_window->findChild<QComboBox *>("cmbVerse")->currentText(), QStringLiteral("49"));
         QCOMPARE(list("lstHistory")->entries().first(), QStringLiteral("1Rg 17:49"));
+    }
+
+    void enterOnAListEntry_data()
+    {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<int>("row"); // -1: nothing selected
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("goPresses");
+        QTest::newRow("history entry") << "lstHistory" << 1 << "1Rg 17 - Quillmere" << 0;
+        QTest::newRow("result entry") << "lstResults" << 0 << "Gn 2 - Quillmere" << 0;
+        QTest::newRow("history, nothing selected: Go!") << "lstHistory" << -1 << "Gn 1 - Quillmere" << 1;
+    }
+
+    void enterOnAListEntry()
+    {
+        QFETCH(QString, listName);
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        QFETCH(int, goPresses);
+        ReferenceList *target = list(qPrintable(listName));
+        target->setEntries({"Gn 2:3", "1Rg 17:49"});
+        target->show();
+        if (row >= 0)
+            target->setCurrentRow(row);
+        else
+            target->clearSelection();
+        auto *go = m_window->findChild<QPushButton *>("cmdGo");
+        QVERIFY(go->isDefault());
+        QSignalSpy goClicks(go, &QPushButton::clicked);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(m_window->windowTitle(), shown);
+        QCOMPARE(goClicks.count(), goPresses);
     }
 
     void historyEntryOfNoBookIsNotFollowed()

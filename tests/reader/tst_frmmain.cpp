@@ -6,11 +6,14 @@
 #include "search/SearchFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -213,6 +216,128 @@ private Q_SLOTS:
         back->setFocus();
         QTest::keyClick(back, Qt::Key_Return);
         QCOMPARE(selected(), QStringLiteral("Genesis 1:1"));
+    }
+
+    // The designed captions, as the menus and buttons show them.
+    void designedCaptions_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Back") << "cmdBack"
+                              << "<<   &Back";
+        QTest::newRow("Forward") << "cmdForward"
+                                 << "&Forward >>";
+        QTest::newRow("Go!") << "cmdGo"
+                             << "Go!";
+        QTest::newRow("search frame") << "fraSearch"
+                                      << "Search";
+        QTest::newRow("File") << "mnuFile"
+                              << "&File";
+        QTest::newRow("updates") << "fileUpd"
+                                 << "&Install downloaded updates...";
+        QTest::newRow("Exit") << "mnuFileExit"
+                              << "E&xit";
+        QTest::newRow("Options") << "mnuOpt"
+                                 << "&Options";
+        QTest::newRow("Show bookmarks") << "mnuShowBM"
+                                        << "Show &bookmarks";
+        QTest::newRow("Save history") << "mnuHistorySave"
+                                      << "&Save history on exit";
+        QTest::newRow("Clear history") << "mnuHistoryClear"
+                                       << "&Clear history now";
+        QTest::newRow("Help menu") << "mnuHelp"
+                                   << "&Help";
+        QTest::newRow("Help") << "mnuHelpHelp"
+                              << "&Help";
+        QTest::newRow("Help with Quillmere") << "mnuHelpQuillmere"
+                                             << "Help with &Quillmere";
+        QTest::newRow("About") << "mnuHelpAbout"
+                               << "&About Quillmere...";
+        QTest::newRow("history popup") << "mnuGoHist"
+                                       << "Go to this reference";
+        QTest::newRow("results popup") << "mnuGoRes"
+                                       << "Go to this reference";
+    }
+
+    void designedCaptions()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, caption);
+        start();
+        const QObject *object = m_window->findChild<QObject *>(control);
+        QVERIFY(object);
+        QString shown;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(object))
+            shown = button->text();
+        else if (const auto *frame = qobject_cast<const QGroupBox *>(object))
+            shown = frame->title();
+        else if (const auto *menu = qobject_cast<const QMenu *>(object))
+            shown = menu->title();
+        else if (const auto *action = qobject_cast<const QAction *>(object))
+            shown = action->text();
+        QCOMPARE(shown, caption);
+    }
+
+    void backAndForwardKeys_data()
+    {
+        QTest::addColumn<QString>("focus"); // the control that has the focus
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("fromChapter");
+        QTest::addColumn<int>("toChapter");
+        QTest::newRow("Alt+Right in the Latin pane") << "txtLatin" << int(Qt::Key_Right) << 1 << 2;
+        QTest::newRow("Alt+Right on the book selector") << "cmbBook" << int(Qt::Key_Right) << 2 << 3;
+        QTest::newRow("Alt+Left in the history") << "lstHistory" << int(Qt::Key_Left) << 2 << 1;
+        QTest::newRow("Alt+Left in the search box") << "txtSearch" << int(Qt::Key_Left) << 3 << 2;
+        QTest::newRow("Alt+Left on chapter 1") << "cmbVerse" << int(Qt::Key_Left) << 1 << 1;
+        QTest::newRow("Alt+Right on the last chapter") << "txtEnglish" << int(Qt::Key_Right) << 3 << 3;
+    }
+
+    void backAndForwardKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, fromChapter);
+        QFETCH(int, toChapter);
+        start();
+        m_window->ShowVerse(1, fromChapter, 1);
+        const QStringList before = history();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto *control = m_window->findChild<QWidget *>(focus);
+        QVERIFY(control);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(selected(), QStringLiteral("Genesis %1:1").arg(toChapter));
+        QCOMPARE(title(), QStringLiteral("Genesis %1").arg(toChapter));
+        QCOMPARE(history(), before); // as the buttons, the keys record nothing
+    }
+
+    void ctrlFPutsTheCaretInTheSearchBox()
+    {
+        start();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto *query = child<QLineEdit>("txtSearch");
+        query->setText(QStringLiteral("lux mundi"));
+        query->deselect();
+        latin()->setFocus();
+        QTest::keyClick(latin(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(query->hasFocus());
+        QCOMPARE(query->selectedText(), QStringLiteral("lux mundi")); // typing replaces the last query
+        QTRY_VERIFY(child<QPushButton>("cmdSearch")->isDefault());
+    }
+
+    void ctrlQExits()
+    {
+        start();
+        m_window->ShowVerse(2, 1, 3);
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        child<QComboBox>("cmbVerse")->setFocus();
+        QTest::keyClick(verse(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!m_window->isVisible());
+        QCOMPARE(stored("LB"), QStringLiteral("2"));
+        QCOMPARE(stored("Bookmark1"), QStringLiteral("Ex 1:3"));
     }
 
     void showVerseRefusesChapterOutsideBook_data()

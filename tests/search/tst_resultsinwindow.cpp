@@ -228,15 +228,18 @@ private Q_SLOTS:
         QCOMPARE(m_window->catalogue().book(47).AllRead(), otherBook);
     }
 
-    void noToolTipBesideTheEntries()
+    // Beside the entries no verse shows, only what the list is for.
+    void noVerseToolTipBesideTheEntries()
     {
         start();
         search(QStringLiteral("'ecce homo'"));
         QCOMPARE(results()->count(), 1);
         const QRect entry = entryRect(QStringLiteral("Jo 1:1"));
-        QVERIFY(!toolTipAt(entry.center()).isEmpty());
+        const QString verse = toolTipAt(entry.center());
+        QVERIFY(!verse.isEmpty());
+        QVERIFY(verse != results()->toolTip());
         QVERIFY(entry.bottom() + 5 < results()->viewport()->height());
-        QCOMPARE(toolTipAt(QPoint(entry.center().x(), entry.bottom() + 5)), QString());
+        QCOMPARE(toolTipAt(QPoint(entry.center().x(), entry.bottom() + 5)), results()->toolTip());
     }
 
     void hitsPerTestamentBesideTheCaption()

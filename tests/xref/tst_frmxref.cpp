@@ -632,6 +632,63 @@ private Q_SLOTS:
         QCOMPARE(xrefOf(1, 1), value("Ex 1:1|a|"));
     }
 
+    void keysOnTheList_data()
+    {
+        QTest::addColumn<int>("row"); // -1: none selected
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("shown"); // the caption afterwards
+        QTest::addColumn<QString>("rows"); // the list afterwards
+        QTest::addColumn<QString>("genesis1"); // Genesis 1's cross references afterwards
+        QTest::addColumn<bool>("opensPopup");
+        const QString both = QStringLiteral("[Ex 1:1/a/] [Ex 2:3/b/]");
+        const QString stored = QStringLiteral("Ex 1:1|a|Ex 2:3|b|");
+        const QString gn1 = QStringLiteral("Gn 1 - Quillmere");
+        // Exodus 2 has no cross references of its own.
+        QTest::newRow("Enter follows") << 1 << int(Qt::Key_Return) << 0 << "Ex 2 - Quillmere"
+                                       << "" << stored << false;
+        QTest::newRow("Delete deletes, asking nothing") << 0 << int(Qt::Key_Delete) << 0 << gn1 << "[Ex 2:3/b/]"
+                                                        << "Ex 2:3|b|" << false;
+        QTest::newRow("Menu key") << 1 << int(Qt::Key_Menu) << 0 << gn1 << both << stored << true;
+        QTest::newRow("Shift+F10") << 0 << int(Qt::Key_F10) << int(Qt::ShiftModifier) << gn1 << both << stored << true;
+        QTest::newRow("Menu key, no row") << -1 << int(Qt::Key_Menu) << 0 << gn1 << both << stored << true;
+        QTest::newRow("Enter, no row") << -1 << int(Qt::Key_Return) << 0 << gn1 << both << stored << false;
+        QTest::newRow("Delete, no row") << -1 << int(Qt::Key_Delete) << 0 << gn1 << both << stored << false;
+    }
+
+    void keysOnTheList()
+    {
+        QFETCH(int, row);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, shown);
+        QFETCH(QString, rows);
+        QFETCH(QString, genesis1);
+        QFETCH(bool, opensPopup);
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:3|b|\r\n"));
+        m_w->start();
+        if (row >= 0)
+            xref()->selectRow(row);
+        else
+            lstRef()->clearSelection();
+        lstRef()->setFocus();
+        QTest::keyClick(lstRef(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_w->window->windowTitle(), shown);
+        QCOMPARE(xrefOf(1, 1), value(qPrintable(genesis1)));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+        if (!opensPopup) {
+            QTest::qWait(50);
+            QVERIFY(!xref()->popupMenu()->isVisible());
+            QCOMPARE(shownRows(), rows);
+            return;
+        }
+        QTRY_VERIFY(xref()->popupMenu()->isVisible());
+        const QRect at = row >= 0 ? lstRef()->visualItemRect(lstRef()->topLevelItem(row)) : viewport()->rect();
+        QVERIFY(QRect(viewport()->mapToGlobal(at.topLeft()), at.size()).contains(xref()->popupMenu()->pos()));
+        xref()->popupMenu()->hide();
+        QCOMPARE(shownRows(), rows);
+    }
+
     void holdingTheButtonStartsTheDragAfterAQuarterSecond()
     {
         m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));

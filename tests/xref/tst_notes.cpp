@@ -117,6 +117,31 @@ private Q_SLOTS:
         QVERIFY(icon(0)->toolTip().isEmpty());
     }
 
+    // Tab from the English pane reaches the icon, and Space opens the note.
+    void theKeyboardOpensTheNote()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(1, 2, 1);
+        QApplication::setActiveWindow(m_w->window);
+        QVERIFY(QTest::qWaitForWindowActive(m_w->window));
+        auto *english = m_w->child<QPlainTextEdit>(QStringLiteral("txtEnglish"));
+        english->setFocus();
+        QTest::keyClick(english, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(icon(0)));
+        bool opened = false;
+        {
+            const WhenModalOpens<frmNote> when([&](frmNote *note) {
+                opened = true;
+                QTest::keyClicks(note->findChild<QPlainTextEdit *>(QStringLiteral("txtNote")), QStringLiteral("typed"));
+                note->close();
+            });
+            QTest::keyClick(icon(0), Qt::Key_Space);
+        }
+        QVERIFY(opened);
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(toolTipShown(), QStringLiteral("typed"));
+    }
+
     void aTwoLineNoteComesBackAfterARestart()
     {
         m_w->start();
