@@ -2,30 +2,16 @@
 
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
+#include "store/PassageRef.h"
 
 #include <algorithm>
 
-namespace {
-
-QString trimmedSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
-
 QString appendedPassages(const QString &passages, const QString &reference)
 {
-    QString text = trimmedSpaces(passages);
+    QString text = trimSpaces(passages).toString();
     if (!text.isEmpty())
         text += QStringLiteral(" ; ");
-    return trimmedSpaces(text + reference);
+    return trimSpaces(text + reference).toString();
 }
 
 FollowedPassage followedPassage(const QString &text, int caret)

@@ -3,8 +3,6 @@
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 
-namespace {
-
 QStringView trimSpaces(QStringView text)
 {
     while (text.startsWith(QLatin1Char(' ')))
@@ -13,8 +11,6 @@ QStringView trimSpaces(QStringView text)
         text.chop(1);
     return text;
 }
-
-} // namespace
 
 QString verseRefText(int book, int chapter, int verse)
 {

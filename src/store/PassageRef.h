@@ -26,6 +26,10 @@ QString verseRefText(int book, int chapter, int verse);
 // the number after the first ":".
 PassageRef parsePassage(const QString &text);
 
+// The text without the spaces at either end; other white space is kept, as
+// the passage rules trim spaces only.
+QStringView trimSpaces(QStringView text);
+
 // A bookmark's passage list: split at every ";", spaces trimmed from both ends
 // of each piece (other white space is kept, so it can stop a book resolving).
 QStringList splitPassageList(const QString &text);

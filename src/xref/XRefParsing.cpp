@@ -3,20 +3,10 @@
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
+#include "store/PassageRef.h"
 
 namespace XRefParsing {
 namespace {
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // Book and chapter of "Abbrev chapter...", or nothing without a blank.
 std::optional<DroppedRef> referenceOf(QStringView text)
@@ -75,11 +65,11 @@ std::optional<QList<DroppedRef>> droppedBookmark(const QString &data)
         return std::nullopt;
     QString comment = data.mid(separator + 1);
     comment.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    comment = trimBlanks(storableField(comment));
+    comment = trimSpaces(storableField(comment)).toString();
 
     QList<DroppedRef> refs;
     for (const QString &piece : data.left(separator).split(QLatin1Char(';'))) {
-        const QString passage = trimBlanks(piece);
+        const QString passage = trimSpaces(piece).toString();
         QStringView parsed(passage);
         if (const qsizetype hyphen = parsed.indexOf(QLatin1Char('-')); hyphen >= 0)
             parsed = parsed.left(hyphen);
