@@ -54,7 +54,7 @@ void markProcessStart()
 
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
-    ProgramIdentity::apply();
+    ProgramIdentity::applyName();
     const bool hadTexts = hasVerseTexts(dataDir);
     QString error;
     if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
@@ -80,5 +80,6 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     if (!hadTexts && !indexesToBuild(dataDir).isEmpty())
         windows.main().searchFrame()->rebuildIndexes();
     traceStartup();
+    ProgramIdentity::applyIcon();
     return QApplication::exec();
 }

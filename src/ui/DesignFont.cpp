@@ -9,6 +9,19 @@ namespace {
 
 const QString kTahoma = QStringLiteral("Tahoma");
 
+// Asked once: every window asks for the font many times at start, and each
+// question goes to the font configuration.
+QString &knownFamily()
+{
+    static QString family;
+    return family;
+}
+
+QString lookUpFamily()
+{
+    return QFontDatabase::hasFamily(kTahoma) ? kTahoma : QApplication::font().family();
+}
+
 } // namespace
 
 QStringList wineTahomaFiles()
@@ -18,18 +31,21 @@ QStringList wineTahomaFiles()
 
 bool ensureTahoma(const QStringList &files)
 {
-    if (QFontDatabase::hasFamily(kTahoma))
-        return true;
-    for (const QString &file : files) {
-        if (QFileInfo(file).isFile())
-            QFontDatabase::addApplicationFont(file);
+    if (!QFontDatabase::hasFamily(kTahoma)) {
+        for (const QString &file : files) {
+            if (QFileInfo(file).isFile())
+                QFontDatabase::addApplicationFont(file);
+        }
     }
-    return QFontDatabase::hasFamily(kTahoma);
+    knownFamily() = lookUpFamily();
+    return knownFamily() == kTahoma;
 }
 
 QString family()
 {
-    return QFontDatabase::hasFamily(kTahoma) ? kTahoma : QApplication::font().family();
+    if (knownFamily().isEmpty())
+        knownFamily() = lookUpFamily();
+    return knownFamily();
 }
 
 QFont font(qreal pointSize, bool bold)

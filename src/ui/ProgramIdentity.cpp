@@ -12,18 +12,32 @@ QString desktopFileName()
 
 QIcon icon()
 {
-    // One folder per size, named by it, as in the icon theme.
+    // One folder per size, named by it, as in the icon theme. Given its size,
+    // a picture is only read when a window draws it.
     QIcon icon;
     const QDir sizes(QStringLiteral(":/icons"));
-    for (const QString &size : sizes.entryList(QDir::Dirs))
-        icon.addFile(sizes.filePath(size + QLatin1Char('/') + desktopFileName() + QStringLiteral(".png")));
+    for (const QString &size : sizes.entryList(QDir::Dirs)) {
+        const int pixels = size.toInt();
+        icon.addFile(sizes.filePath(size + QLatin1Char('/') + desktopFileName() + QStringLiteral(".png")),
+            QSize(pixels, pixels));
+    }
     return icon;
+}
+
+void applyName()
+{
+    QGuiApplication::setDesktopFileName(desktopFileName());
+}
+
+void applyIcon()
+{
+    QApplication::setWindowIcon(icon());
 }
 
 void apply()
 {
-    QGuiApplication::setDesktopFileName(desktopFileName());
-    QApplication::setWindowIcon(icon());
+    applyName();
+    applyIcon();
 }
 
 } // namespace ProgramIdentity
