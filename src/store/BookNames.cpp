@@ -519,6 +519,13 @@ QStringList closestNames(const NameKeys &typed)
 
 BookNameMatch matchBookName(QStringView name)
 {
+    // The book list's own abbreviations, as written, need no tables.
+    if (const int book = ResolveBook(name.toString()); book > 0) {
+        BookNameMatch match;
+        match.kind = BookNameMatch::Kind::Found;
+        match.book = book;
+        return match;
+    }
     const NameKeys typed = keysOf(name);
     if (typed.baseLength == 0)
         return {};

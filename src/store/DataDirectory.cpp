@@ -4,6 +4,7 @@
 #include "store/UserFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -53,7 +54,9 @@ QString resolveDataDirectory(const QString &explicitDir, const QString &executab
 
 bool hasVerseTexts(const QString &dataDir)
 {
-    return !verseFilesIn(dataDir + QStringLiteral("/text")).isEmpty();
+    // Every command asks this first: the first verse file is answer enough.
+    QDirIterator it(dataDir + QStringLiteral("/text"), kVerseFilePatterns, QDir::Files | QDir::CaseSensitive);
+    return it.hasNext();
 }
 
 QString missingTextsMessage(const QString &dataDir)
