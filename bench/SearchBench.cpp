@@ -3,6 +3,7 @@
 // arguments; and `build-index` against swish-e's indexers side by side on
 // the same documents, prepared beforehand, as files and as streams.
 #include "BenchSupport.h"
+#include "lists/ReferenceList.h"
 #include "search/EngineQuery.h"
 #include "search/IndexBuilder.h"
 #include "search/IndexDocuments.h"
@@ -17,7 +18,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -99,8 +99,12 @@ void BM_WindowSearch(benchmark::State &state)
 
     AnswerYes yes;
     Dialogs::setResponder(&yes);
+    // The window's own results list, at its designed size.
     QWidget window;
-    QListWidget results(&window);
+    ReferenceList results({QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"), QStringLiteral("mnuPopupRes"),
+                              QStringLiteral("mnuGoRes")},
+        &window);
+    results.resize(81, 95);
     SearchFrame frame(data.dir.path(), &results, &window);
     window.show();
     frame.txtSearch()->setText(query);

@@ -36,11 +36,22 @@ EngineProcess::~EngineProcess()
     m_process.waitForFinished();
 }
 
-bool EngineProcess::isInstalled(const QString &program)
+namespace {
+
+// The program file to run; empty when there is none. Found once here, so
+// that QProcess does not search the PATH a second time.
+QString executableOf(const QString &program)
 {
     if (program.contains(QLatin1Char('/')))
-        return QFileInfo(program).isExecutable();
-    return !QStandardPaths::findExecutable(program).isEmpty();
+        return QFileInfo(program).isExecutable() ? program : QString();
+    return QStandardPaths::findExecutable(program);
+}
+
+} // namespace
+
+bool EngineProcess::isInstalled(const QString &program)
+{
+    return !executableOf(program).isEmpty();
 }
 
 QString EngineProcess::notInstalledMessage(const QString &program)
@@ -61,7 +72,8 @@ bool EngineProcess::start(const Request &request)
     m_timeoutMs = request.timeoutMs;
     m_memoryLimit = request.memoryLimitBytes;
 
-    if (!isInstalled(request.program)) {
+    const QString executable = executableOf(request.program);
+    if (executable.isEmpty()) {
         // Ends later, as a run that started would: the caller expects start() to return first.
         QTimer::singleShot(0, this, [this] {
             Result result = resultOf(Result::End::NotFound);
@@ -91,7 +103,7 @@ bool EngineProcess::start(const Request &request)
         }
     });
     m_timer.start(request.timeoutMs);
-    m_process.start(request.program, request.arguments);
+    m_process.start(executable, request.arguments);
     return true;
 }
 

@@ -29,8 +29,16 @@ QString verseLine(const QString &chapterText, int verse)
 TestamentCounts countByTestament(const QStringList &entries)
 {
     TestamentCounts counts;
+    // Results come book by book, so the book of the entry before is nearly
+    // always this one's too.
+    QStringView previousAbbrev;
+    int book = -1;
     for (const QString &entry : entries) {
-        const int book = ResolveBook(entry.section(QLatin1Char(' '), 0, 0));
+        const QStringView abbrev = QStringView(entry).left(entry.indexOf(QLatin1Char(' ')));
+        if (abbrev != previousAbbrev) {
+            book = ResolveBook(abbrev.toString());
+            previousAbbrev = abbrev;
+        }
         if (book >= 1 && book <= kLastOldTestamentBook)
             ++counts.oldTestament;
         else if (book > kLastOldTestamentBook && book <= kBookCount)
