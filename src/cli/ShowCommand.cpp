@@ -6,8 +6,6 @@
 #include "store/LatinFormatter.h"
 #include "store/TypedReference.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 struct VerseSpan
@@ -47,8 +45,12 @@ bool parseSpan(const QString &text, VerseSpan *span, QString *error)
 // The verse text of a one-verse line, without its leading verse number.
 QString withoutVerseNumber(const QString &line)
 {
-    static const QRegularExpression number(QStringLiteral("^[0-9]+ ?"));
-    return QString(line).remove(number);
+    qsizetype start = 0;
+    while (start < line.size() && line[start] >= QLatin1Char('0') && line[start] <= QLatin1Char('9'))
+        ++start;
+    if (start > 0 && start < line.size() && line[start] == QLatin1Char(' '))
+        ++start;
+    return line.mid(start);
 }
 
 QString asLfText(QString text)

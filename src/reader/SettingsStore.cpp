@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -20,6 +22,13 @@ QString fullKey(const QString &section, const QString &key)
     return section + QLatin1Char('/') + key;
 }
 
+void readAllKeys(const QString &iniPath, QMap<QString, QVariant> *values)
+{
+    const QSettings ini(iniPath, QSettings::IniFormat);
+    for (const QString &key : ini.allKeys())
+        values->insert(key, ini.value(key));
+}
+
 // Parses INI bytes through a private copy: QSettings caches a file's
 // contents by its name, size and time, so a file rewritten within the same
 // millisecond could otherwise read as it was.
@@ -31,10 +40,31 @@ bool parseIni(const QByteArray &bytes, QMap<QString, QVariant> *values)
     QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/quillmere-settings-XXXXXX.ini"));
     if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
         return false;
-    const QSettings ini(copy.fileName(), QSettings::IniFormat);
-    for (const QString &key : ini.allKeys())
-        values->insert(key, ini.value(key));
+    readAllKeys(copy.fileName(), values);
     return true;
+}
+
+// The first read of a file in this process finds nothing cached, so it is
+// parsed in place, saving the copy at every start. The bytes are read
+// again afterwards: when the file changed meanwhile, the bytes read first
+// are parsed through a copy, so that values and bytes always agree.
+bool parseIniFile(const QString &path, const QByteArray &bytes, QMap<QString, QVariant> *values)
+{
+    static QMutex mutex;
+    static QSet<QString> parsedInPlace;
+    const QString key = QFileInfo(path).absoluteFilePath();
+    {
+        const QMutexLocker lock(&mutex);
+        if (bytes.isEmpty() || parsedInPlace.contains(key))
+            return parseIni(bytes, values);
+        parsedInPlace.insert(key);
+    }
+    values->clear();
+    readAllKeys(path, values);
+    const UserFileContent after = readUserFile(path);
+    if (after.state == UserFileContent::State::Read && after.bytes == bytes)
+        return true;
+    return parseIni(bytes, values);
 }
 
 // Why the settings file's folder cannot be made: the first part of the path
@@ -158,7 +188,7 @@ SettingsStore::SettingsStore(const QString &iniPath)
     const UserFileContent content = readUserFile(m_path);
     m_readState = content.state;
     m_readError = content.error;
-    if (content.state == UserFileContent::State::Read && !parseIni(content.bytes, &m_values)) {
+    if (content.state == UserFileContent::State::Read && !parseIniFile(m_path, content.bytes, &m_values)) {
         m_readState = UserFileContent::State::Unreadable;
         m_readError = QStringLiteral("%1: no copy to read it from could be made in %2").arg(m_path, QDir::tempPath());
     }

@@ -129,14 +129,28 @@ template<typename Value> QByteArray pairFileBytes(const Chapters &chapters, Valu
 
 } // namespace
 
+// Windows-1252 agrees with Latin-1 everywhere but 0x80-0x9F; text without
+// those is converted directly, without opening the codec.
 QString decodeWindows1252(const QByteArray &bytes)
 {
+    const bool latin1 = std::none_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 && b <= 0x9F;
+    });
+    if (latin1)
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(kCodec);
     return decoder(bytes);
 }
 
 QByteArray encodeWindows1252(const QString &text)
 {
+    const bool latin1 = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x80 && (u <= 0x9F || u > 0xFF);
+    });
+    if (latin1)
+        return text.toLatin1();
     QStringEncoder encoder(kCodec);
     return encoder(text);
 }

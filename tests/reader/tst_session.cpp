@@ -1,6 +1,8 @@
 #include "reader/Session.h"
 #include "reader/SettingsStore.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -249,6 +251,31 @@ private Q_SLOTS:
         unchanged.setText(QStringLiteral("Options"), QStringLiteral("FontSize"), QStringLiteral("12"));
         QVERIFY(unchanged.sync());
         QVERIFY(inode() != before);
+    }
+
+    // The first read of a file is parsed in place; a later read of the same
+    // name must not get QSettings' cached contents, even when the new file
+    // has the same size and time.
+    void rereadFileOfSameSizeAndTime()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("SameSizeAndTime.ini"));
+        const auto writeFontSize = [&](const char *size) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("[Options]\nFontSize=") + size + '\n');
+        };
+        writeFontSize("8");
+        const QDateTime written = QFileInfo(path).lastModified();
+        const SettingsStore first(path);
+        QCOMPARE(first.text(QStringLiteral("Options"), QStringLiteral("FontSize"), QString()), QStringLiteral("8"));
+
+        writeFontSize("9");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
+        const SettingsStore second(path);
+        QCOMPARE(second.text(QStringLiteral("Options"), QStringLiteral("FontSize"), QString()), QStringLiteral("9"));
     }
 
     void storeFollowsXdgConfigHome()

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <csignal>
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void textNotStartingWithChapterOne();
     void toleratesLfAndAMissingFinalLineEnd();
     void decodesWindows1252();
+    void convertsAsTheCodecDoes();
 
     void readChaptersOnce();
     void missingOrEmptyVerseFileGivesNoChapters_data();
@@ -238,6 +241,31 @@ void TestBookFiles::decodesWindows1252()
         "heaven\x94\r\n");
     QCOMPARE(chapters.Item(1).Latin(), QStringLiteral("1 c\u00e6lum \u0152 \u0153 a\u00ebr \u20ac"));
     QCOMPARE(chapters.Item(1).English(), QStringLiteral("1 \u201cheaven\u201d"));
+}
+
+// Text without 0x80-0x9F skips the codec; with or without, the result is
+// the codec's, for every byte and for every character up to U+2FFF.
+void TestBookFiles::convertsAsTheCodecDoes()
+{
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += static_cast<char>(b);
+    const QList<QByteArray> byteCases {everyByte, everyByte.mid(0xA0), everyByte.left(0x80), "caelum \xe6", "\x80",
+        QByteArray("a\0b", 3), {}};
+    for (const QByteArray &bytes : byteCases) {
+        QStringDecoder codec("windows-1252");
+        QCOMPARE(decodeWindows1252(bytes), QString(codec(bytes)));
+    }
+
+    QString everyChar;
+    for (char16_t u = 0; u < 0x3000; ++u)
+        everyChar += QChar(u);
+    const QStringList textCases {everyChar, everyChar.mid(0xA0, 0x60), everyChar.left(0x80),
+        QStringLiteral("c\u00e6lum"), QStringLiteral("\u20ac"), QStringLiteral("\u0085"), {}};
+    for (const QString &text : textCases) {
+        QStringEncoder codec("windows-1252");
+        QCOMPARE(encodeWindows1252(text), QByteArray(codec(text)));
+    }
 }
 
 void TestBookFiles::readChaptersOnce()
