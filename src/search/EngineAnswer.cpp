@@ -105,8 +105,10 @@ QString resultItem(const QString &line)
         return {};
     // The form of verseRefText, built in one string without argument passes:
     // a search may list a few thousand of these.
-    QString item = bookAbbrev(book);
-    item.reserve(item.size() + 9);
+    const QLatin1String abbrev = bookAbbrevLatin1(book);
+    QString item;
+    item.reserve(abbrev.size() + 9);
+    item += abbrev;
     item += QLatin1Char(' ');
     appendNumber(item, chapter);
     item += QLatin1Char(':');

@@ -97,7 +97,12 @@ bool validIndex(int index)
 
 QString bookAbbrev(int index)
 {
-    return validIndex(index) ? QString::fromLatin1(kBooks[index - 1].abbrev) : QString();
+    return bookAbbrevLatin1(index);
+}
+
+QLatin1String bookAbbrevLatin1(int index)
+{
+    return validIndex(index) ? QLatin1String(kBooks[index - 1].abbrev) : QLatin1String();
 }
 
 QString bookName(int index)

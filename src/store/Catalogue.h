@@ -16,6 +16,8 @@ constexpr int kBookCount = 73;
 // Catalogue strings by 1-based index; an index outside 1..73 gives an empty string.
 QString bookAbbrev(int index);
 QString bookName(int index);
+// The abbreviation without a copy, for code that builds many references.
+QLatin1String bookAbbrevLatin1(int index);
 
 // Exact, case-sensitive match against the abbreviations; -1 when none matches.
 int ResolveBook(const QString &abbrev);
