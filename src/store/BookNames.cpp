@@ -215,9 +215,15 @@ int digitsValue(QStringView word)
     return value;
 }
 
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// A word is a run of digits or of letters, so its first character tells.
 bool isDigits(QStringView word)
 {
-    return !word.isEmpty() && word.front().unicode() >= u'0' && word.front().unicode() <= u'9';
+    return !word.isEmpty() && isDigit(word.front());
 }
 
 // A name cut into its book number and the two lookup keys: the number in
@@ -245,7 +251,7 @@ Words wordsOf(QStringView text)
             const QChar c = text[i];
             if (c.isLetter())
                 k = 1;
-            else if (c.unicode() >= u'0' && c.unicode() <= u'9')
+            else if (isDigit(c))
                 k = 2;
         }
         if (k != kind) {
@@ -433,7 +439,7 @@ int editDistance(QStringView a, QStringView b)
 qsizetype digitCount(QStringView text)
 {
     qsizetype n = 0;
-    while (n < text.size() && isDigits(text.mid(n, 1)))
+    while (n < text.size() && isDigit(text[n]))
         ++n;
     return n;
 }

@@ -21,6 +21,13 @@ QStringList verseFilesIn(const QString &dir)
     return d.entryList();
 }
 
+// Stops at the first verse file: start-up and the search of the installed
+// texts need no more than that.
+bool hasVerseFiles(const QString &dir)
+{
+    return QDirIterator(dir, kVerseFilePatterns, QDir::Files | QDir::CaseSensitive).hasNext();
+}
+
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -54,9 +61,7 @@ QString resolveDataDirectory(const QString &explicitDir, const QString &executab
 
 bool hasVerseTexts(const QString &dataDir)
 {
-    // Every command asks this first: the first verse file is answer enough.
-    QDirIterator it(dataDir + QStringLiteral("/text"), kVerseFilePatterns, QDir::Files | QDir::CaseSensitive);
-    return it.hasNext();
+    return hasVerseFiles(dataDir + QStringLiteral("/text"));
 }
 
 QString missingTextsMessage(const QString &dataDir)
@@ -100,7 +105,7 @@ QString installedVerseTexts()
     const QStringList candidates = QStandardPaths::locateAll(
         QStandardPaths::GenericDataLocation, QStringLiteral("quillmere/text"), QStandardPaths::LocateDirectory);
     for (const QString &dir : candidates) {
-        if (!verseFilesIn(dir).isEmpty())
+        if (hasVerseFiles(dir))
             return dir;
     }
     return {};

@@ -34,7 +34,6 @@ public:
     bool isUnreadable() const { return m_state == UserFileContent::State::Unreadable; }
     // Why it could not be read, without the path.
     const QString &readError() const { return m_readError; }
-    bool isDamaged() const { return m_damaged; }
     bool differs(const QByteArray &bytes) const { return bytes != m_baseline; }
 
     // Writes the bytes whole (or removes the file, see WhenEmpty). Refused

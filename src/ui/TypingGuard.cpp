@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <memory>
+
 namespace TypingGuard {
 namespace {
 
