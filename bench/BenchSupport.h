@@ -58,6 +58,16 @@ private:
     QString m_error;
 };
 
+// The system's environment for the program run on the data directory it is
+// given, with its settings in configDir and none taken from elsewhere.
+inline QProcessEnvironment commandEnvironment(const QString &configDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+    env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
+    return env;
+}
+
 // Runs a program to its end, reading its output as it comes; milliseconds
 // from the start to the end, or -1 when it failed. The standard input is a
 // file when one is named.
@@ -95,6 +105,19 @@ public:
 
     // Who goes first in iteration i: alternating, so neither gains from the order.
     static bool measureFirst(benchmark::IterationCount i) { return i % 2 == 0; }
+
+    // Takes the measure and its floor of this iteration, in its order.
+    template<typename Measure, typename Floor>
+    static void inTurn(const benchmark::State &state, Measure &&measure, Floor &&floor)
+    {
+        if (measureFirst(state.iterations())) {
+            measure();
+            floor();
+        } else {
+            floor();
+            measure();
+        }
+    }
 
     void report(benchmark::State &state, const std::string &measure, const std::string &floor,
         const std::string &ratio = "ratio")

@@ -16,9 +16,7 @@ void BM_ShowCommand(benchmark::State &state)
         return;
     }
     QTemporaryDir config;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
+    const QProcessEnvironment env = bench::commandEnvironment(config.path());
     const QStringList arguments {
         QStringLiteral("--data-dir"), data.path(), QStringLiteral("show"), QStringLiteral("Jo 3:16")};
 
@@ -26,12 +24,9 @@ void BM_ShowCommand(benchmark::State &state)
     for (auto _ : state) {
         double show = 0;
         double start = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations()))
-                show = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, data.path(), env);
-            else
-                start = bench::runMs(QStringLiteral(QUILLMERE_EMPTY_CORE), {}, data.path(), env);
-        }
+        bench::Pairs::inTurn(
+            state, [&] { show = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, data.path(), env); },
+            [&] { start = bench::runMs(QStringLiteral(QUILLMERE_EMPTY_CORE), {}, data.path(), env); });
         if (show < 0 || start < 0) {
             state.SkipWithError("a program failed");
             return;

@@ -218,16 +218,17 @@ void BM_StartUp(benchmark::State &state)
     for (auto _ : state) {
         double program = 0;
         double bare = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
+        bench::Pairs::inTurn(
+            state,
+            [&] {
                 program = timeToLine(QStringLiteral(QUILLMERE_EXECUTABLE), {QStringLiteral("--data-dir"), data.path()},
                     "first passage shown");
-            } else {
+            },
+            [&] {
                 bare = timeToLine(QStringLiteral(QUILLMERE_BARE_WINDOW),
                     {text + QStringLiteral("Gn.lat"), text + QStringLiteral("Gn.eng"), QStringLiteral("1")},
                     "first passage shown");
-            }
-        }
+            });
         if (program < 0 || bare < 0) {
             state.SkipWithError("a program did not show its window");
             return;

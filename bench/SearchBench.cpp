@@ -53,13 +53,7 @@ struct IndexedData
 
     bool ok() const { return error.isEmpty(); }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
-        return env;
-    }
+    QProcessEnvironment environment() const { return bench::commandEnvironment(config.path()); }
 
     static IndexedData &instance()
     {
@@ -67,6 +61,18 @@ struct IndexedData
         return data;
     }
 };
+
+// The query of the benchmark's run, which is labelled with it; empty, and
+// the run skipped, when the data has no index.
+QString queryOf(benchmark::State &state, const IndexedData &data)
+{
+    if (!data.ok()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no index: ") + data.error));
+        return {};
+    }
+    state.SetLabel(kQueries[state.range(0)]);
+    return QString::fromUtf8(kQueries[state.range(0)]);
+}
 
 // Lists everything: the benchmark asks for no reader.
 class AnswerYes : public Dialogs::Responder
@@ -89,13 +95,10 @@ double engineMs(const IndexedData &data, const QString &query)
 
 void BM_WindowSearch(benchmark::State &state)
 {
-    IndexedData &data = IndexedData::instance();
-    if (!data.ok()) {
-        state.SkipWithError(qPrintable(QStringLiteral("no index: ") + data.error));
+    const IndexedData &data = IndexedData::instance();
+    const QString query = queryOf(state, data);
+    if (query.isEmpty())
         return;
-    }
-    const QString query = QString::fromUtf8(kQueries[state.range(0)]);
-    state.SetLabel(kQueries[state.range(0)]);
 
     AnswerYes yes;
     Dialogs::setResponder(&yes);
@@ -116,18 +119,17 @@ void BM_WindowSearch(benchmark::State &state)
     for (auto _ : state) {
         double frameMs = 0;
         double engine = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
+        bench::Pairs::inTurn(
+            state,
+            [&] {
                 QElapsedTimer timer;
                 timer.start();
                 frame.cmdSearch()->click();
                 loop.exec();
                 frameMs = bench::msSince(timer);
                 listed = results.count();
-            } else {
-                engine = engineMs(data, query);
-            }
-        }
+            },
+            [&] { engine = engineMs(data, query); });
         if (engine < 0 || listed == 0) {
             state.SkipWithError("a search did not finish");
             break;
@@ -148,13 +150,10 @@ BENCHMARK(BM_WindowSearch)
 // of a process that starts and then searches).
 void BM_CommandSearch(benchmark::State &state)
 {
-    IndexedData &data = IndexedData::instance();
-    if (!data.ok()) {
-        state.SkipWithError(qPrintable(QStringLiteral("no index: ") + data.error));
+    const IndexedData &data = IndexedData::instance();
+    const QString query = queryOf(state, data);
+    if (query.isEmpty())
         return;
-    }
-    const QString query = QString::fromUtf8(kQueries[state.range(0)]);
-    state.SetLabel(kQueries[state.range(0)]);
     const QStringList arguments {QStringLiteral("--data-dir"), data.dir.path(), QStringLiteral("search"), query};
 
     bench::Pairs againstEngine;
@@ -163,15 +162,16 @@ void BM_CommandSearch(benchmark::State &state)
         double command = 0;
         double engine = 0;
         double start = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
+        bench::Pairs::inTurn(
+            state,
+            [&] {
                 command = bench::runMs(
                     QStringLiteral(QUILLMERE_EXECUTABLE), arguments, data.dir.path(), data.environment());
-            } else {
+            },
+            [&] {
                 start = bench::runMs(QStringLiteral(QUILLMERE_EMPTY_CORE), {}, data.dir.path(), data.environment());
                 engine = engineMs(data, query);
-            }
-        }
+            });
         if (command < 0 || engine < 0 || start < 0) {
             state.SkipWithError("a search did not finish");
             break;
@@ -284,14 +284,13 @@ void BM_BuildIndex(benchmark::State &state)
         double command = 0;
         double files = 0;
         double streams = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == bench::Pairs::measureFirst(state.iterations())) {
-                command = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, prepared.dir.path(), env);
-            } else {
+        bench::Pairs::inTurn(
+            state,
+            [&] { command = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, prepared.dir.path(), env); },
+            [&] {
                 files = bareIndexersMs(prepared, true);
                 streams = bareIndexersMs(prepared, false);
-            }
-        }
+            });
         if (command < 0 || files < 0 || streams < 0) {
             state.SkipWithError("an index build failed");
             return;

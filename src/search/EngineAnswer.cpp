@@ -92,7 +92,11 @@ QStringView documentNameOf(const QString &line)
 
 QString resultItem(const QString &line)
 {
-    const QStringView name = documentNameOf(line);
+    return resultItemOf(documentNameOf(line));
+}
+
+QString resultItemOf(QStringView name)
+{
     if (name.isEmpty())
         return {};
     const qsizetype hyphen = name.indexOf(QLatin1Char('-'));

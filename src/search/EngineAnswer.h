@@ -37,3 +37,6 @@ QStringView documentNameOf(const QString &line);
 // default form) as a passage reference, "1Mcc 2:10". Empty for a line naming no document
 // under "text/" or a book outside the catalogue.
 QString resultItem(const QString &line);
+
+// The same for a document name already taken from its line.
+QString resultItemOf(QStringView documentName);

@@ -77,6 +77,21 @@ QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage lan
     return stream;
 }
 
+bool writeBookDocuments(
+    Catalogue &catalogue, int book, SearchLanguage language, const QString &directory, int *count, QString *error)
+{
+    clsBook &b = catalogue.book(book);
+    b.ReadChapters();
+    for (int c = 1; c <= b.chapters().Count(); ++c) {
+        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), language)) {
+            if (!writeDocumentFile(directory, document, error))
+                return false;
+            ++*count;
+        }
+    }
+    return true;
+}
+
 IndexDocumentWriter::IndexDocumentWriter(Catalogue &catalogue, SearchLanguage language)
     : m_catalogue(catalogue)
     , m_language(language)
@@ -91,17 +106,8 @@ bool IndexDocumentWriter::write(const QString &directory, QString *error)
         return false;
     }
     for (int b = 1; b <= kBookCount; ++b) {
-        clsBook &book = m_catalogue.book(b);
-        book.ReadChapters();
-        for (int c = 1; c <= book.chapters().Count(); ++c) {
-            for (const IndexDocument &document : chapterDocuments(b, c, book.chapters().Item(c), m_language)) {
-                if (!writeDocumentFile(directory, document, error))
-                    return false;
-                ++m_count;
-            }
-            if (m_progress)
-                m_progress(b, c);
-        }
+        if (!writeBookDocuments(m_catalogue, b, m_language, directory, &m_count, error))
+            return false;
     }
     return true;
 }

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 class Catalogue;
 class clsChapter;
 
@@ -38,18 +36,19 @@ bool writeDocumentFile(const QString &directory, const IndexDocument &document, 
 // bytes. The same documents as the files below, so both build the same index.
 QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage language, int *documents = nullptr);
 
+// Writes the documents of every chapter of a book (read from the catalogue
+// when needed) as files into an existing directory, counting each in
+// *count; false with the reason at the first that cannot be written.
+bool writeBookDocuments(
+    Catalogue &catalogue, int book, SearchLanguage language, const QString &directory, int *count, QString *error);
+
 // Writes one document per verse of all books into a directory (created when
 // needed), replacing documents of the same name. Books are read from the
 // catalogue as needed.
 class IndexDocumentWriter
 {
 public:
-    // Called after each chapter, e.g. to let pending window events run.
-    using Progress = std::function<void(int book, int chapter)>;
-
     IndexDocumentWriter(Catalogue &catalogue, SearchLanguage language);
-
-    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // False with the reason at the first document that cannot be written.
     bool write(const QString &directory, QString *error);
@@ -58,6 +57,5 @@ public:
 private:
     Catalogue &m_catalogue;
     SearchLanguage m_language;
-    Progress m_progress;
     int m_count = 0;
 };

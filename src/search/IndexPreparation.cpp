@@ -150,18 +150,10 @@ void IndexPreparation::feedNextBook()
 
 QString IndexPreparation::writeDocumentFiles(Job &job, int book)
 {
-    clsBook &b = m_catalogue->book(book);
-    b.ReadChapters();
-    const QString directory = QDir(job.documentsDir).absolutePath();
     QString error;
-    for (int c = 1; c <= b.chapters().Count(); ++c) {
-        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), job.language)) {
-            if (!writeDocumentFile(directory, document, &error))
-                return error;
-            ++job.documentCount;
-        }
-    }
-    return {};
+    const bool written = writeBookDocuments(
+        *m_catalogue, book, job.language, QDir(job.documentsDir).absolutePath(), &job.documentCount, &error);
+    return written ? QString() : error;
 }
 
 void IndexPreparation::endOfDocuments()

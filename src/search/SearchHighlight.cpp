@@ -1,7 +1,6 @@
 #include "search/SearchHighlight.h"
 
 #include "search/EngineQuery.h"
-#include "search/LatinNormalization.h"
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ QChar lowerAscii(QChar c)
 // The engine's spelling of a piece of text: Latin normalized, folded, lower case.
 QString engineSpelling(const QString &text, SearchLanguage language)
 {
-    QString folded = foldToIndexCharacters(language == SearchLanguage::Latin ? normalizeLatin(text) : text);
+    QString folded = engineQuery(text, language);
     for (QChar &c : folded)
         c = lowerAscii(c);
     return folded;

@@ -28,12 +28,12 @@ QString readItems(const QStringList &lines, QStringList *items)
     items->reserve(lines.size());
     QStringView previous;
     for (const QString &line : lines) {
-        const QString item = resultItem(line);
+        const QStringView name = documentNameOf(line);
+        const QString item = resultItemOf(name);
         if (item.isEmpty())
             return QStringLiteral("it lists \"%1\", which is no verse").arg(line);
         // Sorted by path, the names ascend; an index whose sort table is cut
         // gives them in another order.
-        const QStringView name = documentNameOf(line);
         if (name <= previous)
             return QStringLiteral("it lists the verses out of order");
         previous = name;
