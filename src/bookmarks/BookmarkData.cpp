@@ -3,18 +3,24 @@
 #include "bookmarks/BookmarkFormat.h"
 #include "store/BookFiles.h"
 
+#include <vector>
+
 namespace {
 
-// The characters the file's 256 byte values stand for.
-bool fitsWindows1252(const QString &character)
+// The characters the file's 256 byte values stand for, one flag per
+// character of the basic plane: every keystroke in a guarded box asks.
+bool fitsWindows1252(QChar c)
 {
-    static const QString all = [] {
+    static const std::vector<bool> fits = [] {
         QByteArray bytes(256, Qt::Uninitialized);
         for (int b = 0; b < 256; ++b)
             bytes[b] = static_cast<char>(b);
-        return decodeWindows1252(bytes);
+        std::vector<bool> table(0x10000, false);
+        for (const QChar decoded : decodeWindows1252(bytes))
+            table[decoded.unicode()] = true;
+        return table;
     }();
-    return character.size() == 1 && all.contains(character.front());
+    return fits[c.unicode()];
 }
 
 bool refusedIn(BookmarkField field, QChar c)
@@ -60,13 +66,16 @@ QStringList unstorableCharacters(const QString &text, BookmarkField field)
 {
     QStringList refused;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        // A character outside the basic plane is a surrogate pair: one character.
-        const qsizetype length
-            = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        i += length - 1;
-        if ((refusedIn(field, character.front()) || !fitsWindows1252(character)) && !refused.contains(character))
-            refused << character;
+        // A character outside the basic plane is a surrogate pair: one
+        // character, and never one the file can hold.
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair || refusedIn(field, text[i]) || !fitsWindows1252(text[i])) {
+            const QString character = text.mid(i, pair ? 2 : 1);
+            if (!refused.contains(character))
+                refused << character;
+        }
+        if (pair)
+            ++i;
     }
     return refused;
 }

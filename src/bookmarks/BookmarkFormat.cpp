@@ -222,9 +222,7 @@ BookmarkTree ReadBookmarks(const QByteArray &bytes)
     if (hasContent(lines, std::min<qsizetype>(1, start), start) || hasContent(lines, end + 1, lines.size()))
         tree.damaged = true;
 
-    BlockReader reader(lines);
-    reader.read(start + 1, end, tree.root.get());
-    tree.damaged = tree.damaged || reader.damaged();
+    ReadBookmarkBlock(lines.mid(start + 1, end - start - 1), tree.root.get(), &tree.damaged);
     return tree;
 }
 

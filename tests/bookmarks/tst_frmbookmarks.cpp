@@ -249,10 +249,8 @@ private Q_SLOTS:
         open();
         const NodeImageList &images = m_window->images();
         QCOMPARE(m_window->findChild<QObject *>("imgTV"), &images);
-        QSet<qint64> distinct;
         for (NodeImage i : {NodeImage::OpenBook, NodeImage::NoteSheet, NodeImage::BookStack}) {
             QCOMPARE(images.picture(i).size(), QSize(16, 16));
-            distinct.insert(images.picture(i).toImage().cacheKey());
             QVERIFY(images.picture(i).toImage() != images.picture(NodeImage(int(i) % 3 + 1)).toImage());
         }
         const auto shows = [&](const QString &path, NodeImage i) {

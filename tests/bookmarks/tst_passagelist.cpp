@@ -144,6 +144,11 @@ private Q_SLOTS:
         QTest::newRow("outside Windows-1252") << "Жук Ж" << comment << QStringList {"Ж", "у", "к"};
         QTest::newRow("outside the basic plane") << "a😀b" << name << QStringList {"😀"};
         QTest::newRow("several kinds") << "Mýü€Ω" << name << QStringList {"ý", "ü", "Ω"};
+        // Byte 0x80 stands for €, so no byte stands for U+0080.
+        const QString c1 = QStringLiteral("a\u0080b");
+        QTest::newRow("a control no byte stands for") << c1 << comment << QStringList {c1.mid(1, 1)};
+        const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+        QTest::newRow("a lone surrogate") << lone << passages << QStringList {lone.mid(1, 1)};
     }
 
     void unstorable()
