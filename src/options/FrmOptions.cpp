@@ -291,15 +291,20 @@ void frmOptions::setControls(const OptionControls &c)
     m_optVerseNew->setChecked(!c.verseCts);
     m_chkPoetry->setChecked(c.poetry);
     setStyleButton(c.style);
-    m_chkIJ->setChecked(c.distinctions.IJ);
-    m_chkUV->setChecked(c.distinctions.UV);
-    m_chkAE->setChecked(c.distinctions.AE);
-    m_chkSpell->setChecked(c.distinctions.Spelling);
+    setDistinctions(c.distinctions);
     m_chkSaveHist->setChecked(c.saveHistory);
     m_chkSaveLoc->setChecked(c.saveLoc);
     m_chkShowBM->setChecked(c.showBM);
     m_chkShowXRef->setChecked(c.showXRef);
     updateEnabledStates();
+}
+
+void frmOptions::setDistinctions(const LatinDistinctions &d)
+{
+    m_chkIJ->setChecked(d.IJ);
+    m_chkUV->setChecked(d.UV);
+    m_chkAE->setChecked(d.AE);
+    m_chkSpell->setChecked(d.Spelling);
 }
 
 void frmOptions::setStyleButton(int style)
@@ -358,12 +363,8 @@ void frmOptions::optVerse_Click()
 void frmOptions::optStyle_Click(int style)
 {
     touched();
-    if (const std::optional<LatinDistinctions> preset = LatinStyles::preset(style)) {
-        m_chkIJ->setChecked(preset->IJ);
-        m_chkUV->setChecked(preset->UV);
-        m_chkAE->setChecked(preset->AE);
-        m_chkSpell->setChecked(preset->Spelling);
-    }
+    if (const std::optional<LatinDistinctions> preset = LatinStyles::preset(style))
+        setDistinctions(*preset);
     updateEnabledStates();
 }
 

@@ -52,6 +52,7 @@ private:
     OptionControls controls() const;
     void setControls(const OptionControls &c);
     void setStyleButton(int style);
+    void setDistinctions(const LatinDistinctions &d);
     void updateEnabledStates();
 
     void touched();

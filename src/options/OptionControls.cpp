@@ -16,18 +16,6 @@ bool isStyle(int style)
     return style >= LatinStyles::kMissals && style <= LatinStyles::kOwnRules;
 }
 
-// Rounds to the nearest whole number, a half to the even neighbour.
-double roundHalfToEven(double value)
-{
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction < 0.5)
-        return below;
-    if (fraction > 0.5)
-        return below + 1;
-    return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
-
 } // namespace
 
 OptionControls fill(const Options &options)
@@ -74,7 +62,8 @@ int fontSizeFromText(const QString &text)
 {
     const double value = fontSizeValue(text);
     const double limit = std::numeric_limits<int>::max();
-    return static_cast<int>(roundHalfToEven(std::clamp(value, -limit, limit)));
+    // The default rounding mode, which nothing here changes, takes a half to the even neighbour.
+    return static_cast<int>(std::nearbyint(std::clamp(value, -limit, limit)));
 }
 
 QString fontSizeText(double points)

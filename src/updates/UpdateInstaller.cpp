@@ -25,14 +25,12 @@ QString shown(QByteArrayView bytes)
     return out;
 }
 
-bool isCatalogueBookFile(const QString &fileName)
+// Abbrev.lat or Abbrev.eng; no abbreviation holds a dot, so name and
+// extension can be matched apart.
+bool isCatalogueBookFile(QByteArrayView name, QByteArrayView extension)
 {
-    for (int b = 1; b <= kBookCount; ++b) {
-        const QString abbrev = bookAbbrev(b);
-        if (fileName == abbrev + QStringLiteral(".lat") || fileName == abbrev + QStringLiteral(".eng"))
-            return true;
-    }
-    return false;
+    return (extension == QByteArrayView("lat") || extension == QByteArrayView("eng"))
+        && ResolveBook(QString::fromLatin1(name)) > 0;
 }
 
 QString keyText(const VerseKey &key)
@@ -171,12 +169,11 @@ bool Installation::openSection(QByteArrayView name)
         skip(name, QStringLiteral("the extension \"%1\" is not a plain file-name part").arg(shown(m_extension)));
         return true;
     }
-    const QString fileName
-        = QString::fromLatin1(name.toByteArray()) + QLatin1Char('.') + QString::fromLatin1(m_extension);
-    if (!isCatalogueBookFile(fileName)) {
+    if (!isCatalogueBookFile(name, m_extension)) {
         skip(name, QStringLiteral("not a book file (Abbrev.lat or Abbrev.eng)"));
         return true;
     }
+    const QString fileName = QString::fromLatin1(name) + QLatin1Char('.') + QString::fromLatin1(m_extension);
 
     auto section = std::make_unique<OpenSection>();
     section->path = m_textDir + fileName;

@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
 #include "FontChooserRecorder.h"
+#include "OptionsDescribe.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
 #include "reader/ProgramWindows.h"
@@ -22,30 +23,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
-
-namespace {
-
-// Every option in one line, so a comparison names the field that differs.
-QString describe(const Options &o)
-{
-    return QStringLiteral("FontName=%1 FontSize=%2 Paragraphs=%3 Poetry=%4 Style=%5 IJ=%6 UV=%7 AE=%8 Spelling=%9 ")
-               .arg(o.FontName)
-               .arg(o.FontSize)
-               .arg(o.Paragraphs)
-               .arg(o.Poetry)
-               .arg(o.Style)
-               .arg(o.IJ)
-               .arg(o.UV)
-               .arg(o.AE)
-               .arg(o.Spelling)
-        + QStringLiteral("SaveHistory=%1 SaveLoc=%2 ShowBM=%3 ShowXRef=%4")
-              .arg(o.SaveHistory)
-              .arg(o.SaveLoc)
-              .arg(o.ShowBM)
-              .arg(o.ShowXRef);
-}
-
-} // namespace
 
 // The options dialog opened from the reading window's menu and driven as a
 // reader would, on a small fixture text.
@@ -664,6 +641,9 @@ private Q_SLOTS:
         QTest::newRow("bookmarks") << "chkShowBM"
                                    << "mnuShowBM"
                                    << "frmBookmarks";
+        QTest::newRow("cross references") << "chkShowXRef"
+                                          << "mnuShowXRef"
+                                          << "frmXRef";
     }
 
     void toolWindowsFollowWhenTheDialogIsLeft()
