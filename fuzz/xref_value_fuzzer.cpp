@@ -47,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(after.size() >= before.size() && after.size() <= before.size() + 1);
     if (target != value) {
         FUZZ_CHECK(after.last().reference == QStringLiteral("Gn 1:1*") && after.last().comment == QStringLiteral("c"));
+        // The others are the entries before, less the first reciprocal one.
+        QList<XRefEntry> others = before;
+        const auto replaced = std::find_if(others.begin(), others.end(),
+            [](const XRefEntry &entry) { return entry.reference == QStringLiteral("Gn 1:1*"); });
+        if (replaced != others.end())
+            others.erase(replaced);
+        FUZZ_CHECK(XRefModel::valueOf(after.mid(0, after.size() - 1)) == XRefModel::valueOf(others));
         // Made again it changes nothing, unless an edited file held two of them.
         const auto reciprocals = std::count_if(after.begin(), after.end(),
             [](const XRefEntry &entry) { return entry.reference == QStringLiteral("Gn 1:1*"); });

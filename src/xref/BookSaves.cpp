@@ -21,33 +21,25 @@ void BookSaves::setRefsDelayMs(int ms)
     }
 }
 
-DelayedSave &BookSaves::saveOf(Saves &saves, int book, bool notes)
+DelayedSave &BookSaves::saveOf(int book, bool notes)
 {
-    std::unique_ptr<DelayedSave> &save = saves[static_cast<size_t>(book - 1)];
+    std::unique_ptr<DelayedSave> &save = (notes ? m_notes : m_refs)[static_cast<size_t>(book - 1)];
     if (save)
         return *save;
     clsBook *b = &m_catalogue.book(book);
-    const auto announceBackup = [this](const QString &backup) {
+    // A note file is written whenever the note window closes, changed or not;
+    // the cross references with the same writer as the exit's.
+    const auto write = notes ? &clsBook::writeNoteFile : &clsBook::saveRefsIfChanged;
+    save = std::make_unique<DelayedSave>([this, b, write](QString *error) {
+        QString backup;
+        const bool written = (b->*write)(error, &backup);
         if (!backup.isEmpty())
             Q_EMIT backedUp(backup);
-    };
+        return written;
+    });
     if (notes) {
-        // A note file is written whenever the note window closes, changed or not.
-        save = std::make_unique<DelayedSave>([b, announceBackup](QString *error) {
-            QString backup;
-            const bool written = b->writeNoteFile(error, &backup);
-            announceBackup(backup);
-            return written;
-        });
         connect(save.get(), &DelayedSave::failed, this, &BookSaves::notesFailed);
     } else {
-        // The same writer as the exit's.
-        save = std::make_unique<DelayedSave>([b, announceBackup](QString *error) {
-            QString backup;
-            const bool written = b->saveRefsIfChanged(error, &backup);
-            announceBackup(backup);
-            return written;
-        });
         save->setDelayMs(m_refsDelayMs);
         connect(save.get(), &DelayedSave::failed, this, &BookSaves::refsFailed);
     }
@@ -56,12 +48,12 @@ DelayedSave &BookSaves::saveOf(Saves &saves, int book, bool notes)
 
 void BookSaves::refsChanged(int book)
 {
-    saveOf(m_refs, book, false).changed();
+    saveOf(book, false).changed();
 }
 
 bool BookSaves::notesChanged(int book)
 {
-    DelayedSave &save = saveOf(m_notes, book, true);
+    DelayedSave &save = saveOf(book, true);
     save.changed();
     return save.flush();
 }
@@ -82,7 +74,7 @@ bool BookSaves::SaveRefs()
 {
     for (int book = 1; book <= kBookCount; ++book) {
         if (m_catalogue.book(book).chapters().Count() > 0)
-            saveOf(m_refs, book, false).changed();
+            saveOf(book, false).changed();
     }
     return flush();
 }

@@ -54,7 +54,7 @@ Q_SIGNALS:
 
 private:
     using Saves = std::array<std::unique_ptr<DelayedSave>, kBookCount>;
-    DelayedSave &saveOf(Saves &saves, int book, bool notes);
+    DelayedSave &saveOf(int book, bool notes);
 
     Catalogue &m_catalogue;
     int m_refsDelayMs;

@@ -201,11 +201,15 @@ QList<XRefRow> frmXRef::rows() const
 {
     QList<XRefRow> rows;
     rows.reserve(m_lstRef->topLevelItemCount());
-    for (int i = 0; i < m_lstRef->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = m_lstRef->topLevelItem(i);
-        rows << XRefRow {item->text(0), item->text(1), item->data(0, kTagRole).toString()};
-    }
+    for (int i = 0; i < m_lstRef->topLevelItemCount(); ++i)
+        rows << rowAt(i);
     return rows;
+}
+
+XRefRow frmXRef::rowAt(int row) const
+{
+    const QTreeWidgetItem *item = m_lstRef->topLevelItem(row);
+    return {item->text(0), item->text(1), item->data(0, kTagRole).toString()};
 }
 
 int frmXRef::selectedRow() const
@@ -228,7 +232,7 @@ std::optional<XRefRow> frmXRef::selectedRowData() const
     const int row = selectedRow();
     if (row < 0)
         return std::nullopt;
-    return rows().at(row);
+    return rowAt(row);
 }
 
 void frmXRef::addRow(const XRefRow &row)
@@ -347,7 +351,7 @@ void frmXRef::mnuEdit_Click()
     const int row = selectedRow();
     if (row < 0 || !m_lookup || !m_catalogue)
         return;
-    const XRefRow current = rows().at(row);
+    const XRefRow current = rowAt(row);
     const XRefParsing::RowTarget target = XRefParsing::parseRow(current.text);
     // Never into the dialog with a book or chapter that is not there.
     switch (XRefParsing::checkRow(*m_catalogue, target)) {
@@ -382,7 +386,7 @@ void frmXRef::mnuEdit_Click()
 
 void frmXRef::followSelected()
 {
-    const QString text = rows().at(selectedRow()).text;
+    const QString text = rowAt(selectedRow()).text;
     const XRefParsing::RowTarget target = XRefParsing::parseRow(text);
     // A chapter the book lacks is answered by the passage display itself.
     if (target.book < 1) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class Catalogue;
 class ReadingPlace;
@@ -94,6 +95,8 @@ private:
     bool askLookup();
     void reportRefused(const QStringList &refused);
 
+    // The row must be in the list.
+    XRefRow rowAt(int row) const;
     void addRow(const XRefRow &row);
     void setRow(int row, const XRefRow &value);
     static void dragWithIcon(frmXRef *window);

@@ -68,8 +68,7 @@ std::optional<QList<DroppedRef>> droppedBookmark(const QString &data)
     comment = trimSpaces(storableField(comment)).toString();
 
     QList<DroppedRef> refs;
-    for (const QString &piece : data.left(separator).split(QLatin1Char(';'))) {
-        const QString passage = trimSpaces(piece).toString();
+    for (const QString &passage : splitPassageList(data.left(separator))) {
         QStringView parsed(passage);
         if (const qsizetype hyphen = parsed.indexOf(QLatin1Char('-')); hyphen >= 0)
             parsed = parsed.left(hyphen);

@@ -211,6 +211,20 @@ private Q_SLOTS:
         QTest::newRow("tabs are not blanks") << value("Gn 1:1|\tx\t") << true << "[Gn 1:1/\tx\t/]";
     }
 
+    void droppedBookmarkEdges()
+    {
+        QFETCH(QString, data);
+        QFETCH(bool, rowsWritten);
+        const std::optional<QList<XRefParsing::DroppedRef>> refs = XRefParsing::droppedBookmark(data);
+        QCOMPARE(refs.has_value(), rowsWritten);
+        QList<XRefRow> rows;
+        if (refs) {
+            for (const XRefParsing::DroppedRef &ref : *refs)
+                rows << ref.row;
+        }
+        QTEST(rowsText(rows), "rows");
+    }
+
     void storableText_data()
     {
         QTest::addColumn<QString>("typed");
@@ -231,20 +245,6 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QTEST(StorableText::unstorableInNote(typed), "inNote");
         QTEST(StorableText::unstorableInField(typed), "inField");
-    }
-
-    void droppedBookmarkEdges()
-    {
-        QFETCH(QString, data);
-        QFETCH(bool, rowsWritten);
-        const std::optional<QList<XRefParsing::DroppedRef>> refs = XRefParsing::droppedBookmark(data);
-        QCOMPARE(refs.has_value(), rowsWritten);
-        QList<XRefRow> rows;
-        if (refs) {
-            for (const XRefParsing::DroppedRef &ref : *refs)
-                rows << ref.row;
-        }
-        QTEST(rowsText(rows), "rows");
     }
 };
 
