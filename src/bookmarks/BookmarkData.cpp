@@ -3,25 +3,7 @@
 #include "bookmarks/BookmarkFormat.h"
 #include "store/BookFiles.h"
 
-#include <vector>
-
 namespace {
-
-// The characters the file's 256 byte values stand for, one flag per
-// character of the basic plane: every keystroke in a guarded box asks.
-bool fitsWindows1252(QChar c)
-{
-    static const std::vector<bool> fits = [] {
-        QByteArray bytes(256, Qt::Uninitialized);
-        for (int b = 0; b < 256; ++b)
-            bytes[b] = static_cast<char>(b);
-        std::vector<bool> table(0x10000, false);
-        for (const QChar decoded : decodeWindows1252(bytes))
-            table[decoded.unicode()] = true;
-        return table;
-    }();
-    return fits[c.unicode()];
-}
 
 bool refusedIn(BookmarkField field, QChar c)
 {

@@ -155,6 +155,20 @@ QByteArray encodeWindows1252(const QString &text)
     return encoder(text);
 }
 
+bool fitsWindows1252(QChar c)
+{
+    static const std::vector<bool> fits = [] {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = static_cast<char>(b);
+        std::vector<bool> table(0x10000, false);
+        for (const QChar decoded : decodeWindows1252(bytes))
+            table[decoded.unicode()] = true;
+        return table;
+    }();
+    return fits[c.unicode()];
+}
+
 int leadingNumber(QStringView text)
 {
     qsizetype i = 0;

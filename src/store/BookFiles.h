@@ -15,6 +15,9 @@ constexpr char16_t kSeparator = u'\u00fe';
 
 QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);
+// Whether one of the 256 byte values stands for the character, so that it
+// comes back as it was from a file. Asked on every keystroke in guarded boxes.
+bool fitsWindows1252(QChar c);
 
 // Value of the leading decimal digits after leading spaces; 0 when there are
 // none. Saturates instead of overflowing.

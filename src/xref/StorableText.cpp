@@ -5,12 +5,6 @@
 namespace StorableText {
 namespace {
 
-bool survivesWindows1252(QChar c)
-{
-    const QString one(c);
-    return decodeWindows1252(encodeWindows1252(one)) == one;
-}
-
 QStringList unstorable(const QString &text, bool lineBreaksAllowed)
 {
     QStringList refused;
@@ -20,7 +14,7 @@ QStringList unstorable(const QString &text, bool lineBreaksAllowed)
         return refused;
     for (const QChar c : text) {
         const bool lineBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        const bool kept = lineBreak ? lineBreaksAllowed : c != kSeparator && survivesWindows1252(c);
+        const bool kept = lineBreak ? lineBreaksAllowed : c != kSeparator && fitsWindows1252(c);
         if (!kept && !refused.contains(QString(c)))
             refused << QString(c);
     }

@@ -244,7 +244,8 @@ void TestBookFiles::decodesWindows1252()
 }
 
 // Text without 0x80-0x9F skips the codec; with or without, the result is
-// the codec's, for every byte and for every character up to U+2FFF.
+// the codec's, for every byte and for every character up to U+2FFF. The
+// table of characters that fit agrees with the codec everywhere.
 void TestBookFiles::convertsAsTheCodecDoes()
 {
     QByteArray everyByte;
@@ -265,6 +266,16 @@ void TestBookFiles::convertsAsTheCodecDoes()
     for (const QString &text : textCases) {
         QStringEncoder codec("windows-1252");
         QCOMPARE(encodeWindows1252(text), QByteArray(codec(text)));
+    }
+
+    // A character fits when the codec brings it back unchanged.
+    QStringEncoder encode("windows-1252");
+    QStringDecoder decode("windows-1252");
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        const QString one {QChar(char16_t(u))};
+        const bool comesBack = QString(decode(QByteArray(encode(one)))) == one;
+        if (fitsWindows1252(one.front()) != comesBack)
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0'))));
     }
 }
 
