@@ -221,7 +221,7 @@ void frmMain::createMenus()
     connect(m_mnuHistorySave, &QAction::triggered, this, &frmMain::mnuHistorySave_Click);
     QAction *clear = opt->addAction(tr("&Clear history now"));
     clear->setObjectName(QStringLiteral("mnuHistoryClear"));
-    connect(clear, &QAction::triggered, this, &frmMain::mnuHistoryClear_Click);
+    connect(clear, &QAction::triggered, this, &frmMain::clearHistory);
     opt->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     QAction *options = opt->addAction(tr("&Options..."));
     options->setObjectName(QStringLiteral("mnuOptions"));
@@ -852,11 +852,6 @@ void frmMain::goToResult(const QString &entry)
 void frmMain::mnuHistorySave_Click()
 {
     options().SaveHistory = m_mnuHistorySave->isChecked();
-}
-
-void frmMain::mnuHistoryClear_Click()
-{
-    clearHistory();
 }
 
 void frmMain::clearHistory()

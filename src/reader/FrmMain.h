@@ -136,7 +136,6 @@ private:
     void cmdBack_Click();
     void cmdForward_Click();
     void mnuHistorySave_Click();
-    void mnuHistoryClear_Click();
     void mnuOptions_Click();
     void mnuGoTo_Click();
     void fileUpd_Click();

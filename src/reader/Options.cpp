@@ -1,5 +1,6 @@
 #include "reader/Options.h"
 
+#include "options/LatinStyles.h"
 #include "reader/SettingsStore.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr BoolKey kBoolKeys[] = {
 
 constexpr IntKey kIntKeys[] = {
     {"FontSize", &Options::FontSize, Options::kMinFontSize, Options::kMaxFontSize},
-    {"Style", &Options::Style, 1, 4},
+    {"Style", &Options::Style, LatinStyles::kMissals, LatinStyles::kOwnRules},
 };
 
 const BoolKey *findBool(const QString &key)

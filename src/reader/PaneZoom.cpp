@@ -1,5 +1,6 @@
 #include "reader/PaneZoom.h"
 
+#include "options/OptionControls.h"
 #include "reader/PaneSync.h"
 #include "reader/PaneVerses.h"
 
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr int kWheelStep = 120; // one notch of a common mouse wheel
+
+// The sizes the options dialog offers.
+constexpr int kSmallest = static_cast<int>(OptionValues::kMinFontSize);
+constexpr int kLargest = static_cast<int>(OptionValues::kMaxFontSize);
 
 QAction *windowAction(QWidget *window, const QString &name, const QString &text, const QList<QKeySequence> &keys)
 {

@@ -16,9 +16,6 @@ class PaneZoom : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kSmallest = 6;
-    static constexpr int kLargest = 24;
-
     // The actions go to the window, so their shortcuts work wherever the
     // focus is in it.
     PaneZoom(PaneSync &sync, int &fontSize, QWidget *window);
