@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillmere");
 
 // The passage box: a double-click, once it has selected the word under the
 // pointer, follows the passage there.
@@ -73,7 +72,7 @@ frmBookmarks::frmBookmarks(const QString &dataDir, QWidget *parent)
 
     connect(m_model, &BookmarkModel::edited, m_save, &DelayedSave::changed);
     connect(m_save, &DelayedSave::failed, this, [this](const QString &error) {
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("The bookmarks could not be saved:\n%1\nThey are kept while Quillmere runs, and saving is tried again "
                "after the next change.")
                 .arg(error),
@@ -189,7 +188,7 @@ void frmBookmarks::ReadBookmarks()
     m_tvBM->expand(m_model->indexOf(m_model->root()));
     RefreshNodeImages();
     if (m_file.isUnreadable()) {
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("The bookmarks could not be read:\n%1\nThe file is left as it is, and changes to the bookmarks are not "
                "saved in this session.")
                 .arg(m_file.error()),
@@ -208,7 +207,7 @@ bool frmBookmarks::writeFile(QString *error)
     const bool written = m_file.write(*m_model->root(), error);
     if (!m_file.backupPath().isEmpty() && !m_backupReported) {
         m_backupReported = true;
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("Part of the bookmark file could not be read. The file as it was is kept as %1.")
                 .arg(m_file.backupPath()),
             Dialogs::Icon::Information);
@@ -356,7 +355,7 @@ void frmBookmarks::reportUnstorable(BookmarkField field, const QStringList &refu
     const QString text = refused.size() == 1
         ? tr("The bookmark file cannot hold %1 in a bookmark's %2, so it was left out.")
         : tr("The bookmark file cannot hold %1 in a bookmark's %2, so they were left out.");
-    Dialogs::message(this, kTitle, text.arg(quoted.join(QStringLiteral(", ")), where), Dialogs::Icon::Information);
+    Dialogs::message(this, Dialogs::kTitle, text.arg(quoted.join(QStringLiteral(", ")), where), Dialogs::Icon::Information);
 }
 
 void frmBookmarks::AppendPassage()
@@ -383,7 +382,7 @@ void frmBookmarks::FollowPassage()
     const int caret = m_txtRef->hasSelectedText() ? m_txtRef->selectionStart() : m_txtRef->cursorPosition();
     const FollowedPassage passage = followedPassage(m_txtRef->text(), caret);
     if (!passage.valid) {
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("The reference ") + QLatin1Char('\n') + passage.passage + QLatin1Char('\n') + tr("is not valid."));
         return;
     }
@@ -421,7 +420,7 @@ void frmBookmarks::mnuAdd_Click()
 {
     BookmarkNode *parent = selectedNode();
     if (!parent) {
-        Dialogs::message(this, kTitle, tr("error mnuadd_click"));
+        Dialogs::message(this, Dialogs::kTitle, tr("error mnuadd_click"));
         return;
     }
     BookmarkNode *added = m_model->addBookmark(parent, tr("New bookmark"), QString(kSeparator));
@@ -437,7 +436,7 @@ void frmBookmarks::mnuRename_Click()
     if (!node)
         return;
     if (node->isRoot()) {
-        Dialogs::message(this, kTitle, tr("You can't rename the root bookmark."));
+        Dialogs::message(this, Dialogs::kTitle, tr("You can't rename the root bookmark."));
         return;
     }
     m_tvBM->edit(m_model->indexOf(node));
@@ -447,16 +446,16 @@ void frmBookmarks::mnuDelete_Click()
 {
     BookmarkNode *node = selectedNode();
     if (!node) {
-        Dialogs::message(this, kTitle, tr("error mnudelete_click"));
+        Dialogs::message(this, Dialogs::kTitle, tr("error mnudelete_click"));
         return;
     }
     if (node->isRoot()) {
-        Dialogs::message(this, kTitle, tr("You can't delete the root bookmark."));
+        Dialogs::message(this, Dialogs::kTitle, tr("You can't delete the root bookmark."));
         return;
     }
     if (node->childCount() > 0
         && !Dialogs::askYesNo(
-            this, kTitle, tr("Are you sure you want to delete all these bookmarks?"), false, Dialogs::Icon::Question)) {
+            this, Dialogs::kTitle, tr("Are you sure you want to delete all these bookmarks?"), false, Dialogs::Icon::Question)) {
         return;
     }
     m_model->removeBookmark(node);
@@ -532,7 +531,7 @@ void frmBookmarks::moveDragged(BookmarkNode *onto)
         return;
     if (dragged->contains(onto)) {
         m_tvBM->setDropHighlight({});
-        Dialogs::message(this, kTitle, tr("A bookmark can't be moved into itself or into one of its own bookmarks."),
+        Dialogs::message(this, Dialogs::kTitle, tr("A bookmark can't be moved into itself or into one of its own bookmarks."),
             Dialogs::Icon::Warning);
         return;
     }

@@ -390,7 +390,7 @@ void frmOptions::cmdDelXRef_Click()
     if (!m_owner)
         return;
     if (Dialogs::askYesNo(
-            this, QStringLiteral("Quillmere"), tr("Are you sure you want to delete all cross references?"), false))
+            this, Dialogs::kTitle, tr("Are you sure you want to delete all cross references?"), false))
         m_owner->DeleteRefs();
 }
 

@@ -54,7 +54,7 @@ void frmGoTo::accept()
 {
     const TypedReference ref = parseTypedReference(m_txtPassage->text());
     if (!ref.ok()) {
-        Dialogs::message(this, tr("Quillmere"), ref.message(), Dialogs::Icon::Warning);
+        Dialogs::message(this, Dialogs::kTitle, ref.message(), Dialogs::Icon::Warning);
         m_txtPassage->selectAll();
         m_txtPassage->setFocus();
         return;

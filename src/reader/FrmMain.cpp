@@ -51,7 +51,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillmere");
 
 // Refills a selector with "1" to count and leaves nothing selected, so that
 // the next selection always counts as a change.
@@ -90,7 +89,7 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
     , m_store(store)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kTitle);
+    setWindowTitle(Dialogs::kTitle);
     setFont(DesignFont::font(8.25));
     createControls();
     createMenus();
@@ -374,7 +373,7 @@ void frmMain::load()
     connect(m_saves.get(), &BookSaves::notesFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
     connect(m_saves.get(), &BookSaves::backedUp, this, [this](const QString &copy) {
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("Part of a file could not be read, so it was copied to %1 before it was rewritten.").arg(copy),
             Dialogs::Icon::Information);
     });
@@ -545,7 +544,7 @@ bool frmMain::bookHasText(int book)
                        .arg(b.Name(), b.latinPath(), b.englishPath());
     if (!b.textError().isEmpty())
         text += QLatin1Char('\n') + b.textError();
-    Dialogs::message(this, kTitle, text, Dialogs::Icon::Warning);
+    Dialogs::message(this, Dialogs::kTitle, text, Dialogs::Icon::Warning);
     return false;
 }
 
@@ -557,7 +556,7 @@ void frmMain::reportUnreadableFiles()
                  "book is saved into it in this run.")
             : tr("The cross references of %1 could not be read from %2: %3.\nThe file is left as it is, and no "
                  "cross reference of this book is saved into it in this run.");
-        Dialogs::message(this, kTitle, text.arg(file.book, file.path, file.reason), Dialogs::Icon::Warning);
+        Dialogs::message(this, Dialogs::kTitle, text.arg(file.book, file.path, file.reason), Dialogs::Icon::Warning);
     }
 }
 
@@ -630,7 +629,7 @@ void frmMain::ShowVerse(int i, int j, int k)
     const int chapters = book.chapters().Count();
     if (j < 1 || j > chapters) {
         Dialogs::message(
-            this, kTitle, tr("%1 only has %2 chapters.").arg(book.Name()).arg(chapters), Dialogs::Icon::Warning);
+            this, Dialogs::kTitle, tr("%1 only has %2 chapters.").arg(book.Name()).arg(chapters), Dialogs::Icon::Warning);
         return;
     }
     m_cmbBook->setCurrentIndex(i - 1);
@@ -760,7 +759,7 @@ void frmMain::reportSaveFailure(const QString &what, const QString &error)
                                   : tr("They are kept in memory for this run; saving is tried again with the "
                                        "next change and when the program ends.");
     Dialogs::message(
-        this, kTitle, tr("%1 could not be saved:\n%2\n\n%3").arg(what, error, next), Dialogs::Icon::Warning);
+        this, Dialogs::kTitle, tr("%1 could not be saved:\n%2\n\n%3").arg(what, error, next), Dialogs::Icon::Warning);
 }
 
 // ---- cross references ---------------------------------------------------------
@@ -814,7 +813,7 @@ void frmMain::DeleteRefs()
 {
     const QStringList failures = CrossReferences::DeleteRefs(*m_catalogue, [] { QApplication::processEvents(); });
     if (!failures.isEmpty()) {
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("These cross-reference files could not be removed:\n%1").arg(failures.join(QLatin1Char('\n'))),
             Dialogs::Icon::Warning);
     }
@@ -834,7 +833,7 @@ void frmMain::goToReference(const QString &entry)
 {
     const PassageRef ref = parsePassage(entry);
     if (ref.book < 1) {
-        Dialogs::message(this, kTitle, tr("\"%1\" names no book of the Bible.").arg(entry), Dialogs::Icon::Warning);
+        Dialogs::message(this, Dialogs::kTitle, tr("\"%1\" names no book of the Bible.").arg(entry), Dialogs::Icon::Warning);
         return;
     }
     ShowVerse(ref.book, ref.chapter, ref.verse);
@@ -890,7 +889,7 @@ void frmMain::fileUpd_Click()
         QString text = tr("An error has occurred: %1 %2").arg(result.errorNumber()).arg(result.errorDescription);
         if (const QStringList installed = installedSections(result); !installed.isEmpty())
             text += QLatin1Char('\n') + tr("Installed before the error: %1").arg(installed.join(QStringLiteral(", ")));
-        Dialogs::message(this, kTitle, text, Dialogs::Icon::Warning);
+        Dialogs::message(this, Dialogs::kTitle, text, Dialogs::Icon::Warning);
         return;
     }
     QStringList text {tr("Texts updated!")};
@@ -960,7 +959,7 @@ void frmMain::exitSequence()
         m_tools.bookmarks->SaveLastBookmark(m_store);
     QString settingsError;
     if (!m_store.sync(&settingsError))
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("The options, history and window places of this run could not be saved:\n%1").arg(settingsError),
             Dialogs::Icon::Warning);
 

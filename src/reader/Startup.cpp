@@ -62,7 +62,7 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
         // that failed says why.
         const bool noneToCopy = error == missingTextsMessage(dataDir);
         if (!noneToCopy)
-            Dialogs::message(nullptr, QStringLiteral("Quillmere"), error, Dialogs::Icon::Warning);
+            Dialogs::message(nullptr, Dialogs::kTitle, error, Dialogs::Icon::Warning);
         if (!noneToCopy || !offerVerseTexts(dataDir))
             return kExitUsage;
     }

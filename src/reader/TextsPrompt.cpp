@@ -9,9 +9,8 @@
 
 bool offerVerseTexts(const QString &dataDir)
 {
-    const QString title = QStringLiteral("Quillmere");
     const QString target = QDir::toNativeSeparators(dataDir + QStringLiteral("/text"));
-    const bool choose = Dialogs::askYesNo(nullptr, title,
+    const bool choose = Dialogs::askYesNo(nullptr, Dialogs::kTitle,
         QCoreApplication::translate("TextsPrompt",
             "There are no Bible texts in %1 yet.\n\nChoose one of the verse files (.lat or .eng) in the folder that "
             "holds the texts? Quillmere then copies that folder's verse files to %1.")
@@ -26,7 +25,7 @@ bool offerVerseTexts(const QString &dataDir)
         return false;
     QString error;
     if (!seedVerseTexts(dataDir, QFileInfo(file).absolutePath(), &error)) {
-        Dialogs::message(nullptr, title, error, Dialogs::Icon::Warning);
+        Dialogs::message(nullptr, Dialogs::kTitle, error, Dialogs::Icon::Warning);
         return false;
     }
     return hasVerseTexts(dataDir);

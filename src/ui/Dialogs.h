@@ -9,6 +9,9 @@ class QWidget;
 // always shown as plain text: they may hold what the reader typed.
 namespace Dialogs {
 
+// The title of the program's own message boxes.
+inline const QString kTitle = QStringLiteral("Quillmere");
+
 enum class Icon
 {
     None,

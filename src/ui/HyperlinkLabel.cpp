@@ -37,7 +37,7 @@ bool HyperlinkLabel::open()
 {
     const bool opened = opener() ? opener()(m_target) : QDesktopServices::openUrl(m_target);
     if (!opened)
-        Dialogs::message(window(), QStringLiteral("Quillmere"),
+        Dialogs::message(window(), Dialogs::kTitle,
             tr("%1 could not be opened: no program on this computer opened it. You can open it yourself.")
                 .arg(m_target.toDisplayString()),
             Dialogs::Icon::Warning);

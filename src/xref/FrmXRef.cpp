@@ -32,7 +32,6 @@ constexpr int kTagRole = Qt::UserRole;
 constexpr double kClientWidth = 2280;
 constexpr double kClientHeight = 1920;
 
-const QString kTitle = QStringLiteral("Quillmere");
 
 QPixmap rowDragIcon(const QWidget *list)
 {
@@ -325,7 +324,7 @@ void frmXRef::reportRefused(const QStringList &refused)
     const QString text = quoted.size() == 1
         ? tr("A cross reference cannot hold %1 in its verse or comment, so it was left out.")
         : tr("A cross reference cannot hold %1 in its verse or comment, so they were left out.");
-    Dialogs::message(this, kTitle, text.arg(quoted.join(QStringLiteral(", "))), Dialogs::Icon::Information);
+    Dialogs::message(this, Dialogs::kTitle, text.arg(quoted.join(QStringLiteral(", "))), Dialogs::Icon::Information);
 }
 
 void frmXRef::mnuAdd_Click()
@@ -357,10 +356,10 @@ void frmXRef::mnuEdit_Click()
     switch (XRefParsing::checkRow(*m_catalogue, target)) {
     case XRefParsing::RowProblem::NoBook:
         Dialogs::message(
-            this, kTitle, tr("\"%1\" names no book of the Bible.").arg(current.text), Dialogs::Icon::Warning);
+            this, Dialogs::kTitle, tr("\"%1\" names no book of the Bible.").arg(current.text), Dialogs::Icon::Warning);
         return;
     case XRefParsing::RowProblem::NoChapter:
-        Dialogs::message(this, kTitle,
+        Dialogs::message(this, Dialogs::kTitle,
             tr("%1 only has %2 chapters.").arg(bookName(target.book)).arg(m_catalogue->NumChaps(target.book)),
             Dialogs::Icon::Warning);
         return;
@@ -390,7 +389,7 @@ void frmXRef::followSelected()
     const XRefParsing::RowTarget target = XRefParsing::parseRow(text);
     // A chapter the book lacks is answered by the passage display itself.
     if (target.book < 1) {
-        Dialogs::message(this, kTitle, tr("\"%1\" names no book of the Bible.").arg(text), Dialogs::Icon::Warning);
+        Dialogs::message(this, Dialogs::kTitle, tr("\"%1\" names no book of the Bible.").arg(text), Dialogs::Icon::Warning);
         return;
     }
     Q_EMIT followRequested(target.book, target.chapter, target.verse);
