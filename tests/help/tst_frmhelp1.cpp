@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "help/FrmHelp1.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
@@ -15,15 +16,11 @@
 #include <QTimer>
 
 // The help window opened from the reading window's Help menu.
-class TestFrmHelp1 : public QObject
+class TestFrmHelp1 : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     std::unique_ptr<DialogRecorder> m_dialogs;
 
     struct Seen
@@ -67,17 +64,12 @@ private Q_SLOTS:
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {3});
         m_config = std::make_unique<QTemporaryDir>();
         m_dialogs = std::make_unique<DialogRecorder>();
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
+        start();
     }
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
         HyperlinkLabel::setOpener({});
     }

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmGoTo.h"
 #include "reader/FrmMain.h"
@@ -16,15 +17,11 @@
 #include <algorithm>
 
 // The typed passage jump of the reading window, driven from the keyboard.
-class TestFrmGoTo : public QObject
+class TestFrmGoTo : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     std::unique_ptr<DialogRecorder> m_dialogs;
 
     template<typename T> T *child(QObject *parent, const char *name)
@@ -81,16 +78,12 @@ private Q_SLOTS:
         m_data->writeGeneratedBook(QStringLiteral("Ps"), psalms);
         m_config = std::make_unique<QTemporaryDir>();
         m_dialogs = std::make_unique<DialogRecorder>();
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
+        start();
     }
 
     void cleanup()
     {
-        m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
     }
 

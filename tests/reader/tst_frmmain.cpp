@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
@@ -23,26 +24,12 @@
 #include <QTextLayout>
 
 // The reading window driven as a reader would, on a small fixture text.
-class TestFrmMain : public QObject
+class TestFrmMain : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     std::unique_ptr<DialogRecorder> m_dialogs;
-
-    QString iniPath() const { return m_config->filePath(QStringLiteral("Quillmere.ini")); }
-
-    frmMain &start()
-    {
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
-        return *m_window;
-    }
 
     // Runs the exit sequence and starts a new window on the same store.
     frmMain &restart()
@@ -50,26 +37,6 @@ private:
         m_window->close();
         m_window.reset();
         return start();
-    }
-
-    void setOption(const QString &key, const QString &value)
-    {
-        SettingsStore store(iniPath());
-        store.setText(QStringLiteral("Options"), key, value);
-        store.sync();
-    }
-
-    QString stored(const QString &key)
-    {
-        return SettingsStore(iniPath()).text(QStringLiteral("Options"), key, QStringLiteral("<absent>"));
-    }
-
-    template<typename T> T *child(const char *name)
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
     }
 
     QComboBox *book() { return child<QComboBox>("cmbBook"); }
@@ -108,10 +75,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
     }
 

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "reader/FrmMain.h"
 #include "reader/MainLayout.h"
 #include "reader/SettingsStore.h"
@@ -19,26 +20,15 @@
 
 // No value of the settings file can crash the start or put the window off
 // the screen, and settings that cannot be saved are said so.
-class TestHostileSettings : public QObject
+class TestHostileSettings : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     std::unique_ptr<DialogRecorder> m_dialogs;
     QString m_iniPath;
 
-    void start()
-    {
-        m_store = std::make_unique<SettingsStore>(m_iniPath);
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
-    }
-
-    void exit() { m_window->findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger(); }
+    void start() { ReadingWindowTest::start(m_iniPath); }
 
     void writeIni(const QByteArray &bytes)
     {
@@ -66,10 +56,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
         QFile::setPermissions(
             m_config->filePath(QStringLiteral("Quillmere")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

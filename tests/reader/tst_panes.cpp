@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "reader/PaneMarks.h"
@@ -17,7 +18,7 @@
 // The two panes of the reading window kept on one verse, zoomed as one, and
 // the selected verse marked in both; on a long psalm whose verses wrap onto
 // different numbers of lines in the two panes.
-class TestPanes : public QObject
+class TestPanes : public ReadingWindowTest
 {
     Q_OBJECT
 
@@ -26,25 +27,7 @@ private:
     static constexpr int kPsalm = 118;
     static constexpr int kVerses = 176;
 
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     std::unique_ptr<DialogRecorder> m_dialogs;
-
-    QString iniPath() const { return m_config->filePath(QStringLiteral("Quillmere.ini")); }
-
-    void setOption(const QString &key, const QString &value)
-    {
-        SettingsStore store(iniPath());
-        store.setText(QStringLiteral("Options"), key, value);
-        store.sync();
-    }
-
-    QString stored(const QString &key)
-    {
-        return SettingsStore(iniPath()).text(QStringLiteral("Options"), key, QStringLiteral("<absent>"));
-    }
 
     // The psalm's verses have different lengths in the two languages; every
     // eighth Latin verse ends a paragraph, and each has a line of poetry.
@@ -72,9 +55,7 @@ private:
 
     frmMain &start()
     {
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
+        ReadingWindowTest::start();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qFatal("the window was not shown");
         return *m_window;
@@ -85,14 +66,6 @@ private:
         m_window->close();
         m_window.reset();
         return start();
-    }
-
-    template<typename T> T *child(const char *name)
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
     }
 
     QPlainTextEdit *latin() { return child<QPlainTextEdit>("txtLatin"); }
@@ -164,10 +137,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         QVERIFY(m_dialogs->shown.isEmpty());
         m_dialogs.reset();
     }

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "reader/FrmMain.h"
 #include "reader/LongLines.h"
 #include "reader/SettingsStore.h"
@@ -16,26 +17,12 @@
 // What the reading window does with the reader's files that it could not
 // read whole: it says so once, changes none of them in a session that only
 // reads, and keeps a copy of a damaged one before rewriting it.
-class TestReaderFiles : public QObject
+class TestReaderFiles : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     std::unique_ptr<DialogRecorder> m_dialogs;
-
-    frmMain &start()
-    {
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
-        return *m_window;
-    }
-
-    void exit() { m_window->findChild<QAction *>(QStringLiteral("mnuFileExit"))->trigger(); }
 
     QStringList shownTexts() const
     {
@@ -57,10 +44,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
     }
 

@@ -1,6 +1,7 @@
 #include "ClippedCaptions.h"
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
@@ -21,15 +22,11 @@
 
 // The designed windows drawn in the designed font: every caption fits its
 // control.
-class TestCaptions : public QObject
+class TestCaptions : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     DialogRecorder m_dialogs;
 
     // A window on Genesis with the given options in its settings store.
@@ -38,26 +35,17 @@ private:
         m_data = std::make_unique<DataDirFixture>();
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {3});
         m_config = std::make_unique<QTemporaryDir>();
-        const QString ini = m_config->filePath(QStringLiteral("Quillmere.ini"));
         {
-            SettingsStore store(ini);
+            SettingsStore store(iniPath());
             for (auto it = options.begin(); it != options.end(); ++it)
                 store.setText(QStringLiteral("Options"), it.key(), it.value());
             store.sync();
         }
-        m_store = std::make_unique<SettingsStore>(ini);
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
-        return *m_window;
+        return ReadingWindowTest::start();
     }
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     // Before Tahoma is loaded into this process: with no Tahoma and none to
     // load, the windows take the desktop's font.

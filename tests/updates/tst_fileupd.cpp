@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
 #include "store/Book.h"
@@ -38,15 +39,11 @@ QStringList menuItems(const QMenu *menu)
 } // namespace
 
 // "&Install downloaded updates..." in the reading window.
-class TestFileUpd : public QObject
+class TestFileUpd : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
     std::unique_ptr<UpdateDialogs> m_dialogs;
 
     QAction *action(const char *name) { return m_window->findChild<QAction *>(QLatin1String(name)); }
@@ -68,18 +65,13 @@ private Q_SLOTS:
         m_data->writeGeneratedBook(QStringLiteral("Ex"), {2});
         m_config = std::make_unique<QTemporaryDir>();
         m_dialogs = std::make_unique<UpdateDialogs>();
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
+        start();
         m_dialogs->shown.clear();
     }
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
     }
 
