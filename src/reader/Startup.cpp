@@ -55,16 +55,18 @@ void markProcessStart()
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
     ProgramIdentity::applyName();
-    const bool hadTexts = hasVerseTexts(dataDir);
     QString error;
-    if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
+    VerseTexts texts = VerseTexts::AlreadyThere;
+    if (!ensureVerseTexts(dataDir, global.textsDir, &error, &texts)) {
         // With no texts to be had, the reader may point at them now; a copy
         // that failed says why.
-        const bool noneToCopy = error == missingTextsMessage(dataDir);
-        if (!noneToCopy)
+        if (texts == VerseTexts::CopyFailed) {
             Dialogs::message(nullptr, Dialogs::kTitle, error, Dialogs::Icon::Warning);
-        if (!noneToCopy || !offerVerseTexts(dataDir))
             return kExitUsage;
+        }
+        if (!offerVerseTexts(dataDir))
+            return kExitUsage;
+        texts = VerseTexts::CopiedNow;
     }
     DesignFont::ensureTahoma();
     SettingsStore store;
@@ -77,7 +79,7 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     windows.load();
     // Texts copied in just now have no indexes yet: they are built while the
     // reader reads, and the search waits for them.
-    if (!hadTexts && !indexesToBuild(dataDir).isEmpty())
+    if (texts == VerseTexts::CopiedNow && !indexesToBuild(dataDir).isEmpty())
         windows.main().searchFrame()->rebuildIndexes();
     traceStartup();
     ProgramIdentity::applyIcon();

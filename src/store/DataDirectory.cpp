@@ -111,20 +111,28 @@ QString installedVerseTexts()
     return {};
 }
 
-bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error)
+bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error, VerseTexts *found)
 {
-    // A copy cut short (a full disk, a kill) is completed by the next one:
-    // every missing file is copied, whatever is there already.
-    if (!textsDir.isEmpty() && !seedVerseTexts(dataDir, textsDir, error))
-        return false;
-    if (hasVerseTexts(dataDir))
-        return true;
-    // A first start of an installed program takes the texts installed with it.
-    const QString installed = textsDir.isEmpty() ? installedVerseTexts() : QString();
-    if (!installed.isEmpty() && !seedVerseTexts(dataDir, installed, error))
-        return false;
-    if (hasVerseTexts(dataDir))
-        return true;
-    setError(error, missingTextsMessage(dataDir));
-    return false;
+    VerseTexts how = VerseTexts::AlreadyThere;
+    if (!textsDir.isEmpty()) {
+        // A copy cut short (a full disk, a kill) is completed by the next one:
+        // every missing file is copied, whatever is there already.
+        const bool hadTexts = hasVerseTexts(dataDir);
+        if (!seedVerseTexts(dataDir, textsDir, error))
+            how = VerseTexts::CopyFailed;
+        else if (!hadTexts)
+            how = VerseTexts::CopiedNow;
+    } else if (!hasVerseTexts(dataDir)) {
+        // A first start of an installed program takes the texts installed with it.
+        const QString installed = installedVerseTexts();
+        if (installed.isEmpty()) {
+            setError(error, missingTextsMessage(dataDir));
+            how = VerseTexts::NoneToCopy;
+        } else {
+            how = seedVerseTexts(dataDir, installed, error) ? VerseTexts::CopiedNow : VerseTexts::CopyFailed;
+        }
+    }
+    if (found)
+        *found = how;
+    return how == VerseTexts::AlreadyThere || how == VerseTexts::CopiedNow;
 }

@@ -25,8 +25,17 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
 // that holds verse files; empty when there is none.
 QString installedVerseTexts();
 
+// How ensureVerseTexts found the data directory's texts.
+enum class VerseTexts
+{
+    AlreadyThere,
+    CopiedNow, // the directory had none: it has no indexes either
+    NoneToCopy, // missingTextsMessage
+    CopyFailed
+};
+
 // Makes sure dataDir holds texts: copies every verse file it lacks from
 // textsDir when given (so an interrupted copy is completed), and into a
 // directory that has none the installed texts otherwise. False with one line
 // saying why when a copy failed or there are still no texts.
-bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error);
+bool ensureVerseTexts(const QString &dataDir, const QString &textsDir, QString *error, VerseTexts *found = nullptr);

@@ -132,23 +132,32 @@ void TestDataDirectory::ensureVerseTexts()
 
     QTemporaryDir fresh;
     QString error;
-    QVERIFY(!::ensureVerseTexts(fresh.path(), QString(), &error));
+    VerseTexts found = VerseTexts::AlreadyThere;
+    QVERIFY(!::ensureVerseTexts(fresh.path(), QString(), &error, &found));
     QCOMPARE(error, missingTextsMessage(fresh.path()));
+    QCOMPARE(found, VerseTexts::NoneToCopy);
 
     error.clear();
-    QVERIFY(!::ensureVerseTexts(fresh.path(), emptySource.path(), &error));
+    QVERIFY(!::ensureVerseTexts(fresh.path(), emptySource.path(), &error, &found));
     QVERIFY(error.contains(emptySource.path()));
+    QCOMPARE(found, VerseTexts::CopyFailed);
 
     error.clear();
-    QVERIFY(::ensureVerseTexts(fresh.path(), source.filePath("text"), &error));
+    QVERIFY(::ensureVerseTexts(fresh.path(), source.filePath("text"), &error, &found));
     QVERIFY(error.isEmpty());
     QVERIFY(QFile::exists(fresh.filePath("text/Gn.lat")));
+    QCOMPARE(found, VerseTexts::CopiedNow);
+
+    // Copying into a directory that has texts completes it; nothing is new.
+    QVERIFY(::ensureVerseTexts(fresh.path(), source.filePath("text"), &error, &found));
+    QCOMPARE(found, VerseTexts::AlreadyThere);
 
     // A directory with texts of its own and no --texts is left alone.
     DataDirFixture own;
     own.writeGeneratedBook("Ex", {1});
-    QVERIFY(::ensureVerseTexts(own.path(), QString(), &error));
+    QVERIFY(::ensureVerseTexts(own.path(), QString(), &error, &found));
     QCOMPARE(QDir(own.filePath("text")).entryList(QDir::Files), (QStringList {"Ex.eng", "Ex.lat"}));
+    QCOMPARE(found, VerseTexts::AlreadyThere);
 }
 
 // A first copy cut short (here: the disk filled after three files) is
