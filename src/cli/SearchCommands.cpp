@@ -33,7 +33,7 @@ public:
         const PassageRef ref = parsePassage(item);
         if (ref.book < 1)
             return {};
-        const int key = ref.book * 1000 + ref.chapter;
+        const qint64 key = (qint64(ref.book) << 32) | quint32(ref.chapter);
         auto chapter = m_chapters.find(key);
         if (chapter == m_chapters.end())
             chapter = m_chapters.insert(key, versesOf(ref.book, ref.chapter));
@@ -62,7 +62,7 @@ private:
 
     Catalogue m_catalogue;
     SearchLanguage m_language;
-    QHash<int, QHash<int, QString>> m_chapters;
+    QHash<qint64, QHash<int, QString>> m_chapters;
 };
 
 bool parseLanguage(const QString &word, SearchLanguage *language)
