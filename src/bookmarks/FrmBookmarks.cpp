@@ -12,6 +12,7 @@
 #include "ui/Described.h"
 #include "ui/Dialogs.h"
 #include "ui/EntryKeys.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -159,9 +159,7 @@ void frmBookmarks::createPopup()
 
 void frmBookmarks::setOwner(QWidget *owner)
 {
-    winId();
-    owner->window()->winId();
-    windowHandle()->setTransientParent(owner->window()->windowHandle());
+    ScreenPlacement::standOver(this, owner);
 }
 
 BookmarkNode *frmBookmarks::selectedNode() const

@@ -2,6 +2,7 @@
 
 #include "bookmarks/PassageList.h"
 #include "ui/Described.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QWindow>
 
 namespace {
 
@@ -169,11 +169,8 @@ void frmLookup::showModal(QWidget *owner)
 {
     // Stands over its owner, but centred on the screen rather than on it.
     const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (owner) {
-        winId();
-        owner->window()->winId();
-        windowHandle()->setTransientParent(owner->window()->windowHandle());
-    }
+    if (owner)
+        ScreenPlacement::standOver(this, owner);
     if (screen) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -4,6 +4,7 @@
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/FontChooser.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
@@ -17,7 +18,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -82,9 +82,7 @@ void frmOptions::setOwner(frmMain *owner)
 {
     m_owner = owner;
     // Owned as a window, not as a child: whoever made the dialog destroys it.
-    winId();
-    owner->winId();
-    windowHandle()->setTransientParent(owner->windowHandle());
+    ScreenPlacement::standOver(this, owner);
 }
 
 void frmOptions::centreOnScreen()

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -92,6 +93,14 @@ void place(QWidget *window, const QRect &wanted)
     const QRect r = fitted(QRect(wanted.topLeft(), wanted.size() + frame), minimum, availableAreas());
     window->resize(r.size() - frame);
     window->move(r.topLeft());
+}
+
+void standOver(QWidget *window, QWidget *owner)
+{
+    // Both need their native windows before one can name the other.
+    window->winId();
+    owner->window()->winId();
+    window->windowHandle()->setTransientParent(owner->window()->windowHandle());
 }
 
 } // namespace ScreenPlacement

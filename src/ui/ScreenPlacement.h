@@ -32,4 +32,8 @@ QList<QRect> availableAreas();
 // and the size inside it) fitted, frame and all, onto the screens.
 void place(QWidget *window, const QRect &wanted);
 
+// Keeps a top-level window above its owner's window, as the desktop stacks
+// a dialog over its program, without making it the owner's child.
+void standOver(QWidget *window, QWidget *owner);
+
 } // namespace ScreenPlacement
