@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // The passage box: a double-click, once it has selected the word under the
 // pointer, follows the passage there.
 class PassageBox : public QLineEdit
@@ -353,7 +352,8 @@ void frmBookmarks::reportUnstorable(BookmarkField field, const QStringList &refu
     const QString text = refused.size() == 1
         ? tr("The bookmark file cannot hold %1 in a bookmark's %2, so it was left out.")
         : tr("The bookmark file cannot hold %1 in a bookmark's %2, so they were left out.");
-    Dialogs::message(this, Dialogs::kTitle, text.arg(quoted.join(QStringLiteral(", ")), where), Dialogs::Icon::Information);
+    Dialogs::message(
+        this, Dialogs::kTitle, text.arg(quoted.join(QStringLiteral(", ")), where), Dialogs::Icon::Information);
 }
 
 void frmBookmarks::AppendPassage()
@@ -452,8 +452,8 @@ void frmBookmarks::mnuDelete_Click()
         return;
     }
     if (node->childCount() > 0
-        && !Dialogs::askYesNo(
-            this, Dialogs::kTitle, tr("Are you sure you want to delete all these bookmarks?"), false, Dialogs::Icon::Question)) {
+        && !Dialogs::askYesNo(this, Dialogs::kTitle, tr("Are you sure you want to delete all these bookmarks?"), false,
+            Dialogs::Icon::Question)) {
         return;
     }
     m_model->removeBookmark(node);
@@ -529,8 +529,8 @@ void frmBookmarks::moveDragged(BookmarkNode *onto)
         return;
     if (dragged->contains(onto)) {
         m_tvBM->setDropHighlight({});
-        Dialogs::message(this, Dialogs::kTitle, tr("A bookmark can't be moved into itself or into one of its own bookmarks."),
-            Dialogs::Icon::Warning);
+        Dialogs::message(this, Dialogs::kTitle,
+            tr("A bookmark can't be moved into itself or into one of its own bookmarks."), Dialogs::Icon::Warning);
         return;
     }
     m_model->moveBookmark(dragged, onto);

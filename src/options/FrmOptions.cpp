@@ -387,8 +387,7 @@ void frmOptions::cmdDelXRef_Click()
 {
     if (!m_owner)
         return;
-    if (Dialogs::askYesNo(
-            this, Dialogs::kTitle, tr("Are you sure you want to delete all cross references?"), false))
+    if (Dialogs::askYesNo(this, Dialogs::kTitle, tr("Are you sure you want to delete all cross references?"), false))
         m_owner->DeleteRefs();
 }
 

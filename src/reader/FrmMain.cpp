@@ -51,7 +51,6 @@
 
 namespace {
 
-
 // Refills a selector with "1" to count and leaves nothing selected, so that
 // the next selection always counts as a change.
 void refill(QComboBox *combo, int count)
@@ -628,8 +627,8 @@ void frmMain::ShowVerse(int i, int j, int k)
     clsBook &book = m_catalogue->book(i);
     const int chapters = book.chapters().Count();
     if (j < 1 || j > chapters) {
-        Dialogs::message(
-            this, Dialogs::kTitle, tr("%1 only has %2 chapters.").arg(book.Name()).arg(chapters), Dialogs::Icon::Warning);
+        Dialogs::message(this, Dialogs::kTitle, tr("%1 only has %2 chapters.").arg(book.Name()).arg(chapters),
+            Dialogs::Icon::Warning);
         return;
     }
     m_cmbBook->setCurrentIndex(i - 1);
@@ -833,7 +832,8 @@ void frmMain::goToReference(const QString &entry)
 {
     const PassageRef ref = parsePassage(entry);
     if (ref.book < 1) {
-        Dialogs::message(this, Dialogs::kTitle, tr("\"%1\" names no book of the Bible.").arg(entry), Dialogs::Icon::Warning);
+        Dialogs::message(
+            this, Dialogs::kTitle, tr("\"%1\" names no book of the Bible.").arg(entry), Dialogs::Icon::Warning);
         return;
     }
     ShowVerse(ref.book, ref.chapter, ref.verse);

@@ -32,7 +32,6 @@ constexpr int kTagRole = Qt::UserRole;
 constexpr double kClientWidth = 2280;
 constexpr double kClientHeight = 1920;
 
-
 QPixmap rowDragIcon(const QWidget *list)
 {
     QPixmap icon(24, 24);
@@ -389,7 +388,8 @@ void frmXRef::followSelected()
     const XRefParsing::RowTarget target = XRefParsing::parseRow(text);
     // A chapter the book lacks is answered by the passage display itself.
     if (target.book < 1) {
-        Dialogs::message(this, Dialogs::kTitle, tr("\"%1\" names no book of the Bible.").arg(text), Dialogs::Icon::Warning);
+        Dialogs::message(
+            this, Dialogs::kTitle, tr("\"%1\" names no book of the Bible.").arg(text), Dialogs::Icon::Warning);
         return;
     }
     Q_EMIT followRequested(target.book, target.chapter, target.verse);

@@ -251,8 +251,8 @@ void TestBookFiles::convertsAsTheCodecDoes()
     QByteArray everyByte;
     for (int b = 0; b < 256; ++b)
         everyByte += static_cast<char>(b);
-    const QList<QByteArray> byteCases {everyByte, everyByte.mid(0xA0), everyByte.left(0x80), "caelum \xe6", "\x80",
-        QByteArray("a\0b", 3), {}};
+    const QList<QByteArray> byteCases {
+        everyByte, everyByte.mid(0xA0), everyByte.left(0x80), "caelum \xe6", "\x80", QByteArray("a\0b", 3), {}};
     for (const QByteArray &bytes : byteCases) {
         QStringDecoder codec("windows-1252");
         QCOMPARE(decodeWindows1252(bytes), QString(codec(bytes)));

@@ -17,9 +17,7 @@ private Q_SLOTS:
         const QIcon icon = ProgramIdentity::icon();
         QList<QSize> sizes = icon.availableSizes();
         std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-        QCOMPARE(sizes,
-            (QList<QSize> {
-                {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        QCOMPARE(sizes, (QList<QSize> {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
         for (const QSize &size : sizes)
             QCOMPARE(icon.pixmap(size).size(), size);
     }
