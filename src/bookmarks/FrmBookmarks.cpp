@@ -10,6 +10,7 @@
 #include "store/BookFiles.h"
 #include "store/DelayedSave.h"
 #include "ui/Described.h"
+#include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/EntryKeys.h"
 #include "ui/ScreenPlacement.h"
@@ -58,9 +59,7 @@ frmBookmarks::frmBookmarks(const QString &dataDir, QWidget *parent)
     setWindowTitle(tr("Bookmarks"));
     // Shown beside the reading window, it does not take the focus from it.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont::font(8.25));
     // The controls fill the designed 2370 x 5880 edge to edge: that is the
     // client area, the window system adds its frame.
     setFixedSize(Twips::toPixelsX(this, 2370), Twips::toPixelsY(this, 5880));

@@ -2,6 +2,7 @@
 
 #include "bookmarks/PassageList.h"
 #include "ui/Described.h"
+#include "ui/DesignFont.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 
@@ -39,9 +40,7 @@ frmLookup::frmLookup(QWidget *parent)
     setObjectName(QStringLiteral("frmLookup"));
     setWindowTitle(tr("Create reference"));
     setModal(true);
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont::font(8.25));
     createControls();
     setDialogLayout(Layout::ReferenceOnly);
 }

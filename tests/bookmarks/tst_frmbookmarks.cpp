@@ -11,6 +11,7 @@
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 #include "store/DelayedSave.h"
+#include "ui/DesignFont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +168,12 @@ class TestFrmBookmarks : public QObject
     QString storedFile() const { return decodeWindows1252(m_data->readFile("bookmarks")); }
 
 private Q_SLOTS:
+    // The windows' designed font, as the program loads it at start.
+    void initTestCase()
+    {
+        QVERIFY2(DesignFont::ensureTahoma(), "no Tahoma: install fonts-wine (scripts/install-deps.sh)");
+    }
+
     void init()
     {
         m_data = std::make_unique<DataDirFixture>();

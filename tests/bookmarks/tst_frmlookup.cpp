@@ -1,4 +1,5 @@
 #include "bookmarks/FrmLookup.h"
+#include "ui/DesignFont.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +57,12 @@ class TestFrmLookup : public QObject
     }
 
 private Q_SLOTS:
+    // The windows' designed font, as the program loads it at start.
+    void initTestCase()
+    {
+        QVERIFY2(DesignFont::ensureTahoma(), "no Tahoma: install fonts-wine (scripts/install-deps.sh)");
+    }
+
     void init()
     {
         m_dialog = std::make_unique<frmLookup>();

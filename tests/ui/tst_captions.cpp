@@ -57,6 +57,8 @@ private Q_SLOTS:
         QCOMPARE(DesignFont::family(), QApplication::font().family());
         QCOMPARE(start().font().family(), QApplication::font().family());
         QCOMPARE(m_window->font().pointSizeF(), 8.25);
+        QCOMPARE(frmBookmarks(m_data->path()).font().family(), QApplication::font().family());
+        QCOMPARE(frmLookup().font().family(), QApplication::font().family());
     }
 
     void wineTahomaLoaded()
