@@ -379,7 +379,9 @@ void frmOptions::cmdChangeFont_Click()
 
 void frmOptions::cmdClearHist_Click()
 {
-    if (m_owner)
+    if (!m_owner)
+        return;
+    if (Dialogs::askYesNo(this, Dialogs::kTitle, tr("Are you sure you want to clear the history list?"), false))
         m_owner->clearHistory();
 }
 

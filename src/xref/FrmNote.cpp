@@ -66,9 +66,10 @@ void frmNote::reportRefused(const QStringList &refused)
 
 void frmNote::keyPressEvent(QKeyEvent *event)
 {
-    // No Cancel: Esc would look like one, yet closing keeps what was typed.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape is the keyboard's close box: the note is kept, not cancelled.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -617,18 +617,35 @@ private Q_SLOTS:
         QCOMPARE(tabInFront(), QStringLiteral("Formatting"));
     }
 
-    void clearHistoryNowIsNotUndoneByCancel()
+    // The question, No the default, as for the other immediate action; what
+    // Yes cleared stays cleared after Cancel.
+    void clearHistoryNowAsksFirst_data()
     {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+
+    void clearHistoryNowAsksFirst()
+    {
+        QFETCH(bool, yes);
         start();
         m_window->ShowVerse(2, 1, 5);
         m_window->ShowVerse(2, 2, 3);
         QCOMPARE(history().size(), 3);
         open();
+        m_dialogs->queueAnswer(yes);
         click("cmdClearHist");
-        QVERIFY(history().isEmpty());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        const DialogRecorder::Shown &asked = m_dialogs->shown[0];
+        QVERIFY(asked.yesNo);
+        QVERIFY(!asked.yesIsDefault);
+        QCOMPARE(asked.title, QStringLiteral("Quillmere"));
+        QCOMPARE(asked.text, QStringLiteral("Are you sure you want to clear the history list?"));
+        QCOMPARE(history().isEmpty(), yes);
         QVERIFY(!applyEnabled());
         click("cmdCancel");
-        QVERIFY(history().isEmpty());
+        QCOMPARE(history().isEmpty(), yes);
     }
 
     // Apply sets the menu's check mark at once; the window itself follows

@@ -164,6 +164,31 @@ private Q_SLOTS:
         QVERIFY(m_w->dialogs.shown.isEmpty());
     }
 
+    // Escape closes the window as its close box does: what was typed is the note.
+    void escapeClosesTheWindowAndKeepsTheNote()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(1, 2, 1);
+        bool closedByEscape = false;
+        {
+            const WhenModalOpens<frmNote> when([&](frmNote *note) {
+                auto *box = note->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
+                QTest::keyClicks(box, QStringLiteral("kept"));
+                QTest::keyClick(box, Qt::Key_Escape);
+                closedByEscape = !note->isVisible();
+                // Never leave the test waiting on a window that stayed open.
+                if (!closedByEscape)
+                    note->close();
+            });
+            QTest::mouseClick(icon(shownIcon()), Qt::LeftButton);
+            QVERIFY(when.answered());
+        }
+        QVERIFY(closedByEscape);
+        QCOMPARE(shownIcon(), 1);
+        QCOMPARE(toolTipShown(), QStringLiteral("kept"));
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 2 \r\nkept\r\n"));
+    }
+
     void closingWithoutTypingWritesTheFileAnyway()
     {
         m_w->start();
