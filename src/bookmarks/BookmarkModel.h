@@ -6,10 +6,12 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 // The bookmark tree as an item model: one top-level row, the root, with the
 // bookmarks below it. Every change made through it is announced by edited(),
 // so that a delayed save can follow; replacing the whole tree is not a change.
+// The reader's changes of this run can be taken back, newest first.
 class BookmarkModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -24,7 +26,11 @@ public:
     explicit BookmarkModel(QObject *parent = nullptr);
     ~BookmarkModel() override;
 
+    // How many changes can be taken back; older ones are forgotten.
+    static constexpr int kUndoSteps = 100;
+
     BookmarkNode *root() const { return m_root.get(); }
+    // Also forgets the changes that could be taken back.
     void resetTree(std::unique_ptr<BookmarkNode> root);
 
     QModelIndex indexOf(const BookmarkNode *node) const;
@@ -39,7 +45,18 @@ public:
     // itself or lies in its subtree.
     bool moveBookmark(BookmarkNode *node, BookmarkNode *newParent);
     void setText(BookmarkNode *node, const QString &text);
-    void setNodeData(BookmarkNode *node, const QString &data);
+    // Edits of one node's data in a row are one change (typing into a box)
+    // until endTyping(). A data change the reader did not make (filling in a
+    // missing separator) is not `undoable`.
+    void setNodeData(BookmarkNode *node, const QString &data, bool undoable = true);
+    void endTyping();
+
+    bool canUndo() const { return !m_undo.empty(); }
+    // Takes back the newest change (an addition, removal, move, rename or
+    // data edit), which counts as an edit like any other. Gives the node it
+    // concerned, or the parent of an addition taken back; nullptr when
+    // there was nothing to take back.
+    BookmarkNode *undo();
 
     // Tells the views that the images may have changed.
     void refreshImages();
@@ -60,8 +77,13 @@ Q_SIGNALS:
     void edited();
 
 private:
+    struct UndoStep;
+
     void imageMayHaveChanged(const BookmarkNode *node);
+    void record(std::unique_ptr<UndoStep> step);
+    BookmarkNode *takeBack(UndoStep &step);
 
     std::unique_ptr<BookmarkNode> m_root;
+    std::vector<std::unique_ptr<UndoStep>> m_undo; // oldest first
     QVariantList m_images;
 };

@@ -21,11 +21,13 @@
 #include <QDrag>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -60,12 +62,10 @@ frmBookmarks::frmBookmarks(const QString &dataDir, QWidget *parent)
     // Shown beside the reading window, it does not take the focus from it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(DesignFont::font(8.25));
-    // The controls fill the designed 2370 x 5880 edge to edge: that is the
-    // client area, the window system adds its frame.
-    setFixedSize(Twips::toPixelsX(this, 2370), Twips::toPixelsY(this, 5880));
     m_model->setImages(m_imgTV->decorations());
     createControls();
     createPopup();
+    createMenu();
     clearBoxes();
 
     connect(m_model, &BookmarkModel::edited, m_save, &DelayedSave::changed);
@@ -82,7 +82,12 @@ frmBookmarks::~frmBookmarks() = default;
 
 void frmBookmarks::createControls()
 {
-    m_tvBM = new BookmarkTreeView(this);
+    // The controls fill the designed 2370 x 5880 edge to edge: that is the
+    // client area below the menu bar, the window system adds its frame.
+    m_client = new QWidget(this);
+    m_client->setFixedSize(Twips::toPixelsX(this, 2370), Twips::toPixelsY(this, 5880));
+
+    m_tvBM = new BookmarkTreeView(m_client);
     m_tvBM->setModel(m_model);
     Twips::place(m_tvBM, 0, 0, 2375, 3735);
     m_tvBM->setAcceptedSources([this](const QObject *source) { return acceptsDrop(source); });
@@ -97,7 +102,7 @@ void frmBookmarks::createControls()
     EntryKeys::install(m_tvBM,
         {[this] { followFirstPassage(); }, [this](const QPoint &at) { showPopup(at); }, [this] { mnuDelete_Click(); }});
 
-    auto *txtRef = new PassageBox(this);
+    auto *txtRef = new PassageBox(m_client);
     m_txtRef = txtRef;
     m_txtRef->setObjectName(QStringLiteral("txtRef"));
     QFont bold = m_txtRef->font();
@@ -115,12 +120,12 @@ void frmBookmarks::createControls()
         m_txtRef, [](const QString &text) { return unstorableCharacters(text, BookmarkField::Passages); },
         [this](const QStringList &refused) { reportUnstorable(BookmarkField::Passages, refused); });
 
-    m_cmdLookup = new QPushButton(tr("..."), this);
+    m_cmdLookup = new QPushButton(tr("..."), m_client);
     m_cmdLookup->setObjectName(QStringLiteral("cmdLookup"));
     Twips::place(m_cmdLookup, 2070, 3945, 300, 270);
     connect(m_cmdLookup, &QPushButton::clicked, this, &frmBookmarks::AppendPassage);
 
-    m_txtComment = new QPlainTextEdit(this);
+    m_txtComment = new QPlainTextEdit(m_client);
     m_txtComment->setObjectName(QStringLiteral("txtComment"));
     m_txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::place(m_txtComment, 0, 4200, 2375, 1695);
@@ -153,6 +158,28 @@ void frmBookmarks::createPopup()
     connect(m_mnuAdd, &QAction::triggered, this, &frmBookmarks::mnuAdd_Click);
     connect(m_mnuRename, &QAction::triggered, this, &frmBookmarks::mnuRename_Click);
     connect(m_mnuDelete, &QAction::triggered, this, &frmBookmarks::mnuDelete_Click);
+}
+
+void frmBookmarks::createMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("mnuBar"));
+    QMenu *edit = m_menuBar->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEditMenu"));
+    m_mnuUndo = edit->addAction(tr("&Undo"));
+    m_mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    m_mnuUndo->setShortcut(QKeySequence::Undo);
+    m_mnuUndo->setEnabled(false);
+    connect(m_mnuUndo, &QAction::triggered, this, &frmBookmarks::mnuUndo_Click);
+    connect(m_model, &BookmarkModel::edited, this, [this] { m_mnuUndo->setEnabled(m_model->canUndo()); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_mnuUndo->setEnabled(m_model->canUndo()); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmBookmarks::setOwner(QWidget *owner)
@@ -242,7 +269,7 @@ void frmBookmarks::RefreshNodeImages()
 void frmBookmarks::tvBM_NodeClick(BookmarkNode *node)
 {
     if (!hasBookmarkSeparator(node->data))
-        m_model->setNodeData(node, QString(kSeparator));
+        m_model->setNodeData(node, QString(kSeparator), false);
     // The boxes show the node's own data; filling them stores nothing back.
     m_filling = true;
     m_txtRef->setText(bookmarkPassages(node->data));
@@ -273,6 +300,7 @@ void frmBookmarks::currentChanged(const QModelIndex &current)
         return;
     }
     m_tvBM->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    m_model->endTyping();
     tvBM_NodeClick(node);
 }
 
@@ -320,6 +348,7 @@ void frmBookmarks::txtRef_Change()
     BookmarkNode *node = selectedNode();
     if (m_filling || !node || node->isRoot())
         return;
+    typingInto(m_txtRef);
     m_model->setNodeData(node, bookmarkData(m_txtRef->text(), bookmarkComment(node->data)));
 }
 
@@ -328,7 +357,16 @@ void frmBookmarks::txtComment_Change()
     BookmarkNode *node = selectedNode();
     if (m_filling || !node || node->isRoot())
         return;
+    typingInto(m_txtComment);
     m_model->setNodeData(node, bookmarkData(bookmarkPassages(node->data), commentInBox()));
+}
+
+void frmBookmarks::typingInto(const QWidget *box)
+{
+    // Typing into one box is one change; turning to the other starts the next.
+    if (box != m_typingInto)
+        m_model->endTyping();
+    m_typingInto = box;
 }
 
 QString frmBookmarks::storable(const QString &text, BookmarkField field)
@@ -371,7 +409,10 @@ void frmBookmarks::AppendPassage()
     if (m_lookup->resultMarker() != QLatin1String("OK"))
         return;
     const QString reference = storable(m_lookup->referenceText(), BookmarkField::Passages);
+    // A passage added from the dialog is a change of its own.
+    m_model->endTyping();
     m_txtRef->setText(appendedPassages(m_txtRef->text(), reference));
+    m_model->endTyping();
 }
 
 void frmBookmarks::FollowPassage()
@@ -456,6 +497,21 @@ void frmBookmarks::mnuDelete_Click()
         return;
     }
     m_model->removeBookmark(node);
+    RefreshNodeImages();
+}
+
+void frmBookmarks::mnuUndo_Click()
+{
+    // A label being edited is finished first, so that its rename is what
+    // goes back.
+    if (m_tvBM->isEditingLabel())
+        m_tvBM->setFocus();
+    BookmarkNode *node = m_model->undo();
+    m_typingInto = nullptr;
+    if (!node)
+        return;
+    select(node);
+    scrollIntoView(node);
     RefreshNodeImages();
 }
 

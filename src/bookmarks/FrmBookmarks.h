@@ -17,6 +17,7 @@ class NodeImageList;
 class QAction;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
@@ -87,6 +88,8 @@ public:
     void mnuAdd_Click();
     void mnuRename_Click();
     void mnuDelete_Click();
+    // Edit > Undo: takes back the newest change to the tree of this run.
+    void mnuUndo_Click();
     void AppendPassage();
     void FollowPassage();
     // Enter on a node: its first passage, as a double-click there would follow it.
@@ -104,11 +107,13 @@ protected:
 private:
     void createControls();
     void createPopup();
+    void createMenu();
     void showPopup(const QPoint &globalPos);
     void currentChanged(const QModelIndex &current);
     void clearBoxes();
     void txtRef_Change();
     void txtComment_Change();
+    void typingInto(const QWidget *box);
     QString commentInBox() const;
     void select(BookmarkNode *node);
     void scrollIntoView(BookmarkNode *node);
@@ -135,6 +140,10 @@ private:
     bool m_unloading = false;
     bool m_backupReported = false;
 
+    const QWidget *m_typingInto = nullptr; // the box typed into last
+    QWidget *m_client = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QAction *m_mnuUndo = nullptr;
     BookmarkTreeView *m_tvBM = nullptr;
     QLineEdit *m_txtRef = nullptr;
     QPushButton *m_cmdLookup = nullptr;

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -217,7 +218,9 @@ private Q_SLOTS:
         const QWidget *w = control.isEmpty() ? m_window.get() : m_window->findChild<QWidget *>(control);
         QVERIFY(w);
         const double perPixel = 1440.0 / w->logicalDpiX();
-        const QRect g = control.isEmpty() ? QRect(QPoint(), w->size()) : w->geometry();
+        // The window's designed size is its client area, below the menu bar.
+        const int menuBar = child<QMenuBar>("mnuBar")->height();
+        const QRect g = control.isEmpty() ? QRect(0, 0, w->width(), w->height() - menuBar) : w->geometry();
         const auto near = [&](double a, double b) { return std::abs(a - b) <= perPixel; };
         QVERIFY2(near(g.x() * perPixel, designed.x()) && near(g.y() * perPixel, designed.y())
                 && near(g.width() * perPixel, designed.width()) && near(g.height() * perPixel, designed.height()),
@@ -519,6 +522,144 @@ private Q_SLOTS:
             QCOMPARE(model()->indexOf(parent).data(BookmarkModel::ImageRole).toInt(), 2);
         QVERIFY(m_window->delayedSave()->flush());
         QVERIFY(!storedFile().contains("\r\n" + path.section('\\', -1) + "ü"));
+    }
+
+    void editMenu()
+    {
+        open();
+        QCOMPARE(child<QMenuBar>("mnuBar")->actions().size(), 1);
+        QMenu *edit = child<QMenu>("mnuEditMenu");
+        QCOMPARE(edit->title(), QStringLiteral("&Edit"));
+        QCOMPARE(edit->actions(), QList<QAction *> {action("mnuUndo")});
+        QCOMPARE(action("mnuUndo")->text(), QStringLiteral("&Undo"));
+        QCOMPARE(action("mnuUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY(!action("mnuUndo")->isEnabled());
+    }
+
+    // Each change of the tree goes back with Edit > Undo or Ctrl+Z: the tree,
+    // the node shown and the saved file are as before it.
+    void undoTakesBackTheChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("delete a leaf") << "delete"
+                                       << "Bookmarks\\A\\A2" << true;
+        QTest::newRow("delete a subtree") << "delete"
+                                          << "Bookmarks\\A" << false;
+        QTest::newRow("move") << "move"
+                              << "Bookmarks\\A\\A1" << true;
+        QTest::newRow("rename") << "rename"
+                                << "Bookmarks\\A\\A1" << true;
+        QTest::newRow("passages typed") << "passages"
+                                        << "Bookmarks\\A\\A2" << false;
+        QTest::newRow("comment typed") << "comment"
+                                       << "Bookmarks\\A\\A2" << false;
+        QTest::newRow("add") << "add"
+                             << "Bookmarks\\A\\A2" << true;
+    }
+
+    void undoTakesBackTheChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, path);
+        QFETCH(bool, byKey);
+        // Every bookmark has its separator, so selecting one changes nothing.
+        BookmarkNode root("Bookmarks", QString());
+        BookmarkNode *a = add(&root, "A", "Gn 1:1þabout A");
+        add(add(a, "A1", "Ex 3:14þ"), "A1a", "þ");
+        add(a, "A2", "Ps 22þtwo\r\nlines");
+        add(&root, "B", "þ");
+        m_data->writeFile("bookmarks", WriteBookmarks(root));
+        open();
+        click(path);
+        QVERIFY(m_window->delayedSave()->flush());
+        const QStringList before = dump(*model()->root());
+        const QByteArray fileBefore = m_data->readFile("bookmarks");
+        const BookmarkNode *changed = node(path);
+
+        if (change == "delete") {
+            m_dialogs->queueAnswer(true);
+            action("mnuDelete")->trigger();
+        } else if (change == "move") {
+            Q_EMIT tree()->dragWanted();
+            QMimeData data;
+            data.setData(frmBookmarks::bookmarkMimeType(), {});
+            m_window->tvBM_DragDrop(indexOf("Bookmarks\\B"), &data, tree());
+        } else if (change == "rename") {
+            action("mnuRename")->trigger();
+            QTRY_VERIFY(editing());
+            auto *editor = tree()->viewport()->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, "Burning bush");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!editing());
+        } else if (change == "passages") {
+            txtRef()->setFocus();
+            txtRef()->end(false);
+            QTest::keyClicks(txtRef(), " ; Mt 5:3");
+        } else if (change == "comment") {
+            txtComment()->moveCursor(QTextCursor::End);
+            QTest::keyClick(txtComment(), Qt::Key_Return);
+            QTest::keyClicks(txtComment(), "three");
+        } else if (change == "add") {
+            action("mnuAdd")->trigger();
+            QTRY_VERIFY(editing());
+            tree()->setFocus(); // the name stays "New bookmark"
+        }
+        QVERIFY(dump(*model()->root()) != before);
+        QVERIFY(m_window->delayedSave()->flush());
+        QVERIFY(m_data->readFile("bookmarks") != fileBefore);
+        QVERIFY(action("mnuUndo")->isEnabled());
+
+        if (byKey) {
+            QApplication::setActiveWindow(m_window.get());
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            tree()->setFocus();
+            QTest::keyClick(tree(), Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            action("mnuUndo")->trigger();
+        }
+        QCOMPARE(dump(*model()->root()), before);
+        QCOMPARE(m_window->selectedNode(), changed);
+        QCOMPARE(txtRef()->text(), bookmarkPassages(changed->data));
+        QCOMPARE(txtComment()->toPlainText(), bookmarkComment(changed->data).replace("\r\n", "\n"));
+        QVERIFY(!action("mnuUndo")->isEnabled());
+        // Saved like any edit, shortly after.
+        QVERIFY(m_window->delayedSave()->isPending());
+        QVERIFY(m_window->delayedSave()->flush());
+        QCOMPARE(m_data->readFile("bookmarks"), fileBefore);
+        QVERIFY(m_dialogs->shown.size() <= 1);
+    }
+
+    // Twenty-five deletions in a row all go back, newest first.
+    void manyDeletionsGoBack()
+    {
+        BookmarkNode root("Bookmarks", QString());
+        for (int i = 1; i <= 25; ++i)
+            add(&root, QStringLiteral("N%1").arg(i), QStringLiteral("Gn %1:1þ").arg(i));
+        m_data->writeFile("bookmarks", WriteBookmarks(root));
+        open();
+        click("Bookmarks"); // the root as it is when the last one is gone
+        QVERIFY(m_window->delayedSave()->flush());
+        const QStringList before = dump(*model()->root());
+        const QByteArray fileBefore = m_data->readFile("bookmarks");
+        tree()->setFocus();
+        for (int i = 1; i <= 25; ++i) {
+            click(QStringLiteral("Bookmarks\\N%1").arg(i));
+            QTest::keyClick(tree(), Qt::Key_Delete);
+        }
+        QCOMPARE(model()->root()->childCount(), 0);
+        QVERIFY(m_window->delayedSave()->flush());
+        for (int i = 25; i >= 1; --i) {
+            action("mnuUndo")->trigger();
+            QCOMPARE(bookmarkPath(*m_window->selectedNode()), QStringLiteral("Bookmarks\\N%1").arg(i));
+        }
+        QCOMPARE(dump(*model()->root()), before);
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(m_window->delayedSave()->flush());
+        QCOMPARE(m_data->readFile("bookmarks"), fileBefore);
     }
 
     void deletingTheRootIsRefused()
