@@ -32,6 +32,7 @@
 #include "xref/FrmNote.h"
 #include "xref/FrmXRef.h"
 #include "xref/NoteIcons.h"
+#include "xref/XRefUndo.h"
 #include "xref/XRefValue.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
     : QMainWindow(parent)
     , m_dataDir(dataDir)
     , m_store(store)
+    , m_xrefUndo(std::make_unique<XRefUndo>())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Dialogs::kTitle);
@@ -185,6 +187,8 @@ void frmMain::createControls()
     connect(m_frmXRef, &frmXRef::referenceMade, this, &frmMain::CreateXRef);
     connect(m_frmXRef, &frmXRef::rowsChanged, this, &frmMain::UpdateRefs);
     connect(m_frmXRef, &frmXRef::hiddenByReader, this, &frmMain::xrefClosedByUser);
+    connect(m_frmXRef, &frmXRef::changeBegins, this, [this] { m_xrefUndo->begin(selectedBook(), selectedChapter()); });
+    connect(m_frmXRef, &frmXRef::undoRequested, this, &frmMain::undoXRef);
 }
 
 void frmMain::createMenus()
@@ -781,19 +785,42 @@ void frmMain::UpdateRefs()
     const QString value = XRefModel::UpdateRefs(m_frmXRef->rows());
     if (value == chapter.XRef())
         return;
+    m_xrefUndo->changed(b, c, chapter.XRef());
     chapter.setXRef(value);
     m_saves->refsChanged(b);
+    m_frmXRef->setUndoEnabled(m_xrefUndo->canUndo());
 }
 
 void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
 {
     const int b = selectedBook();
     const int c = selectedChapter();
-    if (b >= 1 && c >= 1 && CrossReferences::CreateXRef(*m_catalogue, b, c, xBk, xCh, xComment))
-        m_saves->refsChanged(xBk);
+    if (b >= 1 && c >= 1) {
+        const std::optional<QString> before = CrossReferences::chapterXRef(*m_catalogue, xBk, xCh);
+        if (CrossReferences::CreateXRef(*m_catalogue, b, c, xBk, xCh, xComment)) {
+            if (before)
+                m_xrefUndo->changed(xBk, xCh, *before);
+            m_saves->refsChanged(xBk);
+        }
+    }
     // The target book may have been read just now.
     reportUnreadableFiles();
     UpdateRefs();
+}
+
+void frmMain::undoXRef()
+{
+    const std::optional<XRefUndo::Step> step = m_xrefUndo->takeNewest();
+    m_frmXRef->setUndoEnabled(m_xrefUndo->canUndo());
+    if (!step)
+        return;
+    for (int book : XRefUndo::restore(*m_catalogue, *step))
+        m_saves->refsChanged(book);
+    // The reader sees what came back.
+    if (step->book != selectedBook() || step->chapter != selectedChapter())
+        ShowVerse(step->book, step->chapter, 1);
+    else
+        ShowRefs();
 }
 
 void frmMain::mnuShowXRef_Click()
@@ -811,6 +838,8 @@ void frmMain::xrefClosedByUser()
 void frmMain::DeleteRefs()
 {
     const QStringList failures = CrossReferences::DeleteRefs(*m_catalogue, [] { QApplication::processEvents(); });
+    m_xrefUndo->clear();
+    m_frmXRef->setUndoEnabled(false);
     if (!failures.isEmpty()) {
         Dialogs::message(this, Dialogs::kTitle,
             tr("These cross-reference files could not be removed:\n%1").arg(failures.join(QLatin1Char('\n'))),

@@ -27,6 +27,7 @@ class frmGoTo;
 class SmartNetButton;
 class frmNote;
 class frmXRef;
+class XRefUndo;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -82,6 +83,9 @@ public:
     // A cross reference was made from the current chapter to chapter xCh of
     // book xBk: makes or refreshes the reciprocal entry there, then UpdateRefs.
     void CreateXRef(int xBk, int xCh, const QString &xComment);
+    // Takes back the newest change to cross references, in every chapter it
+    // touched, and shows the chapter where it was made.
+    void undoXRef();
 
     // Deletes every cross reference of every book, in memory and on disk,
     // then shows the current passage again. A file that cannot be removed,
@@ -165,6 +169,7 @@ private:
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
+    std::unique_ptr<XRefUndo> m_xrefUndo;
     Session m_session;
 
     bool m_suppressDisplay = false; // SuppressDisplay

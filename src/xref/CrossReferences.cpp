@@ -26,6 +26,17 @@ bool CreateXRef(Catalogue &catalogue, int fromBook, int fromChapter, int xBk, in
     return true;
 }
 
+std::optional<QString> chapterXRef(Catalogue &catalogue, int book, int chapter)
+{
+    if (book < 1 || book > kBookCount)
+        return std::nullopt;
+    clsBook &target = catalogue.book(book);
+    target.ReadChapters();
+    if (!target.chapters().contains(chapter))
+        return std::nullopt;
+    return target.chapters().Item(chapter).XRef();
+}
+
 QStringList DeleteRefs(Catalogue &catalogue, const std::function<void()> &yield)
 {
     QStringList failures;

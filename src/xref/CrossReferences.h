@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Catalogue;
 
@@ -16,6 +17,10 @@ namespace CrossReferences {
 // not been read. A chapter the book does not have is left alone. True when
 // the value of chapter xCh changed.
 bool CreateXRef(Catalogue &catalogue, int fromBook, int fromChapter, int xBk, int xCh, const QString &xComment);
+
+// The cross references of chapter `chapter` of `book`, reading the book
+// first when it has not been read; nothing for a chapter that is not there.
+std::optional<QString> chapterXRef(Catalogue &catalogue, int book, int chapter);
 
 // Removes the .ref file of every book and empties the cross references of
 // every book in memory, running `yield` once per book so the windows stay

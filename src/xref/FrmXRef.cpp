@@ -16,12 +16,14 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -126,14 +128,15 @@ frmXRef::frmXRef(QWidget *owner)
     , m_lstRef(new XRefListView(this))
     , m_tmrDrag(new QTimer(this))
     , m_mnuPopup(new QMenu(this))
+    , m_menuBar(new QMenuBar(this))
 {
     setObjectName(QStringLiteral("frmXRef"));
     setWindowTitle(tr("Cross References"));
     setFont(DesignFont::font(8.25));
-    setFixedSize(Twips::toPixelsX(this, kClientWidth), Twips::toPixelsY(this, kClientHeight));
 
     m_lstRef->setObjectName(QStringLiteral("lstRef"));
-    m_lstRef->setGeometry(rect());
+    // The list is the designed client area; the menu bar comes above it.
+    m_lstRef->setFixedSize(Twips::toPixelsX(this, kClientWidth), Twips::toPixelsY(this, kClientHeight));
     m_lstRef->setColumnCount(2);
     m_lstRef->setHeaderLabels({tr("Ref."), tr("Comment")});
     m_lstRef->setColumnWidth(0, Twips::toPixelsX(this, 900));
@@ -173,10 +176,36 @@ frmXRef::frmXRef(QWidget *owner)
     remove->setObjectName(QStringLiteral("mnuDelete"));
     connect(remove, &QAction::triggered, this, &frmXRef::mnuDelete_Click);
 
+    createMenu();
+
     // As with the mouse, the popup opens whether or not a row is selected.
     EntryKeys::install(m_lstRef,
         {[this] { lstRef_DblClick(); }, [this](const QPoint &at) { m_mnuPopup->popup(at); },
             [this] { mnuDelete_Click(); }});
+}
+
+void frmXRef::createMenu()
+{
+    m_menuBar->setObjectName(QStringLiteral("mnuBar"));
+    QMenu *edit = m_menuBar->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEditMenu"));
+    m_mnuUndo = edit->addAction(tr("&Undo"));
+    m_mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    m_mnuUndo->setShortcut(QKeySequence::Undo);
+    m_mnuUndo->setEnabled(false);
+    connect(m_mnuUndo, &QAction::triggered, this, &frmXRef::undoRequested);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_lstRef);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmXRef::setUndoEnabled(bool enabled)
+{
+    m_mnuUndo->setEnabled(enabled);
 }
 
 // ---- rows -------------------------------------------------------------------
@@ -337,6 +366,7 @@ void frmXRef::mnuAdd_Click()
     m_lookup->setVerse(QString());
     if (!askLookup())
         return;
+    Q_EMIT changeBegins();
     const QString comment = m_lookup->comment();
     addRow({m_lookup->referenceText(), comment, QString()});
     Q_EMIT referenceMade(ResolveBook(m_lookup->bookAbbrev()), m_lookup->chapterPosition() + 1, comment);
@@ -371,6 +401,7 @@ void frmXRef::mnuEdit_Click()
     m_lookup->setChapter(target.chapter - 1);
     m_lookup->setVerse(target.versePart);
     if (askLookup()) {
+        Q_EMIT changeBegins();
         // An edited reciprocal entry is the reader's own from now on.
         const QString comment = m_lookup->comment();
         setRow(row, {m_lookup->referenceText(), comment, QString()});
@@ -400,6 +431,7 @@ void frmXRef::mnuDelete_Click()
     const int row = selectedRow();
     if (row < 0)
         return;
+    Q_EMIT changeBegins();
     delete m_lstRef->takeTopLevelItem(row);
     Q_EMIT rowsChanged();
 }
@@ -423,6 +455,7 @@ void frmXRef::lstRef_DragDrop(QObject *source)
             = data ? XRefParsing::droppedBookmark(*data) : std::nullopt;
         if (!refs)
             return;
+        Q_EMIT changeBegins();
         for (const XRefParsing::DroppedRef &ref : *refs) {
             addRow(ref.row);
             Q_EMIT referenceMade(ref.book, ref.chapter, ref.row.comment);
@@ -435,6 +468,7 @@ void frmXRef::lstRef_DragDrop(QObject *source)
         const std::optional<XRefParsing::DroppedRef> ref = XRefParsing::droppedListEntry(list->selectedEntry());
         if (!ref)
             return;
+        Q_EMIT changeBegins();
         addRow(ref->row);
         Q_EMIT referenceMade(ref->book, ref->chapter, QString());
         selectRow(m_lstRef->topLevelItemCount() - 1);

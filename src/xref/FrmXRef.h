@@ -10,7 +10,9 @@
 class Catalogue;
 class ReadingPlace;
 class frmLookup;
+class QAction;
 class QMenu;
+class QMenuBar;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -66,6 +68,9 @@ public:
     // The exit sequence closes the window for good.
     void closeForGood();
 
+    // Whether Edit > Undo has a change to take back.
+    void setUndoEnabled(bool enabled);
+
 Q_SIGNALS:
     // Show this passage.
     void followRequested(int book, int chapter, int verse);
@@ -74,6 +79,11 @@ Q_SIGNALS:
     void referenceMade(int book, int chapter, const QString &comment);
     // The rows changed: write them back.
     void rowsChanged();
+    // The reader begins a change of the rows (and of reciprocal entries):
+    // what follows until the next one is taken back as one.
+    void changeBegins();
+    // Edit > Undo: take back the newest change.
+    void undoRequested();
     // The reader closed the window with its close box.
     void hiddenByReader();
 
@@ -91,6 +101,7 @@ private:
     void mnuAdd_Click();
     void mnuEdit_Click();
     void mnuDelete_Click();
+    void createMenu();
     void followSelected();
     bool askLookup();
     void reportRefused(const QStringList &refused);
@@ -104,6 +115,8 @@ private:
     QTreeWidget *m_lstRef;
     QTimer *m_tmrDrag;
     QMenu *m_mnuPopup;
+    QMenuBar *m_menuBar;
+    QAction *m_mnuUndo = nullptr;
     Catalogue *m_catalogue = nullptr;
     const ReadingPlace *m_place = nullptr;
     frmLookup *m_lookup = nullptr;

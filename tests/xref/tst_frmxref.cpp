@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextDocument>
@@ -218,6 +219,130 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))), 5000);
         QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.ref")), bytes(" 1 \r\nGn 1:1||\r\n 2 \r\nGn 1:1*|c|\r\n"));
         QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    void editMenu()
+    {
+        m_w->start();
+        auto *bar = xref()->findChild<QMenuBar *>(QStringLiteral("mnuBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->actions().size(), 1);
+        auto *edit = xref()->findChild<QMenu *>(QStringLiteral("mnuEditMenu"));
+        QVERIFY(edit);
+        QCOMPARE(edit->title(), QStringLiteral("&Edit"));
+        auto *undo = xref()->findChild<QAction *>(QStringLiteral("mnuUndo"));
+        QCOMPARE(edit->actions(), QList<QAction *> {undo});
+        QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+        QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY(!undo->isEnabled());
+        // The list keeps the designed client area below the menu bar.
+        QCOMPARE(lstRef()->y(), bar->height());
+    }
+
+    // A change of the rows goes back with Edit > Undo or Ctrl+Z, at both ends
+    // of every link it touched: the rows and both books' files are as before.
+    void undoTakesBackBothEnds_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("delete") << "delete" << true;
+        QTest::newRow("add") << "add" << false;
+        QTest::newRow("edit towards another chapter") << "edit" << true;
+        QTest::newRow("drop a history entry") << "drop" << false;
+    }
+
+    void undoTakesBackBothEnds()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, byKey);
+        const QByteArray gn = bytes(" 1 \r\nEx 2:3|c|\r\n");
+        const QByteArray ex = bytes(" 2 \r\nGn 1:1*|c|\r\n");
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), gn);
+        m_w->data->writeFile(QStringLiteral("Ex.ref"), ex);
+        m_w->start();
+        const QString rowsBefore = shownRows();
+        auto *undo = xref()->findChild<QAction *>(QStringLiteral("mnuUndo"));
+
+        if (change == "delete") {
+            xref()->selectRow(0);
+            action("mnuDelete")->trigger();
+        } else if (change == "add" || change == "edit") {
+            if (change == "edit")
+                xref()->selectRow(0);
+            QVERIFY(withLookup([&] { action(change == "add" ? "mnuAdd" : "mnuEdit")->trigger(); },
+                [](frmLookup *lookup) {
+                    lookup->setBook(1);
+                    lookup->setChapter(0);
+                    box(lookup, "txtVerse")->setText(QStringLiteral("9"));
+                    box(lookup, "txtCommSL")->setText(QStringLiteral("new"));
+                    confirm(lookup);
+                }));
+            QCOMPARE(xrefOf(2, 1), value("Gn 1:1*|new|"));
+        } else if (change == "drop") {
+            xref()->lstRef_DragDrop(historyWith(QStringLiteral("Ex 1:2")));
+            QCOMPARE(xrefOf(2, 1), value("Gn 1:1*||"));
+        }
+        QVERIFY(shownRows() != rowsBefore);
+        QVERIFY(undo->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Gn.ref")) != gn, 5000);
+
+        if (byKey) {
+            QApplication::setActiveWindow(xref());
+            QVERIFY(QTest::qWaitForWindowActive(xref()));
+            lstRef()->setFocus();
+            QTest::keyClick(lstRef(), Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            undo->trigger();
+        }
+        QCOMPARE(shownRows(), rowsBefore);
+        QCOMPARE(xrefOf(1, 1), value("Ex 2:3|c|"));
+        QCOMPARE(xrefOf(2, 1), QString());
+        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|c|"));
+        QVERIFY(!undo->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Gn.ref")), gn, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Ex.ref")), ex, 5000);
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
+    // Many changes go back one by one, newest first; one made in another
+    // chapter is shown there as it goes back.
+    void manyChangesGoBackInTheirChapters()
+    {
+        m_w->start();
+        for (int i = 1; i <= 25; ++i)
+            xref()->lstRef_DragDrop(historyWith(QStringLiteral("Ex 1:%1").arg(i)));
+        QCOMPARE(xref()->rows().size(), 25);
+        for (int i = 0; i < 3; ++i) {
+            xref()->selectRow(0);
+            action("mnuDelete")->trigger();
+        }
+        m_w->window->ShowVerse(2, 1, 1); // the reciprocal entry's chapter
+        const QString exodus = shownRows();
+        xref()->selectRow(0);
+        action("mnuDelete")->trigger();
+        m_w->window->ShowVerse(1, 2, 1);
+
+        auto *undo = xref()->findChild<QAction *>(QStringLiteral("mnuUndo"));
+        undo->trigger();
+        QCOMPARE(m_w->window->currentBook(), 2);
+        QCOMPARE(m_w->window->currentChapter(), 1);
+        QCOMPARE(shownRows(), exodus);
+        for (int i = 0; i < 3; ++i)
+            undo->trigger();
+        QCOMPARE(m_w->window->currentBook(), 1);
+        QCOMPARE(m_w->window->currentChapter(), 1);
+        QCOMPARE(xref()->rows().size(), 25);
+        for (int i = 25; i >= 1; --i) {
+            QVERIFY(undo->isEnabled());
+            undo->trigger();
+            QCOMPARE(xref()->rows().size(), i - 1);
+        }
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(xrefOf(1, 1), QString());
+        QCOMPARE(xrefOf(2, 1), QString());
+        m_w->window->close();
+        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))));
+        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Ex.ref"))));
     }
 
     void followingARow_data()
