@@ -370,7 +370,8 @@ void frmOptions::cmdChangeFont_Click()
 {
     touched();
     const FontChooser::Font preset {m_lblFontName->text(), OptionValues::fontSizeValue(m_lblFontSize->text())};
-    const std::optional<FontChooser::Font> chosen = FontChooser::choose(this, tr("Change Font..."), preset);
+    const std::optional<FontChooser::Font> chosen = FontChooser::choose(
+        this, tr("Change Font..."), preset, {OptionValues::kMinFontSize, OptionValues::kMaxFontSize});
     if (!chosen)
         return;
     m_lblFontName->setText(chosen->family);

@@ -1,6 +1,6 @@
 #include "ui/FontChooser.h"
 
-#include <QFontDialog>
+#include "ui/FontChooserDialog.h"
 
 namespace FontChooser {
 namespace {
@@ -9,18 +9,14 @@ Responder *g_responder = nullptr;
 
 } // namespace
 
-std::optional<Font> choose(QWidget *parent, const QString &title, const Font &preset)
+std::optional<Font> choose(QWidget *parent, const QString &title, const Font &preset, const SizeRange &sizes)
 {
     if (g_responder)
-        return g_responder->choose(title, preset);
-    QFont initial(preset.family);
-    if (preset.pointSize > 0)
-        initial.setPointSizeF(preset.pointSize);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, title, QFontDialog::ScalableFonts);
-    if (!ok)
+        return g_responder->choose(title, preset, sizes);
+    FontChooserDialog dialog(parent, title, preset, sizes);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return Font {chosen.family(), chosen.pointSizeF()};
+    return dialog.chosen();
 }
 
 void setResponder(Responder *responder)

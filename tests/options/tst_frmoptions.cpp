@@ -9,10 +9,12 @@
 #include "store/BookFiles.h"
 #include "xref/FrmXRef.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 // The options dialog opened from the reading window's menu and driven as a
@@ -559,6 +562,44 @@ private Q_SLOTS:
         QCOMPARE(latin()->font().pointSize(), 12);
     }
 
+    // The real chooser lists no size the options would not keep.
+    void theFontChooserOffersOnlySizesTheOptionsKeep()
+    {
+        m_fonts.reset();
+        start();
+        open();
+        QList<double> offered;
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog == m_windows->options().window())
+                return;
+            answered = true;
+            const auto addNumbers = [&](const QAbstractItemModel *model) {
+                QList<double> numbers;
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    bool number = false;
+                    const double value = model->index(row, 0).data().toString().toDouble(&number);
+                    if (!number)
+                        return;
+                    numbers << value;
+                }
+                offered << numbers;
+            };
+            for (const QComboBox *box : dialog->findChildren<QComboBox *>())
+                addNumbers(box->model());
+            for (const QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+                addNumbers(view->model());
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        click("cmdChangeFont");
+        QVERIFY(answered);
+        QVERIFY(!offered.isEmpty());
+        QCOMPARE(*std::min_element(offered.begin(), offered.end()), 6.0);
+        QCOMPARE(*std::max_element(offered.begin(), offered.end()), 24.0);
+        QCOMPARE(label("lblFontSize"), QStringLiteral("8"));
+    }
+
     void fontChooser()
     {
         start();
@@ -569,6 +610,8 @@ private Q_SLOTS:
         QCOMPARE(m_fonts->asked[0].title, QStringLiteral("Change Font..."));
         QCOMPARE(m_fonts->asked[0].preset.family, QStringLiteral("Tahoma"));
         QCOMPARE(m_fonts->asked[0].preset.pointSize, 8.0);
+        QCOMPARE(m_fonts->asked[0].sizes.minimum, 6.0);
+        QCOMPARE(m_fonts->asked[0].sizes.maximum, 24.0);
         QCOMPARE(label("lblFontName"), QStringLiteral("Gentium"));
         QCOMPARE(label("lblFontSize"), QStringLiteral("10.5"));
         click("cmdApply");

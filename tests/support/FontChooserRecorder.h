@@ -14,6 +14,7 @@ public:
     {
         QString title;
         FontChooser::Font preset;
+        FontChooser::SizeRange sizes;
     };
 
     FontChooserRecorder() { FontChooser::setResponder(this); }
@@ -27,9 +28,10 @@ public:
 
     QList<Asked> asked;
 
-    std::optional<FontChooser::Font> choose(const QString &title, const FontChooser::Font &preset) override
+    std::optional<FontChooser::Font> choose(
+        const QString &title, const FontChooser::Font &preset, const FontChooser::SizeRange &sizes) override
     {
-        asked.append({title, preset});
+        asked.append({title, preset, sizes});
         return m_answers.isEmpty() ? std::nullopt : m_answers.dequeue();
     }
 
