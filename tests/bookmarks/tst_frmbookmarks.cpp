@@ -633,6 +633,42 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->shown.size() <= 1);
     }
 
+    // Typing into one box is one change; the other box, a passage from the
+    // dialog and another bookmark each begin the next.
+    void typingGoesBackOneBoxAtATime()
+    {
+        m_data->writeFile("bookmarks", sampleFile());
+        open();
+        click("Bookmarks\\A\\A2");
+        const QString start = node("Bookmarks\\A\\A2")->data;
+        txtRef()->setFocus();
+        txtRef()->end(false);
+        QTest::keyClicks(txtRef(), " ; Mt 5:3");
+        const QString typedPassages = node("Bookmarks\\A\\A2")->data;
+        txtComment()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(txtComment(), " more");
+        const QString typedComment = node("Bookmarks\\A\\A2")->data;
+        withLookup([](frmLookup &dialog) {
+            dialog.setVerse("7");
+            dialog.findChild<QPushButton *>("cmdOK")->click();
+        });
+        QCOMPARE(txtRef()->text(), QStringLiteral("Ps 22 ; Mt 5:3 ; Ex 3:7"));
+        const QString appended = node("Bookmarks\\A\\A2")->data;
+        click("Bookmarks\\A");
+        txtRef()->setFocus();
+        txtRef()->end(false);
+        QTest::keyClicks(txtRef(), " ; Gn 2:1");
+
+        for (const QString &expected : {appended, typedComment, typedPassages, start}) {
+            action("mnuUndo")->trigger();
+            QCOMPARE(node("Bookmarks\\A")->data, QStringLiteral("Gn 1:1þabout A"));
+            QCOMPARE(node("Bookmarks\\A\\A2")->data, expected);
+            QCOMPARE(m_window->selectedNode(), node(expected == appended ? "Bookmarks\\A" : "Bookmarks\\A\\A2"));
+        }
+        QCOMPARE(txtRef()->text(), QStringLiteral("Ps 22"));
+        QVERIFY(!action("mnuUndo")->isEnabled());
+    }
+
     // Twenty-five deletions in a row all go back, newest first.
     void manyDeletionsGoBack()
     {
