@@ -41,7 +41,7 @@ frmHelp1::frmHelp1(int pageToOpen, const QString &dataDir, QWidget *parent)
     , m_dataDir(dataDir)
 {
     setObjectName(QStringLiteral("frmHelp1"));
-    setWindowTitle(tr("%1 Help").arg(QStringLiteral(QUILLMERE_TITLE)));
+    setWindowTitle(tr("Quillmere %1 Help").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)));
     setModal(true);
     setFont(DesignFont::font(8.25));
     setFixedSize(Twips::toPixelsX(this, 6705), Twips::toPixelsY(this, 6915));
@@ -115,7 +115,7 @@ QWidget *frmHelp1::createAboutPage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
 
-    QLabel *banner = addLabel(layout, QStringLiteral(QUILLMERE_TITLE));
+    QLabel *banner = addLabel(layout, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)));
     QFont bannerFont(QStringLiteral("Tahoma"));
     bannerFont.setPointSizeF(15.75);
     bannerFont.setBold(true);

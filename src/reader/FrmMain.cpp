@@ -895,7 +895,8 @@ void frmMain::fileUpd_Click()
     QStringList text {tr("Texts updated!")};
     if (const QStringList skipped = skippedSections(result); !skipped.isEmpty())
         text << QString() << tr("Not installed:") << skipped;
-    Dialogs::message(this, QStringLiteral(QUILLMERE_TITLE), text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+    Dialogs::message(this, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)),
+        text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
 }
 
 void frmMain::showHelp(int page)
