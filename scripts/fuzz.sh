@@ -68,6 +68,7 @@ fuzz_one() {
 }
 
 echo "fuzz.sh: ${#names[@]} targets, $jobs at a time, $seconds s each"
+started=$SECONDS
 declare -A running=() # pid -> target
 failed=()
 # Waits for one target to end; one that failed is noted.
@@ -91,5 +92,5 @@ for name in "${failed[@]}"; do
   tail -n 60 "$build/fuzz_$name.log" >&2
   echo "fuzz.sh: fuzz_$name found a fault (its log: $build/fuzz_$name.log)" >&2
 done
-echo "fuzz.sh: $((${#names[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
+echo "fuzz.sh: $((${#names[@]} - ${#failed[@]})) passed, ${#failed[@]} failed, fuzzing took $((SECONDS - started)) s"
 [ ${#failed[@]} -eq 0 ]
