@@ -17,21 +17,25 @@ if ! command -v setpriv >/dev/null; then
 fi
 
 nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-mapfile -t commands < <(ctest --test-dir "$build" -N -V -L permissions | sed -n 's/^[0-9]*: Test command: //p')
-[ ${#commands[@]} -gt 0 ] || { echo "as-ordinary-user.sh: no permission tests in $build" >&2; exit 1; }
+# Each test's command as ctest has it, one argument per element, so a path or
+# an argument with a space stays whole.
+tests=$(ctest --test-dir "$build" -L permissions --show-only=json-v1)
+count=$(jq '.tests | length' <<<"$tests")
+[ "$count" -gt 0 ] || { echo "as-ordinary-user.sh: no permission tests in $build" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 chmod 777 "$scratch"
 trap 'rm -rf "$scratch"' EXIT
 failed=0
-for command in "${commands[@]}"; do
+for ((i = 0; i < count; i++)); do
+  mapfile -d '' -t command < <(jq -j --argjson i "$i" '.tests[$i].command[] | . + "\u0000"' <<<"$tests")
   # A copy, as the checkout may lie in a folder closed to other users.
-  program=$scratch/$(basename "${command%% *}")
-  cp "${command%% *}" "$program"
+  program=$scratch/$(basename "${command[0]}")
+  cp "${command[0]}" "$program"
   chmod 755 "$program"
   echo "as-ordinary-user.sh: $(basename "$program") as nobody"
   (cd "$scratch" && "${nobody[@]}" env HOME="$scratch" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch" \
-    QT_QPA_PLATFORM=offscreen QUILLMERE_DATA_DIR= "$program") >"$scratch/log" 2>&1 || {
+    QT_QPA_PLATFORM=offscreen QUILLMERE_DATA_DIR= "$program" "${command[@]:1}") >"$scratch/log" 2>&1 || {
     cat "$scratch/log"
     failed=1
   }

@@ -51,7 +51,7 @@ int openReadingWindow(int argc, char **argv, const QString &dataDir, QTextStream
     if (program.isEmpty()) {
         err << "quillmere: the reading window (quillmere-window) is not installed beside this program; "
                "reinstall Quillmere.\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     const QByteArray path = QFile::encodeName(program);
     const QByteArray dirOption = QByteArrayLiteral("--data-dir");
@@ -64,7 +64,7 @@ int openReadingWindow(int argc, char **argv, const QString &dataDir, QTextStream
     err.flush();
     ::execv(path.constData(), arguments.data());
     err << "quillmere: cannot start " << program << ": " << QString::fromLocal8Bit(std::strerror(errno)) << '\n';
-    return kExitUsage;
+    return kExitFailure;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     GlobalArguments global = parseGlobalArguments(argumentsOf(argc, argv));
     if (!global.error.isEmpty()) {
         err << "quillmere: " << global.error << " (see --help)\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     if (global.help) {
         out << usageText();
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     QString error;
     if (!ensureVerseTexts(dataDir, global.textsDir, &error)) {
         err << error << '\n';
-        return kExitUsage;
+        return kExitFailure;
     }
     return runCommand(global, dataDir, out, err);
 }

@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     if (!global.error.isEmpty() || !global.command.isEmpty() || global.help || global.version) {
         QTextStream(stderr) << "quillmere-window: takes the global options of quillmere only; "
                                "for commands, help and the version run quillmere.\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));

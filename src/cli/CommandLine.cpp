@@ -135,7 +135,10 @@ QString usageText()
         "  --option KEY=VALUE            override a setting of the Options section for this run\n"
         "  --help, --version\n"
         "  --                            ends the options: what follows is the command and its\n"
-        "                                arguments, e.g. quillmere search -- --help\n")
+        "                                arguments, e.g. quillmere search -- --help\n"
+        "\n"
+        "Exit status: 0 on success, 1 when a search finds nothing, 2 when the command\n"
+        "was refused or failed (the reason is on stderr).\n")
         .arg(kMaxQueryCharacters)
         .arg(kMaxQueryWords);
 }
@@ -145,7 +148,7 @@ int runCommand(const GlobalArguments &global, const QString &dataDir, QTextStrea
     const CommandEntry *entry = findCommand(global.command);
     if (!entry) {
         err << "quillmere: unknown command " << global.command << '\n';
-        return kExitUsage;
+        return kExitFailure;
     }
     SettingsStore store;
     CliContext context {dataDir, Options::read(store), out, err};
@@ -153,7 +156,7 @@ int runCommand(const GlobalArguments &global, const QString &dataDir, QTextStrea
         const qsizetype eq = override.indexOf(QLatin1Char('='));
         if (eq <= 0 || !context.options.set(override.left(eq), override.mid(eq + 1))) {
             err << "quillmere: --option " << override << ": not an option KEY=VALUE of the settings\n";
-            return kExitUsage;
+            return kExitFailure;
         }
     }
     return entry->run(context, global.arguments);

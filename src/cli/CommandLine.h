@@ -40,7 +40,9 @@ struct CliContext
 
 constexpr int kExitOk = 0;
 constexpr int kExitNothingFound = 1;
-constexpr int kExitUsage = 2;
+// Refused or failed: arguments not understood, a passage out of range, a
+// query the engine cannot take, an index or update that could not be made.
+constexpr int kExitFailure = 2;
 
 // Runs the command of `global` (which must name one). Reads the options from
 // the settings store, applies the overrides, and never writes the store.

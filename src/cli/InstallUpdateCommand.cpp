@@ -6,7 +6,7 @@ int runInstallUpdateCommand(CliContext &context, const QStringList &arguments)
 {
     if (arguments.size() != 1 || arguments.first().startsWith(QLatin1Char('-'))) {
         context.err << "quillmere install-update: give one update FILE\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     const UpdateResult result = installUpdate(context.dataDir, arguments.first());
     // What was installed before a failure stays installed, so it is listed either way.
@@ -16,7 +16,7 @@ int runInstallUpdateCommand(CliContext &context, const QStringList &arguments)
     if (!result.ok()) {
         context.err << "quillmere install-update: error " << result.errorNumber() << ": " << result.errorDescription
                     << '\n';
-        return kExitUsage;
+        return kExitFailure;
     }
     return kExitOk;
 }

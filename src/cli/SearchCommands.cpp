@@ -91,7 +91,7 @@ int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const
     if (!preparation.run(jobs, &error)) {
         for (const QString &line : error.split(QLatin1Char('\n')))
             context.err << "quillmere " << command << ": " << line << '\n';
-        return signal != 0 ? Interruption::exitCodeFor(signal) : kExitUsage;
+        return signal != 0 ? Interruption::exitCodeFor(signal) : kExitFailure;
     }
     for (const IndexPreparation::Job &job : jobs) {
         context.out << languageName(job.language) << ": " << job.documentCount << " documents";
@@ -125,13 +125,13 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
     }
     if (queries.size() != 1) {
         context.err << "quillmere search: give the QUERY as one argument, e.g. quillmere search \"'ecce homo'\"\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     const QString query = queries.first();
     const QString problem = queryProblem(query);
     if (!problem.isEmpty()) {
         context.err << "quillmere search: " << problem << '\n';
-        return kExitUsage;
+        return kExitFailure;
     }
 
     SearchRun run(context.dataDir);
@@ -141,10 +141,10 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
         return kExitNothingFound;
     case SearchOutcome::Status::EngineError:
         context.err << "quillmere search: There was a problem with your search:" << outcome.message << '\n';
-        return kExitUsage;
+        return kExitFailure;
     case SearchOutcome::Status::Failed:
         context.err << "quillmere search: " << outcome.message << '\n';
-        return kExitUsage;
+        return kExitFailure;
     case SearchOutcome::Status::Hits:
         break;
     }
@@ -187,7 +187,7 @@ int runPrepareIndexCommand(CliContext &context, const QStringList &arguments)
     }
     if (rest.size() != 1 || !parseLanguage(rest.first(), &job.language) || (outGiven && job.documentsDir.isEmpty())) {
         context.err << "quillmere prepare-index: give latin or english, and --out DIR at most\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     return prepareIndexes(context, {job}, QStringLiteral("prepare-index"));
 }
@@ -200,7 +200,7 @@ int runBuildIndexCommand(CliContext &context, const QStringList &arguments)
     const bool ifStale = options == QStringList {QStringLiteral("--if-stale")};
     if ((!options.isEmpty() && !ifStale) || (end >= 0 && end + 1 < arguments.size())) {
         context.err << "quillmere build-index: takes no arguments but --if-stale\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     QList<IndexPreparation::Job> jobs;
     const QList<SearchLanguage> languages = ifStale

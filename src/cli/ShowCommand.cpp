@@ -80,14 +80,14 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     }
     if (rest.size() != 1 || !(pane.isEmpty() || pane == QLatin1String("latin") || pane == QLatin1String("english"))) {
         context.err << "quillmere show: give one PASSAGE, and --pane latin or --pane english at most\n";
-        return kExitUsage;
+        return kExitFailure;
     }
 
     VerseSpan span;
     QString error;
     if (!parseSpan(rest.first(), &span, &error)) {
         context.err << "quillmere show: " << error << '\n';
-        return kExitUsage;
+        return kExitFailure;
     }
 
     Catalogue catalogue(context.dataDir);
@@ -101,17 +101,17 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
         if (!book.textError().isEmpty())
             context.err << " (" << book.textError() << ')';
         context.err << ".\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     if (span.chapter < 1 || span.chapter > chapterCount) {
         context.err << "quillmere show: " << book.Name() << " only has " << chapterCount << " chapters.\n";
-        return kExitUsage;
+        return kExitFailure;
     }
     const clsChapter &chapter = book.chapters().Item(span.chapter);
     if (span.last > chapter.NumVerses()) {
         context.err << "quillmere show: " << book.Abbrev() << ' ' << span.chapter << " only has " << chapter.NumVerses()
                     << " verses.\n";
-        return kExitUsage;
+        return kExitFailure;
     }
 
     // A pipe or a file gets the text byte for byte; a terminal gets its

@@ -41,7 +41,7 @@ frmHelp1::frmHelp1(int pageToOpen, const QString &dataDir, QWidget *parent)
     , m_dataDir(dataDir)
 {
     setObjectName(QStringLiteral("frmHelp1"));
-    setWindowTitle(tr("Quillmere 3.2 Help"));
+    setWindowTitle(tr("Quillmere %1 Help").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)));
     setModal(true);
     setFont(DesignFont::font(8.25));
     setFixedSize(Twips::toPixelsX(this, 6705), Twips::toPixelsY(this, 6915));
@@ -77,9 +77,14 @@ frmHelp1::frmHelp1(int pageToOpen, const QString &dataDir, QWidget *parent)
 
 QString frmHelp1::readmePath()
 {
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : {programDir.filePath(QStringLiteral("README.md")),
-             programDir.filePath(QStringLiteral(QUILLMERE_INSTALLED_README)), QStringLiteral(QUILLMERE_README_PATH)}) {
+    return readmePath(QCoreApplication::applicationDirPath());
+}
+
+QString frmHelp1::readmePath(const QString &programDir)
+{
+    const QDir dir(programDir);
+    for (const QString &candidate :
+        {dir.filePath(QStringLiteral("README.md")), dir.filePath(QStringLiteral(QUILLMERE_INSTALLED_README))}) {
         if (QFileInfo(candidate).isFile())
             return QFileInfo(candidate).canonicalFilePath();
     }
@@ -110,7 +115,7 @@ QWidget *frmHelp1::createAboutPage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
 
-    QLabel *banner = addLabel(layout, tr("Quillmere 3.2"));
+    QLabel *banner = addLabel(layout, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)));
     QFont bannerFont(QStringLiteral("Tahoma"));
     bannerFont.setPointSizeF(15.75);
     bannerFont.setBold(true);

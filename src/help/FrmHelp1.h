@@ -30,9 +30,11 @@ public:
     QTabWidget *tabTabs() const { return m_tabTabs; }
     QPushButton *cmdOK() const { return m_cmdOK; }
 
-    // README.md beside the program, else the one of the source tree it was
-    // built from; empty when neither is there.
+    // README.md beside the program (the build tree, a portable copy), else
+    // where `install` puts it relative to the installed program; empty when
+    // neither is there.
     static QString readmePath();
+    static QString readmePath(const QString &programDir);
 
 private:
     QWidget *createAboutPage();

@@ -678,7 +678,7 @@ void frmMain::displayPassage()
     const clsChapter &chapter = book.chapters().Item(c);
 
     // The title is the Latin text's own heading, so it is not translated.
-    if (book.Name() == QLatin1String("Psalmi"))
+    if (b == kBookPsalms)
         m_lblTitle->setText(QStringLiteral("Psalmus %1").arg(c));
     else
         m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
@@ -924,7 +924,8 @@ void frmMain::fileUpd_Click()
     QStringList text {tr("Texts updated!")};
     if (const QStringList skipped = skippedSections(result); !skipped.isEmpty())
         text << QString() << tr("Not installed:") << skipped;
-    Dialogs::message(this, tr("Quillmere 3.2"), text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+    Dialogs::message(this, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)),
+        text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
 }
 
 void frmMain::showHelp(int page)

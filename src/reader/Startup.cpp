@@ -62,10 +62,10 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
         // that failed says why.
         if (texts == VerseTexts::CopyFailed) {
             Dialogs::message(nullptr, Dialogs::kTitle, error, Dialogs::Icon::Warning);
-            return kExitUsage;
+            return kExitFailure;
         }
         if (!offerVerseTexts(dataDir))
-            return kExitUsage;
+            return kExitFailure;
         texts = VerseTexts::CopiedNow;
     }
     DesignFont::ensureTahoma();

@@ -12,6 +12,8 @@ struct UnreadableFile;
 
 // The 73 books in Vulgate order. Index 1 is Genesis, 73 the Apocalypse.
 constexpr int kBookCount = 73;
+// The Psalms, whose chapters the reading window titles "Psalmus N".
+constexpr int kBookPsalms = 21;
 
 // Catalogue strings by 1-based index; an index outside 1..73 gives an empty string.
 QString bookAbbrev(int index);

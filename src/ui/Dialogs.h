@@ -5,7 +5,7 @@
 class QWidget;
 
 // Every message box and file dialog of the program goes through here, so a
-// test can answer them without a human (see setDialogResponder). Texts are
+// test can answer them without a human (see Dialogs::setResponder). Texts are
 // always shown as plain text: they may hold what the reader typed.
 namespace Dialogs {
 

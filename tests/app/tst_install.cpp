@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
@@ -115,6 +116,17 @@ private Q_SLOTS:
         for (int size : {16, 24, 32, 48, 64, 128, 256})
             QTest::addRow("icon %d", size)
                 << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId);
+    }
+
+    // The help window looks for the README relative to the installed window
+    // program, so a moved prefix keeps its link.
+    void helpFindsTheInstalledReadme()
+    {
+        const QFileInfo readme(QDir(m_prefix.filePath(QStringLiteral("libexec/quillmere")))
+                                   .filePath(QStringLiteral(QUILLMERE_INSTALLED_README)));
+        QVERIFY2(readme.isFile(), qPrintable(readme.filePath()));
+        QCOMPARE(readme.canonicalFilePath(),
+            QFileInfo(m_prefix.filePath(QStringLiteral("share/doc/Quillmere/README.md"))).canonicalFilePath());
     }
 
     void installedFiles()

@@ -182,10 +182,11 @@ private Q_SLOTS:
         } else {
             QCOMPARE(r.status, QProcess::NormalExit);
             QCOMPARE(r.exitCode, 2);
+            const QString firstLine = r.err.section(QLatin1Char('\n'), 0, 0);
             QVERIFY2(
-                r.err.startsWith(QStringLiteral("quillmere install-update: error 5: Gn.lat could not be written (")),
+                firstLine.startsWith(QStringLiteral("quillmere install-update: error 5: Gn.lat could not be written ("))
+                    && firstLine.endsWith(QStringLiteral("); it was not changed.")),
                 qPrintable(r.err));
-            QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         }
         QCOMPARE(book(QStringLiteral("Gn.lat")), gnBefore);
         QVERIFY(book(QStringLiteral("Ex.lat")).contains("\r\n1:2 Nova.\r\n"));

@@ -8,10 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -168,6 +172,44 @@ private Q_SLOTS:
         QCOMPARE(web, (QStringList {"http://swish-e.org/", "https://github.com/scrollmapper/bible_databases"}));
         QVERIFY(opened.contains(QUrl::fromLocalFile(m_data->path())));
         QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    // The README is looked for relative to the program, never at a path of
+    // the machine that built it: a copy carries its own or has none.
+    void readmeIsFoundBesideOrUnderTheProgram_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("beside") << true << false << QStringLiteral("beside");
+        QTest::newRow("installed") << false << true << QStringLiteral("installed");
+        QTest::newRow("both: beside") << true << true << QStringLiteral("beside");
+        QTest::newRow("none") << false << false << QString();
+    }
+
+    void readmeIsFoundBesideOrUnderTheProgram()
+    {
+        QFETCH(bool, beside);
+        QFETCH(bool, installed);
+        QFETCH(QString, found);
+        const QTemporaryDir prefix;
+        const QString programDir = prefix.filePath(QStringLiteral("libexec/quillmere"));
+        QVERIFY(QDir().mkpath(programDir));
+        const QString besidePath = QDir(programDir).filePath(QStringLiteral("README.md"));
+        const QString installedPath
+            = QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(QUILLMERE_INSTALLED_README)));
+        for (const auto &[wanted, path] : {std::pair {beside, besidePath}, std::pair {installed, installedPath}}) {
+            if (!wanted)
+                continue;
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        const QString expected = found.isEmpty()
+            ? QString()
+            : QFileInfo(found == QLatin1String("beside") ? besidePath : installedPath).canonicalFilePath();
+        QCOMPARE(frmHelp1::readmePath(programDir), expected);
     }
 };
 

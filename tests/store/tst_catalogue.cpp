@@ -38,6 +38,7 @@ void TestCatalogue::resolveBook_data()
     QTest::newRow("Jos") << QStringLiteral("Jos") << 6;
     QTest::newRow("Jud") << QStringLiteral("Jud") << 72;
     QTest::newRow("1Thes") << QStringLiteral("1Thes") << 59;
+    QTest::newRow("Ps") << QStringLiteral("Ps") << kBookPsalms;
     QTest::newRow("wrong case") << QStringLiteral("gn") << -1;
     QTest::newRow("trailing space") << QStringLiteral("Gn ") << -1;
     QTest::newRow("leading space") << QStringLiteral(" Gn") << -1;
