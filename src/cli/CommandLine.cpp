@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "reader/SettingsStore.h"
 #include "search/QueryRules.h"
+#include "store/DataDirectory.h"
 
 namespace {
 
@@ -104,6 +105,35 @@ QStringList argumentsOf(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
+}
+
+QString pathArgumentProblem(int argc, char **argv, const GlobalArguments &global)
+{
+    const struct
+    {
+        QString option;
+        QString value;
+    } paths[] = {{QStringLiteral("--data-dir"), global.dataDir}, {QStringLiteral("--texts"), global.textsDir}};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QString::fromLocal8Bit(raw);
+        for (const auto &path : paths) {
+            if (path.value.isEmpty())
+                continue;
+            // "--data-dir DIR" or "--data-dir=DIR"; only the value's bytes matter.
+            QByteArray value;
+            if (decoded == path.value && i > 1 && QByteArray(argv[i - 1]) == path.option.toLatin1())
+                value = raw;
+            else if (decoded == path.option + QLatin1Char('=') + path.value)
+                value = raw.mid(path.option.size() + 1);
+            else
+                continue;
+            const QString problem = unconvertiblePathProblem(value, path.option);
+            if (!problem.isEmpty())
+                return problem;
+        }
+    }
+    return global.dataDir.isEmpty() ? dataDirectoryEnvironmentProblem() : QString();
 }
 
 QString usageText()
