@@ -155,17 +155,22 @@ QString usageText()
         "                                build one index (--out DIR: writing the one-document-\n"
         "                                per-verse files into DIR and indexing those)\n"
         "  build-index [--if-stale]      build both indexes from the texts (--if-stale: those\n"
-        "                                missing or older than their texts)\n"
+        "                                missing or older than their texts); exit code 3 when\n"
+        "                                books without text, named on stderr, are left out\n"
         "  install-update FILE           merge a downloaded text update file into the verse files\n"
         "                                and list what it changed\n"
         "\n"
         "Global options:\n"
         "  --data-dir DIR                the data directory (texts, indexes, notes)\n"
-        "  --texts DIR                   copy verse files from DIR into a data directory without texts\n"
+        "  --texts DIR                   copy the verse files the data directory lacks (or that hold\n"
+        "                                no verse) from DIR\n"
         "  --option KEY=VALUE            override a setting of the Options section for this run\n"
         "  --help, --version\n"
         "  --                            ends the options: what follows is the command and its\n"
-        "                                arguments, e.g. quillmere search -- --help\n")
+        "                                arguments, e.g. quillmere search -- --help\n"
+        "\n"
+        "Exit codes: 0 done; 1 search found nothing; 2 refused or failed (one line on stderr);\n"
+        "3 build-index built the indexes without the books it names.\n")
         .arg(kMaxQueryCharacters)
         .arg(kMaxQueryWords);
 }

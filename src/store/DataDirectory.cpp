@@ -47,9 +47,6 @@ bool copyWhole(const QString &from, const QString &to, QString *why)
     return false;
 }
 
-// The first lines are enough: a verse file begins with its first verse.
-constexpr int kLinesLookedAt = 64;
-
 bool isVerseLine(const QByteArray &line)
 {
     qsizetype i = 0;
@@ -73,6 +70,13 @@ QString shownBytes(const QByteArray &raw)
             out += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
     }
     return out;
+}
+
+// A regular file that can be read and holds no verse.
+bool isEmptiedVerseFile(const QString &path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && !holdsVerses(path);
 }
 
 // Why the book's verse file is no text; empty when it is one.
@@ -112,7 +116,8 @@ bool holdsVerses(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    for (int i = 0; i < kLinesLookedAt && !file.atEnd(); ++i) {
+    // A verse file begins with its first verse: only a file that is no text is read to its end.
+    while (!file.atEnd()) {
         if (isVerseLine(file.readLine(4096)))
             return true;
     }
@@ -186,11 +191,12 @@ bool seedVerseTexts(const QString &dataDir, const QString &sourceDir, QString *e
     }
     for (const QString &name : files) {
         const QString to = target + QLatin1Char('/') + name;
-        // An emptied book is replaced: it is no text, and nothing repairs it otherwise.
-        if (QFileInfo::exists(to) && (holdsVerses(to) || !holdsVerses(source.filePath(name))))
-            continue;
-        if (QFileInfo(to).isDir())
-            continue;
+        // An emptied book is replaced: it is no text, and nothing repairs it
+        // otherwise. What cannot be read is left alone.
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+            if (!isEmptiedVerseFile(to) || !holdsVerses(source.filePath(name)))
+                continue;
+        }
         QString why;
         if (!copyWhole(source.filePath(name), to, &why)) {
             setError(

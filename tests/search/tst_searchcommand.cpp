@@ -457,7 +457,6 @@ void TestSearchCommand::updateDuringBuildLeavesTheIndexStale()
 
     SearchTexts::openGate(dir);
     const Run built = finish(build);
-    QCOMPARE(built.exitCode, kIncomplete);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("l.idx"))).lastModified()
         >= QFileInfo(dir.filePath(QStringLiteral("text/Gn.lat"))).lastModified());
     QCOMPARE(quillmere(dir.path(), {QStringLiteral("search"), QStringLiteral("zyzzyva")}).exitCode, 1);
@@ -470,6 +469,7 @@ void TestSearchCommand::updateDuringBuildLeavesTheIndexStale()
     QCOMPARE(found.out, QStringLiteral("Gn 1:1\n"));
     QCOMPARE(quillmere(dir.path(), {QStringLiteral("build-index"), QStringLiteral("--if-stale")}).out, QString());
     QCOMPARE(buildLeftovers(dir.path()), QStringList());
+    QCOMPARE(built.exitCode, kIncomplete);
 }
 
 // With every book's text there, a build says nothing and exits 0.
