@@ -313,7 +313,7 @@ UpdateResult installUpdate(const QString &dataDir, const QString &updateFilePath
             QStringLiteral("%1 is %2 MiB, more than the %3 MiB an update file may have: this is not a text update; "
                            "nothing was installed.")
                 .arg(updateFilePath)
-                .arg(size >> 20)
+                .arg((size + (qint64(1) << 20) - 1) >> 20) // rounded up: never "64 MiB, more than 64"
                 .arg(kMaxUpdateFileBytes >> 20));
     };
     if (info.isFile() && info.size() > kMaxUpdateFileBytes)
