@@ -28,7 +28,11 @@ for ((i = 0; i < ${#args[@]}; i++)); do
     --data-dir=*) data_dir=("${args[i]}") ;;
   esac
 done
-"$exe" "${seed[@]}" "${data_dir[@]}" build-index --if-stale \
-  || echo "run.sh: the search indexes could not be built; searching will not work." >&2
+# Exit code 3: built, without the books it named (they have no text).
+built=0
+"$exe" "${seed[@]}" "${data_dir[@]}" build-index --if-stale || built=$?
+if [ "$built" -ne 0 ] && [ "$built" -ne 3 ]; then
+  echo "run.sh: the search indexes could not be built; searching will not work." >&2
+fi
 
 exec "$exe" "${seed[@]}" "$@"

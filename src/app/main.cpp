@@ -87,6 +87,10 @@ int main(int argc, char **argv)
         return kExitOk;
     }
 
+    if (const QString problem = pathArgumentProblem(argc, argv, global); !problem.isEmpty()) {
+        err << "quillmere: " << problem << '\n';
+        return kExitFailure;
+    }
     const QString dataDir = resolveDataDirectory(global.dataDir, executableDir(argv[0]));
     if (global.command.isEmpty() && !displayAvailable()) {
         err << "quillmere: no display available; showing Gn 1 on the command line instead.\n";
@@ -103,5 +107,8 @@ int main(int argc, char **argv)
         err << error << '\n';
         return kExitFailure;
     }
+    // Books that could not be completed: the command goes on with the others.
+    if (!error.isEmpty())
+        err << "quillmere: " << error << '\n';
     return runCommand(global, dataDir, out, err);
 }

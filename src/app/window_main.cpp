@@ -17,6 +17,10 @@ int main(int argc, char **argv)
                                "for commands, help and the version run quillmere.\n";
         return kExitFailure;
     }
+    if (const QString problem = pathArgumentProblem(argc, argv, global); !problem.isEmpty()) {
+        QTextStream(stderr) << "quillmere-window: " << problem << '\n';
+        return kExitFailure;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
     const QString dataDir

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "reader/SettingsStore.h"
 #include "search/QueryRules.h"
+#include "store/DataDirectory.h"
 
 namespace {
 
@@ -106,6 +107,35 @@ QStringList argumentsOf(int argc, char **argv)
     return args;
 }
 
+QString pathArgumentProblem(int argc, char **argv, const GlobalArguments &global)
+{
+    const struct
+    {
+        QString option;
+        QString value;
+    } paths[] = {{QStringLiteral("--data-dir"), global.dataDir}, {QStringLiteral("--texts"), global.textsDir}};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QString::fromLocal8Bit(raw);
+        for (const auto &path : paths) {
+            if (path.value.isEmpty())
+                continue;
+            // "--data-dir DIR" or "--data-dir=DIR"; only the value's bytes matter.
+            QByteArray value;
+            if (decoded == path.value && i > 1 && QByteArray(argv[i - 1]) == path.option.toLatin1())
+                value = raw;
+            else if (decoded == path.option + QLatin1Char('=') + path.value)
+                value = raw.mid(path.option.size() + 1);
+            else
+                continue;
+            const QString problem = unconvertiblePathProblem(value, path.option);
+            if (!problem.isEmpty())
+                return problem;
+        }
+    }
+    return global.dataDir.isEmpty() ? dataDirectoryEnvironmentProblem() : QString();
+}
+
 QString usageText()
 {
     return QStringLiteral(
@@ -125,20 +155,23 @@ QString usageText()
         "                                build one index (--out DIR: writing the one-document-\n"
         "                                per-verse files into DIR and indexing those)\n"
         "  build-index [--if-stale]      build both indexes from the texts (--if-stale: those\n"
-        "                                missing or older than their texts)\n"
+        "                                missing or older than their texts); exit code 3 when\n"
+        "                                books without text, named on stderr, are left out\n"
         "  install-update FILE           merge a downloaded text update file into the verse files\n"
         "                                and list what it changed\n"
         "\n"
         "Global options:\n"
         "  --data-dir DIR                the data directory (texts, indexes, notes)\n"
-        "  --texts DIR                   copy verse files from DIR into a data directory without texts\n"
+        "  --texts DIR                   copy the verse files the data directory lacks (or that hold\n"
+        "                                no verse) from DIR\n"
         "  --option KEY=VALUE            override a setting of the Options section for this run\n"
         "  --help, --version\n"
         "  --                            ends the options: what follows is the command and its\n"
         "                                arguments, e.g. quillmere search -- --help\n"
         "\n"
         "Exit status: 0 on success, 1 when a search finds nothing, 2 when the command\n"
-        "was refused or failed (the reason is on stderr).\n")
+        "was refused or failed (the reason is on stderr), 3 when build-index built the\n"
+        "indexes without the books it names.\n")
         .arg(kMaxQueryCharacters)
         .arg(kMaxQueryWords);
 }

@@ -27,6 +27,12 @@ GlobalArguments parseGlobalArguments(const QStringList &args);
 // argv without the program name, decoded as the system's file names are.
 QStringList argumentsOf(int argc, char **argv);
 
+// Why a directory given by --data-dir, --texts or QUILLMERE_DATA_DIR (when no
+// --data-dir is given) cannot be used: its bytes in argv or the environment
+// do not convert to a path and back (see unconvertiblePathProblem). Empty
+// when every one can be used.
+QString pathArgumentProblem(int argc, char **argv, const GlobalArguments &global);
+
 QString usageText();
 
 // Everything a command needs; the data directory already holds texts.
@@ -43,6 +49,8 @@ constexpr int kExitNothingFound = 1;
 // Refused or failed: arguments not understood, a passage out of range, a
 // query the engine cannot take, an index or update that could not be made.
 constexpr int kExitFailure = 2;
+// build-index: the indexes were built, but books without text are not in them.
+constexpr int kExitIncomplete = 3;
 
 // Runs the command of `global` (which must name one). Reads the options from
 // the settings store, applies the overrides, and never writes the store.

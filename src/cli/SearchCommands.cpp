@@ -9,6 +9,7 @@
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
+#include "store/DataDirectory.h"
 #include "store/PassageRef.h"
 
 #include <QDir>
@@ -18,10 +19,10 @@ namespace {
 
 // The stored verse texts of the searched language, each chapter split into
 // its verses once however many of its verses were found.
-class VerseTexts
+class SearchedVerseTexts
 {
 public:
-    VerseTexts(const QString &dataDir, SearchLanguage language)
+    SearchedVerseTexts(const QString &dataDir, SearchLanguage language)
         : m_catalogue(dataDir)
         , m_language(language)
     {
@@ -155,7 +156,7 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
         context.out << outcome.items.join(QLatin1Char('\n')) << '\n';
         return kExitOk;
     }
-    VerseTexts texts(context.dataDir, language);
+    SearchedVerseTexts texts(context.dataDir, language);
     const bool terminal = standardOutputIsTerminal();
     for (const QString &item : outcome.items) {
         const QString text = texts.text(item);
@@ -208,5 +209,15 @@ int runBuildIndexCommand(CliContext &context, const QStringList &arguments)
         : QList<SearchLanguage> {SearchLanguage::Latin, SearchLanguage::English};
     for (const SearchLanguage language : languages)
         jobs.append({language, QString(), 0});
-    return prepareIndexes(context, jobs, QStringLiteral("build-index"));
+    const int built = prepareIndexes(context, jobs, QStringLiteral("build-index"));
+    if (built != kExitOk || jobs.isEmpty())
+        return built;
+    // An index of half the books must not pass for a whole one (a copy of
+    // the texts cut short).
+    const QList<BookWithoutText> missing = booksWithoutText(context.dataDir);
+    if (missing.isEmpty())
+        return kExitOk;
+    context.err << "quillmere build-index: " << missing.size() << " of the " << kBookCount
+                << " books have no text and are not in the indexes: " << booksWithoutTextList(missing) << '\n';
+    return kExitIncomplete;
 }

@@ -67,6 +67,9 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
         if (!offerVerseTexts(dataDir))
             return kExitFailure;
         texts = VerseTexts::CopiedNow;
+    } else if (!error.isEmpty()) {
+        // Some books could not be completed; the others are read all the same.
+        Dialogs::message(nullptr, Dialogs::kTitle, error, Dialogs::Icon::Warning);
     }
     DesignFont::ensureTahoma();
     SettingsStore store;
@@ -79,9 +82,11 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     windows.load();
     // Texts copied in just now have no indexes yet: they are built while the
     // reader reads, and the search waits for them.
-    if (texts == VerseTexts::CopiedNow && !indexesToBuild(dataDir).isEmpty())
+    if ((texts == VerseTexts::CopiedNow || texts == VerseTexts::CompletedNow) && !indexesToBuild(dataDir).isEmpty())
         windows.main().searchFrame()->rebuildIndexes();
     traceStartup();
+    // Once the window is up, so that the start is not held by the box.
+    QTimer::singleShot(0, &windows.main(), [&windows, dataDir] { reportBooksWithoutText(&windows.main(), dataDir); });
     ProgramIdentity::applyIcon();
     return QApplication::exec();
 }

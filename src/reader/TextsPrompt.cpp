@@ -1,5 +1,6 @@
 #include "reader/TextsPrompt.h"
 
+#include "store/Catalogue.h"
 #include "store/DataDirectory.h"
 #include "ui/Dialogs.h"
 
@@ -29,4 +30,20 @@ bool offerVerseTexts(const QString &dataDir)
         return false;
     }
     return hasVerseTexts(dataDir);
+}
+
+bool reportBooksWithoutText(QWidget *parent, const QString &dataDir)
+{
+    const QList<BookWithoutText> books = booksWithoutText(dataDir);
+    if (books.isEmpty())
+        return false;
+    Dialogs::message(parent, Dialogs::kTitle,
+        QCoreApplication::translate("TextsPrompt",
+            "%1 of the %2 books have no text in %3, so they show and find nothing: %4.\n\nCopy their .lat and .eng "
+            "files there, or start once with --texts DIR to copy them from DIR.")
+            .arg(books.size())
+            .arg(kBookCount)
+            .arg(QDir::toNativeSeparators(dataDir + QStringLiteral("/text")), booksWithoutTextList(books)),
+        Dialogs::Icon::Warning);
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "search/IndexBuilder.h"
 
+#include "search/IndexState.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,8 @@ IndexBuilder::IndexBuilder(const QString &dataDir, SearchLanguage language, QObj
     : QObject(parent)
     , m_dataDir(QDir(dataDir).absolutePath())
     , m_language(language)
+    // Made before the texts are read: a mark seen now is answered by this build.
+    , m_staleMarkAtStart(staleMark(dataDir, language))
 {
 }
 
@@ -167,6 +171,7 @@ void IndexBuilder::onEnded(const EngineProcess::Result &result)
         return;
     }
     QFile::remove(path(newIndexName() + QStringLiteral(".conf")));
+    clearStaleMark(m_dataDir, m_language, m_staleMarkAtStart);
     m_running = false;
     Q_EMIT finished(true, QString());
 }

@@ -18,6 +18,9 @@
 // swish-e has succeeded, so a failed or killed build leaves the old index as
 // it was. A failed or stopped build removes its temporary files; those of a
 // build that was killed are removed by the next one (removeTemporaries()).
+//
+// It is made before the texts are read: an index marked stale (a text update
+// during a build, see TextsChange) is unmarked by a build made after the mark.
 class IndexBuilder : public QObject
 {
     Q_OBJECT
@@ -76,5 +79,6 @@ private:
     SearchLanguage m_language;
     QString m_program = QStringLiteral("swish-e");
     std::unique_ptr<EngineProcess> m_engine;
+    QByteArray m_staleMarkAtStart;
     bool m_running = false;
 };

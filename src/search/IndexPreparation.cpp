@@ -78,7 +78,9 @@ QString IndexPreparation::begin()
         const QLockFile::LockError error = m_lock->error();
         m_lock.reset();
         if (error == QLockFile::LockFailedError) {
-            return QStringLiteral("Another build of the search indexes is running in %1. Wait for it to end.")
+            return QStringLiteral(
+                "Another build of the search indexes is running in %1 (or a text update). Wait for it "
+                "to end.")
                 .arg(QDir::toNativeSeparators(m_dataDir));
         }
         // QLockFile gives no reason; a file of our own does.

@@ -1,9 +1,12 @@
 #include "updates/UpdateInstaller.h"
 
+#include "search/IndexState.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 #include "store/UserFile.h"
 #include "updates/SectionMerge.h"
+
+#include <QFileInfo>
 
 #include <memory>
 
@@ -52,6 +55,44 @@ QString skippedLine(const SectionOutcome &section)
     return QStringLiteral("skipped the section at line %1 (%2): %3")
         .arg(section.line)
         .arg(section.fileName, section.reason);
+}
+
+bool holdsVerseLine(const QByteArray &bytes)
+{
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', pos);
+        const qsizetype end = newline < 0 ? bytes.size() : newline;
+        const std::optional<VerseKey> key = verseKeyOf(QByteArrayView(bytes).sliced(pos, end - pos));
+        if (key && key->chapter > 0 && key->verse > 0)
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
+// The first line longer than the limit, counted from 1; 0 when there is none.
+int firstOverlongLine(const QByteArray &bytes)
+{
+    int number = 1;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', pos);
+        const qsizetype end = newline < 0 ? bytes.size() : newline;
+        if (end - pos > kMaxUpdateLineBytes)
+            return number;
+        pos = end + 1;
+        ++number;
+    }
+    return 0;
+}
+
+UpdateResult refused(UpdateError error, const QString &description)
+{
+    UpdateResult result;
+    result.error = error;
+    result.errorDescription = description;
+    return result;
 }
 
 class Installation
@@ -203,6 +244,12 @@ bool Installation::finishSection()
     const std::unique_ptr<OpenSection> section = std::move(m_section);
     const QByteArray merged = section->merge->finish();
     SectionOutcome outcome = section->outcome;
+    // A book without verses cannot be shown, and no later update can repair it.
+    if (!holdsVerseLine(merged))
+        return fail(UpdateError::BookWouldBeEmpty,
+            QStringLiteral("The update would delete every verse of %1 (the section at line %2); %1 was not changed.")
+                .arg(outcome.fileName)
+                .arg(outcome.line));
     outcome.replaced = section->merge->replaced();
     outcome.inserted = section->merge->inserted();
     outcome.deleted = section->merge->deleted();
@@ -239,12 +286,42 @@ bool UpdateResult::changedAnyFile() const
 
 UpdateResult installUpdateBytes(const QString &dataDir, const QByteArray &updateFile)
 {
-    return Installation(dataDir).run(updateFile);
+    // Checked before any section is merged, so nothing is half installed.
+    if (const int line = firstOverlongLine(updateFile); line > 0)
+        return refused(UpdateError::LineTooLong,
+            QStringLiteral("Line %1 of the update file is longer than %2 MiB: this is not a text update; nothing "
+                           "was installed.")
+                .arg(line)
+                .arg(kMaxUpdateLineBytes >> 20));
+    // No index is built while the texts change; a build already running has
+    // read some of the old texts, so its index is marked stale afterwards.
+    TextsChange change(dataDir);
+    const UpdateResult result = Installation(dataDir).run(updateFile);
+    for (const SectionOutcome &section : result.sections) {
+        if (section.state == SectionOutcome::State::Installed)
+            change.changed(
+                section.fileName.endsWith(QLatin1String(".lat")) ? SearchLanguage::Latin : SearchLanguage::English);
+    }
+    return result;
 }
 
 UpdateResult installUpdate(const QString &dataDir, const QString &updateFilePath)
 {
+    const QFileInfo info(updateFilePath);
+    const auto tooLarge = [&](qint64 size) {
+        return refused(UpdateError::UpdateFileTooLarge,
+            QStringLiteral("%1 is %2 MiB, more than the %3 MiB an update file may have: this is not a text update; "
+                           "nothing was installed.")
+                .arg(updateFilePath)
+                .arg((size + (qint64(1) << 20) - 1) >> 20) // rounded up: never "64 MiB, more than 64"
+                .arg(kMaxUpdateFileBytes >> 20));
+    };
+    if (info.isFile() && info.size() > kMaxUpdateFileBytes)
+        return tooLarge(info.size());
     const UserFileContent content = readUserFile(updateFilePath);
+    // It may have grown since it was looked at.
+    if (content.bytes.size() > kMaxUpdateFileBytes)
+        return tooLarge(content.bytes.size());
     if (content.state != UserFileContent::State::Read) {
         UpdateResult result;
         result.error = UpdateError::UpdateFileUnreadable;

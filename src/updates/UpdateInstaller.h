@@ -35,8 +35,16 @@ enum class UpdateError
     BookFileUnreadable = 3,
     BookFileEmpty = 4,
     BookFileNotWritten = 5,
-    NotAVerseLine = 6
+    NotAVerseLine = 6,
+    BookWouldBeEmpty = 7, // the update deletes every verse of a book file
+    UpdateFileTooLarge = 8,
+    LineTooLong = 9
 };
+
+// Update files are small (a few kilobytes of corrections); anything this big
+// is not one, and is refused before it is read.
+constexpr qint64 kMaxUpdateFileBytes = qint64(64) << 20;
+constexpr qint64 kMaxUpdateLineBytes = qint64(1) << 20;
 
 struct UpdateResult
 {
@@ -53,7 +61,9 @@ struct UpdateResult
 // Merges an update file into the book files of dataDir/text. Only the
 // catalogue's book files (Abbrev.lat, Abbrev.eng) in text/ are ever written,
 // each section's new file as a whole (old file or new, never a cut one);
-// sections finished before a failure stay installed.
+// sections finished before a failure stays installed. A file over
+// kMaxUpdateFileBytes, or one with a line over kMaxUpdateLineBytes, is
+// refused before anything is installed.
 UpdateResult installUpdate(const QString &dataDir, const QString &updateFilePath);
 UpdateResult installUpdateBytes(const QString &dataDir, const QByteArray &updateFile);
 

@@ -157,6 +157,47 @@ private Q_SLOTS:
         QCOMPARE(r.err, err);
     }
 
+    // What is no text update is refused before it is read: nothing is installed.
+    void oversizedUpdateFile_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("file over 64 MiB")
+            << "large"
+            << "quillmere install-update: error 8: %1 is 65 MiB, more than the 64 MiB an update file may "
+               "have: this is not a text update; nothing was installed.\n";
+        QTest::newRow("line over 1 MiB")
+            << "long line"
+            << "quillmere install-update: error 9: Line 5 of the update file is longer than 1 MiB: "
+               "this is not a text update; nothing was installed.\n";
+    }
+
+    void oversizedUpdateFile()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, err);
+        const QByteArray exBefore = book(QStringLiteral("Ex.lat"));
+        const QByteArray gnBefore = book(QStringLiteral("Gn.lat"));
+        const QByteArray sections = crlfFile({"*lat", "@Ex", "1:2 Nova.", "@Gn"});
+        if (shape == QLatin1String("large")) {
+            // Sparse: its size costs no disk, only a program that reads it whole.
+            m_data->writeFile(QStringLiteral("update.txt"), sections);
+            QFile file(updatePath());
+            QVERIFY(file.resize(qint64(65) << 20));
+        } else {
+            m_data->writeFile(QStringLiteral("update.txt"),
+                sections + "1:1 " + QByteArray((1 << 20) + 1, 'a') + "\r\n" + crlfFile({"@"}));
+        }
+
+        const Run r = run({updatePath()});
+
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.err, err.contains(QLatin1String("%1")) ? err.arg(updatePath()) : err);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(book(QStringLiteral("Ex.lat")), exBefore);
+        QCOMPARE(book(QStringLiteral("Gn.lat")), gnBefore);
+    }
+
     // The second section's new file is larger than the process may write:
     // killed by the kernel (SIGXFSZ) or refused the write, the program leaves
     // Genesis byte for byte as it was; the first section stays installed.

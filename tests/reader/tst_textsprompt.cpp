@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
 #include "reader/TextsPrompt.h"
+#include "store/Catalogue.h"
 #include "store/DataDirectory.h"
 
 #include <QDir>
@@ -71,6 +72,30 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown.size(), 3);
         QCOMPARE(dialogs.shown[2].icon, Dialogs::Icon::Warning);
         QVERIFY2(dialogs.shown[2].text.contains(data), qPrintable(dialogs.shown[2].text));
+    }
+
+    // Books without text are named once at the start, rather than found
+    // empty one by one; a whole set of texts gets no message.
+    void booksWithoutTextAreNamed()
+    {
+        DataDirFixture data;
+        for (int book = 1; book <= kBookCount; ++book)
+            data.writeGeneratedBook(bookAbbrev(book), {1});
+        DialogRecorder dialogs;
+        QVERIFY(!reportBooksWithoutText(nullptr, data.path()));
+        QCOMPARE(dialogs.shown.size(), 0);
+
+        QVERIFY(QFile::remove(data.filePath(QStringLiteral("text/Ex.lat"))));
+        QVERIFY(QFile::remove(data.filePath(QStringLiteral("text/Ex.eng"))));
+        data.writeFile(QStringLiteral("text/Abd.eng"), QByteArray());
+        QVERIFY(reportBooksWithoutText(nullptr, data.path()));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Dialogs::Icon::Warning);
+        QVERIFY2(dialogs.shown[0].text.startsWith(QStringLiteral("2 of the 73 books have no text in %1, so they show "
+                                                                 "and find nothing: Ex (Ex.lat is missing, Ex.eng is "
+                                                                 "missing), Abd (Abd.eng is empty).")
+                                                      .arg(data.filePath(QStringLiteral("text")))),
+            qPrintable(dialogs.shown[0].text));
     }
 };
 

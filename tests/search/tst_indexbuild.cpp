@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "search/IndexPreparation.h"
+#include "search/IndexState.h"
 #include "search/SearchRun.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void stoppedBuildKeepsTheOldIndex();
     void leftoversOfAKilledBuildAreRemoved();
     void oneBuildAtATime();
+    void textUpdateHoldsTheIndexLock();
 
 private:
     static bool build(const DataDirFixture &dir, const QList<IndexPreparation::Job> &jobs, QString *error = nullptr,
@@ -258,6 +260,46 @@ void TestIndexBuild::oneBuildAtATime()
     QTRY_COMPARE_WITH_TIMEOUT(firstFinished.count(), 1, 60000);
     QCOMPARE(firstFinished.at(0).at(0).toBool(), true);
     QVERIFY(build(dir, bothStreamed()));
+}
+
+// A text update holds the index lock while it installs: no build starts
+// meanwhile. One installed during a build marks the changed language's
+// index stale, and a build begun after the mark removes it.
+void TestIndexBuild::textUpdateHoldsTheIndexLock()
+{
+    DataDirFixture dir;
+    SearchTexts::write(dir);
+    QVERIFY(build(dir, bothStreamed()));
+    {
+        TextsChange change(dir.path());
+        QVERIFY(change.holdsLock());
+        QString error;
+        QVERIFY(!build(dir, bothStreamed(), &error));
+        QVERIFY2(
+            error.startsWith(QLatin1String("Another build of the search indexes is running in ")), qPrintable(error));
+        change.changed(SearchLanguage::Latin);
+    }
+    QCOMPARE(indexesToBuild(dir.path()), QList<SearchLanguage>());
+
+    IndexPreparation running(dir.path());
+    running.setEngineProgram(SearchTexts::writeGatedEngine(dir));
+    QSignalSpy finished(&running, &IndexPreparation::finished);
+    QVERIFY(running.start(bothStreamed()));
+    {
+        TextsChange change(dir.path());
+        QVERIFY(!change.holdsLock());
+        change.changed(SearchLanguage::English);
+    }
+    SearchTexts::openGate(dir);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    // Newer than every text, and stale all the same.
+    QCOMPARE(indexState(dir.path(), SearchLanguage::English), IndexState::Stale);
+    QCOMPARE(indexState(dir.path(), SearchLanguage::Latin), IndexState::Current);
+
+    QVERIFY(build(dir, {{SearchLanguage::English, QString(), 0}}));
+    QCOMPARE(indexesToBuild(dir.path()), QList<SearchLanguage>());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("e.idx.stale"))));
 }
 
 QTEST_GUILESS_MAIN(TestIndexBuild)

@@ -1,4 +1,5 @@
 #include "SearchFixture.h"
+#include "store/Catalogue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void failures();
     void interruptedBuild_data();
     void interruptedBuild();
+    void updateDuringBuildLeavesTheIndexStale();
+    void wholeTextsBuildCleanly();
 
 private:
     struct Run
@@ -46,6 +49,8 @@ private:
 namespace {
 
 const QString kExecutable = QStringLiteral(QUILLMERE_EXECUTABLE);
+// build-index: built, but books without text are not in the indexes.
+constexpr int kIncomplete = 3;
 
 QStringList buildLeftovers(const QString &dataDir)
 {
@@ -211,9 +216,17 @@ void TestSearchCommand::buildIndexWhenStale()
     SearchTexts::write(dir);
     const QStringList buildIfStale {QStringLiteral("build-index"), QStringLiteral("--if-stale")};
 
+    // The fixture holds six of the 73 books: built, but not passed for whole.
     Run run = quillmere(dir.path(), buildIfStale);
-    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.exitCode, kIncomplete);
     QCOMPARE(run.out.count(QLatin1Char('\n')), 2);
+    QCOMPARE(run.errLines.size(), 1);
+    QVERIFY2(run.errLines.first().startsWith(
+                 QLatin1String("quillmere build-index: 67 of the 73 books have no text and are not in the indexes: ")),
+        qPrintable(run.errLines.first()));
+    QVERIFY2(run.errLines.first().contains(QLatin1String("Nm (Nm.lat is missing, Nm.eng is missing)")),
+        qPrintable(run.errLines.first()));
+    QVERIFY2(!run.errLines.first().contains(QLatin1String("Gn (")), qPrintable(run.errLines.first()));
     const QDateTime latinBuilt = QFileInfo(dir.filePath(QStringLiteral("l.idx"))).lastModified();
     const QDateTime englishBuilt = QFileInfo(dir.filePath(QStringLiteral("e.idx"))).lastModified();
 
@@ -232,7 +245,7 @@ void TestSearchCommand::buildIndexWhenStale()
     QVERIFY(text.setFileTime(latinBuilt.addSecs(60), QFileDevice::FileModificationTime));
     text.close();
     run = quillmere(dir.path(), buildIfStale);
-    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.exitCode, kIncomplete);
     QVERIFY2(run.out.startsWith(QLatin1String("Latin: ")), qPrintable(run.out));
     QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("l.idx"))).lastModified() > latinBuilt);
@@ -406,8 +419,10 @@ void TestSearchCommand::interruptedBuild()
         QVERIFY(!buildLeftovers(dir.path()).isEmpty());
         // The next build, with the real engine, finds them stale.
         const Run next = quillmere(dir.path(), {QStringLiteral("build-index")});
-        QCOMPARE(next.errLines, QStringList());
-        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(next.errLines.size(), 1);
+        QVERIFY2(
+            next.errLines.first().contains(QLatin1String("books have no text")), qPrintable(next.errLines.first()));
+        QCOMPARE(next.exitCode, kIncomplete);
     } else {
         QCOMPARE(run.exitCode, 128 + signal);
         QVERIFY2(run.errLines.join(QLatin1Char('\n')).contains(QLatin1String("was stopped")),
@@ -416,6 +431,64 @@ void TestSearchCommand::interruptedBuild()
     QCOMPARE(buildLeftovers(dir.path()), QStringList());
     const Run found = quillmere(dir.path(), {QStringLiteral("search"), QStringLiteral("ordo")});
     QCOMPARE(found.exitCode, 0);
+}
+
+// A text update installed while a build runs: the build read the old verse,
+// and its index, renamed afterwards, is newer than the new text. It must not
+// pass for current.
+void TestSearchCommand::updateDuringBuildLeavesTheIndexStale()
+{
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    SearchTexts::writeGatedEngine(dir, QStringLiteral("bin/swish-e"));
+    QProcess build;
+    build.setProcessEnvironment(pathFirst(dir.filePath(QStringLiteral("bin"))));
+    build.start(kExecutable, {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("build-index")});
+    QVERIFY(build.waitForStarted());
+    // Both indexers are waiting at the gate once the English one runs; the
+    // documents are all made by then (they are fed book by book meanwhile).
+    QTRY_VERIFY_WITH_TIMEOUT(!processesMentioning(dir.filePath(QStringLiteral("e.idx.new"))).isEmpty(), 20000);
+    QTest::qWait(500);
+
+    dir.writeFile(QStringLiteral("update.txt"), crlfFile({"*lat", "@Gn", "1:1 Zyzzyva nova.", "@"}));
+    const Run update = quillmere(dir.path(), {QStringLiteral("install-update"), dir.filePath("update.txt")});
+    QCOMPARE(update.errLines, QStringList());
+    QCOMPARE(update.exitCode, 0);
+
+    SearchTexts::openGate(dir);
+    const Run built = finish(build);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("l.idx"))).lastModified()
+        >= QFileInfo(dir.filePath(QStringLiteral("text/Gn.lat"))).lastModified());
+    QCOMPARE(quillmere(dir.path(), {QStringLiteral("search"), QStringLiteral("zyzzyva")}).exitCode, 1);
+
+    // The next check rebuilds the Latin index alone, which finds the new verse.
+    const Run next = quillmere(dir.path(), {QStringLiteral("build-index"), QStringLiteral("--if-stale")});
+    QVERIFY2(next.out.startsWith(QLatin1String("Latin: ")), qPrintable(next.out));
+    QCOMPARE(next.out.count(QLatin1Char('\n')), 1);
+    const Run found = quillmere(dir.path(), {QStringLiteral("search"), QStringLiteral("zyzzyva")});
+    QCOMPARE(found.out, QStringLiteral("Gn 1:1\n"));
+    QCOMPARE(quillmere(dir.path(), {QStringLiteral("build-index"), QStringLiteral("--if-stale")}).out, QString());
+    QCOMPARE(buildLeftovers(dir.path()), QStringList());
+    QCOMPARE(built.exitCode, kIncomplete);
+}
+
+// With every book's text there, a build says nothing and exits 0.
+void TestSearchCommand::wholeTextsBuildCleanly()
+{
+    DataDirFixture dir;
+    for (int book = 1; book <= 73; ++book)
+        dir.writeBook(bookAbbrev(book), {QStringLiteral("1:1 Verbum.")}, {QStringLiteral("1:1 Word.")});
+    const Run run = quillmere(dir.path(), {QStringLiteral("build-index")});
+    QCOMPARE(run.errLines, QStringList());
+    QCOMPARE(run.exitCode, 0);
+
+    // An emptied book is named.
+    dir.writeFile(QStringLiteral("text/Abd.eng"), QByteArray());
+    const Run emptied = quillmere(dir.path(), {QStringLiteral("build-index")});
+    QCOMPARE(emptied.exitCode, kIncomplete);
+    QCOMPARE(emptied.errLines,
+        QStringList {QStringLiteral("quillmere build-index: 1 of the 73 books have no text and are not in the indexes: "
+                                    "Abd (Abd.eng is empty)")});
 }
 
 QTEST_GUILESS_MAIN(TestSearchCommand)

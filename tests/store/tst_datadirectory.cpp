@@ -1,8 +1,10 @@
 #include "Fixture.h"
+#include "store/Catalogue.h"
 #include "store/DataDirectory.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TestDataDirectory : public QObject
 {
@@ -25,6 +28,12 @@ private Q_SLOTS:
     void ensureVerseTexts();
     void partialCopyIsCompleted();
     void installedTextsAtFirstStart();
+    void missingBooksComeFromTheInstalledTexts();
+    void emptiedBookIsReplaced_data();
+    void emptiedBookIsReplaced();
+    void booksWithoutTextAreNamed();
+    void unconvertiblePathsAreRefused_data();
+    void unconvertiblePathsAreRefused();
 
 private:
     // The XDG data directories, pointed at empty ones so that texts
@@ -241,6 +250,125 @@ void TestDataDirectory::installedTextsAtFirstStart()
     QVERIFY(QDir().mkpath(m_xdgHome->filePath("quillmere")));
     QVERIFY(QFile::rename(own.filePath("text"), m_xdgHome->filePath("quillmere/text")));
     QCOMPARE(installedVerseTexts(), m_xdgHome->filePath("quillmere/text"));
+}
+
+// A first copy of the installed texts cut short (a full disk) is completed
+// at the next start, without --texts: what is there is kept.
+void TestDataDirectory::missingBooksComeFromTheInstalledTexts()
+{
+    DataDirFixture installed;
+    for (const char *abbrev : {"Gn", "Ex", "Lv"})
+        installed.writeGeneratedBook(QString::fromLatin1(abbrev), {2});
+    QVERIFY(QDir().mkpath(m_xdgHome->filePath("quillmere")));
+    QVERIFY(QFile::rename(installed.filePath("text"), m_xdgHome->filePath("quillmere/text")));
+
+    DataDirFixture data;
+    data.writeFile("text/Gn.lat", "1:1 mine\r\n");
+    data.writeFile("text/Gn.eng", "1:1 mine\r\n");
+    data.writeFile("text/Ex.lat", "1:1 mine\r\n");
+
+    QString error;
+    VerseTexts found = VerseTexts::AlreadyThere;
+    QVERIFY2(::ensureVerseTexts(data.path(), QString(), &error, &found), qPrintable(error));
+    QCOMPARE(error, QString());
+    QCOMPARE(found, VerseTexts::CompletedNow);
+    QCOMPARE(QDir(data.filePath("text")).entryList(QDir::Files),
+        (QStringList {"Ex.eng", "Ex.lat", "Gn.eng", "Gn.lat", "Lv.eng", "Lv.lat"}));
+    QCOMPARE(data.readFile("text/Gn.lat"), QByteArray("1:1 mine\r\n"));
+    QCOMPARE(data.readFile("text/Ex.lat"), QByteArray("1:1 mine\r\n"));
+    QFile installedLv(m_xdgHome->filePath("quillmere/text/Lv.eng"));
+    QVERIFY(installedLv.open(QIODevice::ReadOnly));
+    QCOMPARE(data.readFile("text/Lv.eng"), installedLv.readAll());
+
+    // Nothing left to copy: nothing is done.
+    QVERIFY(::ensureVerseTexts(data.path(), QString(), &error, &found));
+    QCOMPARE(found, VerseTexts::AlreadyThere);
+
+    // A copy that still fails (a full disk: the file size limit) is said,
+    // and the texts there are read all the same.
+    QVERIFY(QFile::remove(data.filePath("text/Lv.lat")));
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool usable = ::ensureVerseTexts(data.path(), QString(), &error, &found);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(usable);
+    QCOMPARE(found, VerseTexts::AlreadyThere);
+    QVERIFY2(error.contains("Lv.lat"), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(data.filePath("text/Lv.lat")));
+}
+
+void TestDataDirectory::emptiedBookIsReplaced_data()
+{
+    QTest::addColumn<QByteArray>("there");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no bytes") << QByteArray() << true;
+    QTest::newRow("line ends only") << QByteArray("\r\n\r\n") << true;
+    QTest::newRow("no verse line") << QByteArray("Genesis\r\n") << true;
+    QTest::newRow("a verse") << QByteArray("1:1 mine\r\n") << false;
+    QTest::newRow("a verse after a blank line") << QByteArray("\r\n1:1 mine\r\n") << false;
+}
+
+// An update could once empty a book for good: --texts repairs it, and never
+// touches a book that has verses.
+void TestDataDirectory::emptiedBookIsReplaced()
+{
+    QFETCH(QByteArray, there);
+    QFETCH(bool, replaced);
+    DataDirFixture source;
+    source.writeGeneratedBook("Abd", {2});
+    DataDirFixture data;
+    data.writeGeneratedBook("Abd", {1});
+    data.writeFile("text/Abd.eng", there);
+
+    QString error;
+    QVERIFY2(::ensureVerseTexts(data.path(), source.filePath("text"), &error), qPrintable(error));
+    QCOMPARE(data.readFile("text/Abd.eng"), replaced ? source.readFile("text/Abd.eng") : there);
+    QVERIFY(data.readFile("text/Abd.lat") != source.readFile("text/Abd.lat"));
+}
+
+void TestDataDirectory::booksWithoutTextAreNamed()
+{
+    DataDirFixture data;
+    for (int book = 1; book <= kBookCount; ++book)
+        data.writeGeneratedBook(bookAbbrev(book), {1});
+    QCOMPARE(booksWithoutText(data.path()).size(), 0);
+
+    QVERIFY(QFile::remove(data.filePath("text/Ex.eng")));
+    data.writeFile("text/Abd.lat", QByteArray());
+    data.writeFile("text/Apc.eng", "no verse\r\n");
+    const QList<BookWithoutText> books = booksWithoutText(data.path());
+    QCOMPARE(booksWithoutTextList(books),
+        QStringLiteral("Ex (Ex.eng is missing), Abd (Abd.lat is empty), Apc (Apc.eng holds no verse)"));
+}
+
+void TestDataDirectory::unconvertiblePathsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("invalid UTF-8") << QByteArray("/tmp/dat\xe6") << true;
+    QTest::newRow("cut-off sequence") << QByteArray("/tmp/dat\xc3") << true;
+    QTest::newRow("valid UTF-8") << QByteArray("/tmp/dat\xc3\xa6") << false;
+    QTest::newRow("the replacement character itself") << QByteArray("/tmp/dat\xef\xbf\xbd") << false;
+    QTest::newRow("ASCII") << QByteArray("/tmp/data") << false;
+}
+
+// "dat\xe6" would be read as "dat\uFFFD" and silently become another directory.
+void TestDataDirectory::unconvertiblePathsAreRefused()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, refused);
+    const QString problem = unconvertiblePathProblem(raw, QStringLiteral("--data-dir"));
+    QCOMPARE(!problem.isEmpty(), refused);
+    if (refused)
+        QVERIFY2(problem.startsWith(QStringLiteral("--data-dir: the path \"/tmp/dat\\x")), qPrintable(problem));
+
+    qputenv("QUILLMERE_DATA_DIR", raw);
+    QCOMPARE(!dataDirectoryEnvironmentProblem().isEmpty(), refused);
 }
 
 QTEST_GUILESS_MAIN(TestDataDirectory)

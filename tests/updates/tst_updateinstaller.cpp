@@ -261,6 +261,15 @@ private Q_SLOTS:
             << "" << crlfFile({"*lat", "@Ex", "1:1 Nova.", "@Gn", "", "1:1 Nova.", "@"}) << 6
             << QStringLiteral("Line 5 of the update file, in the section for Gn.lat, is not a verse line "
                               "(chapter:verse text); Gn.lat was not changed.");
+        QByteArrayList deleteGenesis {"*lat", "@Ex", "1:1 Nova.", "@Gn"};
+        for (const QString &line : kGenesis)
+            deleteGenesis << line.section(QLatin1Char(' '), 0, 0).toLatin1() + " X";
+        deleteGenesis << "@";
+        QTest::newRow("every verse of a book deleted")
+            << "" << deleteGenesis.join("\r\n") + "\r\n"
+            << 7
+            << QStringLiteral("The update would delete every verse of Gn.lat (the section at line 4); Gn.lat was "
+                              "not changed.");
         QTest::newRow("no closing @ in an open section")
             << "" << crlfFile({"*lat", "@Ex", "1:1 Nova.", "@Gn", "1:1 Nova."}) << 2
             << QStringLiteral("The update file ends before its closing \"@\" line; the section for Gn.lat (line 4) "
