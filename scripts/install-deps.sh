@@ -10,6 +10,9 @@ packages=(
   desktop-file-utils appstream
   libbenchmark-dev
   clang libclang-rt-14-dev
+  # Debian packages: building them (scripts/build-deb.sh), checking them and
+  # installing them into a fresh Debian 12 root (tests/package).
+  debhelper dpkg-dev fakeroot lintian debootstrap
 )
 
 missing=()
