@@ -90,7 +90,7 @@ shopt -u nullglob
 ls -l "${all_debs[@]}"
 
 step "lintian"
-lintian --info --display-info --fail-on error "${program_deb[0]}" "${texts_deb[0]}" ||
+lintian --display-info --fail-on error "${program_deb[0]}" "${texts_deb[0]}" ||
   fail "lintian reports errors"
 
 # --- a fresh Debian 12 ----------------------------------------------------
@@ -196,9 +196,10 @@ grep -q $'^Gn 1:1\tIn principio creavit Deus' "$work/no-display.out" || fail "wi
 snapshot() { find "$home" -printf '%P %y %s %T@ %m\n' | sort; }
 snapshot >"$work/home-before"
 
-step "apt remove, apt purge"
+step "apt remove, then purge"
 in_root apt remove -y -q quillmere quillmere-texts >>"$work/apt.log" 2>&1 || fail "apt remove failed"
-in_root apt purge -y -q quillmere quillmere-texts >>"$work/apt.log" 2>&1 || fail "apt purge failed"
+# apt purges only what is still known; dpkg purges whatever remove kept.
+in_root dpkg --purge quillmere quillmere-texts >>"$work/apt.log" 2>&1 || fail "dpkg --purge failed"
 for p in quillmere quillmere-texts; do
   if in_root dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qv '^unknown ok not-installed$'; then
     fail "$p is still known to dpkg: $(in_root dpkg-query -W -f='${Status}' "$p")"
