@@ -38,7 +38,8 @@ if [ -z "$version" ] || [ "${package_version%-*}" != "$version" ]; then
   exit 1
 fi
 
-texts=$(cd "$texts" 2>/dev/null && pwd) || { echo "build-deb.sh: no texts directory $texts" >&2; exit 1; }
+[ -d "$texts" ] || { echo "build-deb.sh: no texts directory $texts" >&2; exit 1; }
+texts=$(cd "$texts" && pwd)
 shopt -s nullglob
 verse_files=("$texts"/*.lat "$texts"/*.eng)
 shopt -u nullglob
