@@ -41,6 +41,8 @@ struct CliContext
 constexpr int kExitOk = 0;
 constexpr int kExitNothingFound = 1;
 constexpr int kExitUsage = 2;
+// The reading window ended with changes of the reader it could not save.
+constexpr int kExitDataLost = 3;
 
 // Runs the command of `global` (which must name one). Reads the options from
 // the settings store, applies the overrides, and never writes the store.

@@ -83,5 +83,6 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
         windows.main().searchFrame()->rebuildIndexes();
     traceStartup();
     ProgramIdentity::applyIcon();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    return windows.main().lostChanges() && code == kExitOk ? kExitDataLost : code;
 }

@@ -36,6 +36,7 @@ std::unique_ptr<BookmarkNode> largeTree()
 int writeForever(const QString &path)
 {
     BookmarkFile file(path);
+    file.read(); // as the window does: what an earlier round left is no other program's
     const auto small = smallTree();
     const auto large = largeTree();
     for (bool big = false;; big = !big) {

@@ -1,5 +1,6 @@
 #include "store/DelayedSave.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,28 @@ private Q_SLOTS:
         QVERIFY(!save.isPending());
         QTest::qWait(100);
         QCOMPARE(m_writes, 1);
+    }
+
+    // Changes that come faster than the delay still reach the disk: no later
+    // than the longest delay after the first one not yet written.
+    void aSteadyStreamOfChangesIsWrittenByTheLongestDelay()
+    {
+        DelayedSave save(writer());
+        save.setDelayMs(100);
+        save.setLongestDelayMs(300);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 firstWrite = -1;
+        while (clock.elapsed() < 1000) {
+            save.changed();
+            QTest::qWait(60);
+            if (firstWrite < 0 && m_writes > 0)
+                firstWrite = clock.elapsed();
+        }
+        QVERIFY2(firstWrite >= 300 && firstWrite < 600, qPrintable(QString::number(firstWrite)));
+        // One write about every 300 ms while the changes go on.
+        QVERIFY2(m_writes >= 2 && m_writes <= 4, qPrintable(QString::number(m_writes)));
+        QTRY_VERIFY(!save.isPending());
     }
 
     void flushWritesOnlyWhatIsPending()

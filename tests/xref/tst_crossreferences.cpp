@@ -186,9 +186,14 @@ private Q_SLOTS:
 
     void noteFileOfABookWithoutNotesIsEmptyNotRemoved()
     {
+        m_data->writeFile(QStringLiteral("Ex.not"), " 1 \r\nonly note\r\n");
         Catalogue catalogue(m_data->path());
         catalogue.book(2).ReadChapters();
         BookSaves saves(catalogue);
+        // Nothing changed: nothing is written.
+        QVERIFY(saves.notesChanged(2));
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.not")), QByteArray(" 1 \r\nonly note\r\n"));
+        catalogue.book(2).chapters().Item(1).setNote(QString());
         QVERIFY(saves.notesChanged(2));
         QVERIFY(QFile::exists(m_data->filePath(QStringLiteral("Ex.not"))));
         QCOMPARE(m_data->readFile(QStringLiteral("Ex.not")), QByteArray());

@@ -164,14 +164,21 @@ private Q_SLOTS:
         QVERIFY(m_w->dialogs.shown.isEmpty());
     }
 
-    void closingWithoutTypingWritesTheFileAnyway()
+    // A look at a note writes nothing, so it cannot undo what another
+    // window saved in the file meanwhile.
+    void closingWithoutTypingWritesNothing()
     {
         m_w->start();
         m_w->window->ShowVerse(2, 2, 1);
         editNote([](QPlainTextEdit *) {});
         QCOMPARE(shownIcon(), 0);
-        QVERIFY(QFile::exists(m_w->data->filePath(QStringLiteral("Ex.not"))));
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.not")), QByteArray());
+        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Ex.not"))));
+
+        m_w->data->writeFile(QStringLiteral("Ex.not"), bytes(" 1 \r\nfrom the other window\r\n"));
+        editNote([](QPlainTextEdit *) {});
+        m_w->window->close();
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.not")), bytes(" 1 \r\nfrom the other window\r\n"));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
     }
 
     void emptyingANoteLeavesItsChapterOut()
@@ -258,7 +265,10 @@ private Q_SLOTS:
         QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
         m_w->window->close();
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not/inside")), QByteArray("x"));
-        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        // The exit names the note that is lost.
+        QCOMPARE(m_w->dialogs.shown.size(), 3);
+        QVERIFY(m_w->dialogs.shown[2].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
+        QVERIFY(m_w->dialogs.shown[2].text.contains(QStringLiteral("the notes of Genesis")));
     }
 };
 
