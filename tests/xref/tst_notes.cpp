@@ -1,4 +1,5 @@
 #include "ReadingWindow.h"
+#include "bookmarks/BookmarkModel.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "ui/SmartNetButton.h"
@@ -252,6 +253,33 @@ private Q_SLOTS:
         m_w->window->close();
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkept too\r\n"));
         QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY(!m_w->window->lostChanges());
+    }
+
+    // Saves that keep failing are not lost in silence at exit: one message
+    // names each file, why it failed and what is lost, and the run counts as
+    // one that lost the reader's changes.
+    void theExitListsEveryChangeItCouldNotSave()
+    {
+        m_w->start();
+        UnwritableDirectory blocked(m_w->data->path());
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("lost")); });
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral(" again")); });
+        BookmarkModel *bookmarks = m_w->windows->bookmarks().model();
+        bookmarks->addBookmark(bookmarks->root(), QStringLiteral("New"), QStringLiteral("Gn 1:1\u00fe"));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+
+        m_w->window->close();
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        const QString text = m_w->dialogs.shown[1].text;
+        QCOMPARE(m_w->dialogs.shown[1].icon, Dialogs::Icon::Warning);
+        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(": ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Lost: the notes of Genesis")), qPrintable(text));
+        QVERIFY2(
+            text.contains(m_w->data->filePath(QStringLiteral("bookmarks")) + QStringLiteral(": ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Lost: the bookmarks")), qPrintable(text));
+        QVERIFY(m_w->window->lostChanges());
     }
 
     void aNoteFileThatCouldNotBeReadIsLeftAlone()
