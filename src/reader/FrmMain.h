@@ -97,6 +97,8 @@ public:
     // frame checks the indexes against them and offers to rebuild them.
     void checkIndexes();
     SearchFrame *searchFrame() const { return m_fraSearch; }
+    // When the books' files are written; null before the load and after the exit.
+    BookSaves *bookSaves() const { return m_saves.get(); }
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
