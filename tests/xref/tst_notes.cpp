@@ -282,6 +282,29 @@ private Q_SLOTS:
         QVERIFY(m_w->window->lostChanges());
     }
 
+    // Another window saved a note of the same chapter: this window's note is
+    // written, the other's file is kept beside it, and the reader is told
+    // once where each is. Its note of another chapter is merged.
+    void aNoteBothWindowsChangedKeepsTheOtherFile()
+    {
+        m_w->start();
+        m_w->data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("ours")); });
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nours\r\n 2 \r\nalso theirs\r\n"));
+        QCOMPARE(
+            m_w->data->readFile(QStringLiteral("Gn.not.conflict")), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        const QString text = m_w->dialogs.shown[0].text;
+        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not.conflict"))), qPrintable(text));
+        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(" was changed")),
+            qPrintable(text));
+        QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(2).Note(), QStringLiteral("also theirs"));
+
+        m_w->window->close();
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY(!m_w->window->lostChanges());
+    }
+
     void aNoteFileThatCouldNotBeReadIsLeftAlone()
     {
         m_w->data->writeFile(QStringLiteral("Gn.not/inside"), "x");
