@@ -768,8 +768,9 @@ void frmMain::reportSaveFailure(const QString &what, const QString &error)
 void frmMain::reportConflict(const QString &path, const QString &copy)
 {
     Dialogs::message(this, Dialogs::kTitle,
-        tr("%1 was changed by another program since Quillmere read it, and both changed the same chapter. Its version "
-           "is kept as %2; this window's is saved in %1.")
+        tr("%1 was changed by another program since Quillmere read it, in a way that could not be merged with the "
+           "changes of this window (the same chapter changed by both, or a damaged file). Its version is kept as %2; "
+           "this window's is saved in %1.")
             .arg(path, copy),
         Dialogs::Icon::Warning);
 }
