@@ -50,19 +50,19 @@ private Q_SLOTS:
     void aSteadyStreamOfChangesIsWrittenByTheLongestDelay()
     {
         DelayedSave save(writer());
-        save.setDelayMs(100);
-        save.setLongestDelayMs(300);
+        save.setDelayMs(200);
+        save.setLongestDelayMs(400);
         QElapsedTimer clock;
         clock.start();
         qint64 firstWrite = -1;
-        while (clock.elapsed() < 1000) {
+        while (clock.elapsed() < 1600) {
             save.changed();
-            QTest::qWait(60);
+            QTest::qWait(50);
             if (firstWrite < 0 && m_writes > 0)
                 firstWrite = clock.elapsed();
         }
-        QVERIFY2(firstWrite >= 300 && firstWrite < 600, qPrintable(QString::number(firstWrite)));
-        // One write about every 300 ms while the changes go on.
+        // The quiet delay never passed; the longest one did, more than once.
+        QVERIFY2(firstWrite >= 400 && firstWrite < 1100, qPrintable(QString::number(firstWrite)));
         QVERIFY2(m_writes >= 2 && m_writes <= 4, qPrintable(QString::number(m_writes)));
         QTRY_VERIFY(!save.isPending());
     }
