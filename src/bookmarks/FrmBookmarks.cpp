@@ -69,7 +69,6 @@ frmBookmarks::frmBookmarks(const QString &dataDir, QWidget *parent)
     clearBoxes();
 
     connect(m_model, &BookmarkModel::edited, m_save, &DelayedSave::changed);
-    connect(m_model, &BookmarkModel::edited, this, [this] { m_edited = true; });
     connect(m_save, &DelayedSave::failed, this, [this](const QString &error) {
         // At exit the reading window lists what could not be saved.
         if (m_unloading)
@@ -229,7 +228,8 @@ bool frmBookmarks::writeFile(QString *error)
 
 QString frmBookmarks::unsavedError() const
 {
-    if (m_file.isUnreadable() && m_edited)
+    // An unreadable file gave the root alone: any bookmark is this run's.
+    if (m_file.isUnreadable() && m_model->root()->childCount() > 0)
         return tr("%1 (it could not be read, so it was left as it was)").arg(m_file.error());
     return m_save->isPending() ? m_save->lastError() : QString();
 }

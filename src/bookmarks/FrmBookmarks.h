@@ -135,7 +135,6 @@ private:
     DragStarter m_dragStarter = &frmBookmarks::dragTree;
     bool m_filling = false; // the boxes are being filled from a node
     bool m_unloading = false;
-    bool m_edited = false; // since the file was read
     bool m_backupReported = false;
 
     BookmarkTreeView *m_tvBM = nullptr;
