@@ -40,7 +40,8 @@ DelayedSave &BookSaves::saveOf(int book, bool notes)
         const bool written = (b->*write)(error, &notice);
         if (!notice.backup.isEmpty())
             Q_EMIT backedUp(notice.backup);
-        if (!notice.conflict.isEmpty())
+        // Told once this run's version is there; a failed write is told as such.
+        if (written && !notice.conflict.isEmpty())
             Q_EMIT conflictKept(path, notice.conflict);
         if (notice.merged)
             Q_EMIT merged(book);
