@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bookmarks/BookmarkFormat.h"
+#include "bookmarks/BookmarkMerge.h"
+#include "store/UserFile.h"
 
 #include <QString>
 
@@ -24,20 +26,35 @@ public:
     const QString &error() const { return m_error; }
 
     // Replaces the file with the tree, atomically; false with "path: reason".
-    // Nothing is written when the file already holds these bytes, or when
-    // there is no file and the tree has no bookmark to keep, so a session
-    // that only reads leaves the disk as it was. An unreadable file is left alone (true: there is nothing to report
-    // that reading did not). A damaged file is first copied beside itself; when that copy fails, nothing is written.
-    bool write(const BookmarkNode &root, QString *error);
+    // Nothing is written when the tree is still what the file held when it
+    // was read, or when there was no file and the tree has no bookmark to
+    // keep, so a session that only reads leaves the disk as it was. An
+    // unreadable file is left alone (true: there is nothing to report that
+    // reading did not). A damaged file is first copied beside itself; when
+    // that copy fails, nothing is written.
+    //
+    // When another program changed the file since this run read or wrote
+    // it, the bookmarks it added are first added to the tree with `add`
+    // (direct by default). When it changed more than that, its file is kept
+    // beside this one (conflictPath()) and the tree is written as it is.
+    bool write(BookmarkNode &root, QString *error, const BookmarkAdder &add = {});
 
     // Where the damaged file was kept; empty until a write made the copy.
     const QString &backupPath() const { return m_backupPath; }
+    // Where the last write kept the other program's file; empty when it kept none.
+    const QString &conflictPath() const { return m_conflictPath; }
 
 private:
+    // Adds what another program added to the file since; false when the
+    // file can no longer be read or its copy could not be kept.
+    bool takeOtherChanges(BookmarkNode &root, QString *error, const BookmarkAdder &add);
+
     QString m_path;
     bool m_unreadable = false;
     bool m_damaged = false;
     QString m_error;
     QString m_backupPath;
+    QString m_conflictPath;
+    UserFileContent::State m_state = UserFileContent::State::Missing;
     QByteArray m_onDisk; // as last read or written
 };

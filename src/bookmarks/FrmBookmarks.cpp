@@ -70,6 +70,9 @@ frmBookmarks::frmBookmarks(const QString &dataDir, QWidget *parent)
 
     connect(m_model, &BookmarkModel::edited, m_save, &DelayedSave::changed);
     connect(m_save, &DelayedSave::failed, this, [this](const QString &error) {
+        // At exit the reading window lists what could not be saved.
+        if (m_unloading)
+            return;
         Dialogs::message(this, Dialogs::kTitle,
             tr("The bookmarks could not be saved:\n%1\nThey are kept while Quillmere runs, and saving is tried again "
                "after the next change.")
@@ -227,7 +230,19 @@ bool frmBookmarks::WriteBookmarks()
 
 bool frmBookmarks::writeFile(QString *error)
 {
-    const bool written = m_file.write(*m_model->root(), error);
+    // What another window added meanwhile comes into the tree as any new
+    // bookmark does, so the views show it.
+    const bool written
+        = m_file.write(*m_model->root(), error, [this](BookmarkNode *parent, const QString &text, const QString &data) {
+              return m_model->addBookmark(parent, text, data);
+          });
+    if (written && !m_file.conflictPath().isEmpty()) {
+        Dialogs::message(this, Dialogs::kTitle,
+            tr("The bookmark file was changed by another program since Quillmere read it, and not only by new "
+               "bookmarks. Its version is kept as %1; the bookmarks of this window are saved in %2.")
+                .arg(m_file.conflictPath(), m_file.path()),
+            Dialogs::Icon::Warning);
+    }
     if (!m_file.backupPath().isEmpty() && !m_backupReported) {
         m_backupReported = true;
         Dialogs::message(this, Dialogs::kTitle,
@@ -236,6 +251,14 @@ bool frmBookmarks::writeFile(QString *error)
             Dialogs::Icon::Information);
     }
     return written;
+}
+
+QString frmBookmarks::unsavedError() const
+{
+    // An unreadable file gave the root alone: any bookmark is this run's.
+    if (m_file.isUnreadable() && m_model->root()->childCount() > 0)
+        return tr("%1 (it could not be read, so it was left as it was)").arg(m_file.error());
+    return m_save->isPending() ? m_save->lastError() : QString();
 }
 
 void frmBookmarks::unload()

@@ -79,6 +79,8 @@ public:
     BookmarkModel *model() const { return m_model; }
     BookmarkNode *selectedNode() const;
     DelayedSave *delayedSave() const { return m_save; }
+    // Why the bookmarks' last changes could not be written; empty when they were.
+    QString unsavedError() const;
     const NodeImageList &images() const { return *m_imgTV; }
 
     // Starts the drag of the tree with its icon; tests replace it.

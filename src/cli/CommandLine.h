@@ -51,6 +51,8 @@ constexpr int kExitNothingFound = 1;
 constexpr int kExitFailure = 2;
 // build-index: the indexes were built, but books without text are not in them.
 constexpr int kExitIncomplete = 3;
+// The reading window ended with changes of the reader it could not save.
+constexpr int kExitDataLost = 4;
 
 // Runs the command of `global` (which must name one). Reads the options from
 // the settings store, applies the overrides, and never writes the store.

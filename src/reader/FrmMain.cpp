@@ -375,6 +375,8 @@ void frmMain::load()
         [this](const QString &error) { reportSaveFailure(tr("The cross references"), error); });
     connect(m_saves.get(), &BookSaves::notesFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
+    connect(m_saves.get(), &BookSaves::conflictKept, this, &frmMain::reportConflict);
+    connect(m_saves.get(), &BookSaves::merged, this, &frmMain::bookMerged);
     connect(m_saves.get(), &BookSaves::backedUp, this, [this](const QString &copy) {
         Dialogs::message(this, Dialogs::kTitle,
             tr("Part of a file could not be read, so it was copied to %1 before it was rewritten.").arg(copy),
@@ -757,12 +759,34 @@ void frmMain::smtNotes_Click()
 
 void frmMain::reportSaveFailure(const QString &what, const QString &error)
 {
-    // At exit there is no later attempt to promise.
-    const QString next = m_exited ? tr("The changes since the last save are lost.")
-                                  : tr("They are kept in memory for this run; saving is tried again with the "
-                                       "next change and when the program ends.");
-    Dialogs::message(
-        this, Dialogs::kTitle, tr("%1 could not be saved:\n%2\n\n%3").arg(what, error, next), Dialogs::Icon::Warning);
+    // At exit one message lists everything that could not be saved.
+    if (m_exited)
+        return;
+    Dialogs::message(this, Dialogs::kTitle,
+        tr("%1 could not be saved:\n%2\n\nThey are kept in memory for this run; saving is tried again with the next "
+           "change and when the program ends.")
+            .arg(what, error),
+        Dialogs::Icon::Warning);
+}
+
+void frmMain::reportConflict(const QString &path, const QString &copy)
+{
+    Dialogs::message(this, Dialogs::kTitle,
+        tr("%1 was changed by another program since Quillmere read it, in a way that could not be merged with the "
+           "changes of this window (the same chapter changed by both, or a damaged file). Its version is kept as %2; "
+           "this window's is saved in %1.")
+            .arg(path, copy),
+        Dialogs::Icon::Warning);
+}
+
+void frmMain::bookMerged(int book)
+{
+    // The list and the icon show the chapter as it now is, so that the next
+    // edit starts from what the other program saved as well.
+    if (m_exited || book != selectedBook() || selectedChapter() < 1)
+        return;
+    ShowRefs();
+    UpdateNoteIcon();
 }
 
 // ---- cross references ---------------------------------------------------------
@@ -987,21 +1011,34 @@ void frmMain::exitSequence()
     writeSession(m_store, m_session, m_dataDir);
     if (m_tools.bookmarks)
         m_tools.bookmarks->SaveLastBookmark(m_store);
+    QStringList unsaved;
+    const auto lost
+        = [&unsaved](const QString &error, const QString &what) { unsaved << tr("%1\nLost: %2.").arg(error, what); };
     QString settingsError;
     if (!m_store.sync(&settingsError))
-        Dialogs::message(this, Dialogs::kTitle,
-            tr("The options, history and window places of this run could not be saved:\n%1").arg(settingsError),
-            Dialogs::Icon::Warning);
+        lost(settingsError, tr("the options, history and window places of this run"));
 
     m_saves->SaveRefs();
+    for (const BookSaves::Unsaved &change : m_saves->unsaved())
+        lost(change.error, change.what);
     m_saves.reset();
     m_catalogue.reset();
 
     m_frmXRef->closeForGood();
     if (m_frmNote)
         m_frmNote->close();
-    if (m_tools.bookmarks)
+    if (m_tools.bookmarks) {
         m_tools.bookmarks->unload();
+        const QString error = m_tools.bookmarks->unsavedError();
+        if (!error.isEmpty())
+            lost(error, tr("the bookmarks added or changed in this run"));
+    }
+    if (!unsaved.isEmpty()) {
+        m_lostChanges = true;
+        Dialogs::message(this, Dialogs::kTitle,
+            tr("Some changes of this run could not be saved:\n\n%1").arg(unsaved.join(QStringLiteral("\n\n"))),
+            Dialogs::Icon::Warning);
+    }
     if (m_tools.lookup)
         m_tools.lookup->close();
     if (m_tools.options)

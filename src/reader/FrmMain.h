@@ -75,6 +75,10 @@ public:
     // Shows the plain or the annotated note icon for the current chapter.
     void UpdateNoteIcon();
 
+    // After the exit: some of the reader's changes could not be written and
+    // are lost (the exit listed them).
+    bool lostChanges() const { return m_lostChanges; }
+
     // Replaces the rows of the cross-reference list by the entries of the
     // current chapter's cross references.
     void ShowRefs();
@@ -97,6 +101,8 @@ public:
     // frame checks the indexes against them and offers to rebuild them.
     void checkIndexes();
     SearchFrame *searchFrame() const { return m_fraSearch; }
+    // When the books' files are written; null before the load and after the exit.
+    BookSaves *bookSaves() const { return m_saves.get(); }
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
@@ -149,6 +155,8 @@ private:
     void mnuShowXRef_Click();
     void xrefClosedByUser();
     void reportSaveFailure(const QString &what, const QString &error);
+    void reportConflict(const QString &path, const QString &copy);
+    void bookMerged(int book);
     void goToResult(const QString &entry);
 
     void displayPassage();
@@ -177,6 +185,7 @@ private:
     bool m_holdDisplay = false; // while the start passage is selected
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
+    bool m_lostChanges = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them
     QPoint m_bookmarksRestoredPos;
     ToolWindows m_tools;

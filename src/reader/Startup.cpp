@@ -88,5 +88,6 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     // Once the window is up, so that the start is not held by the box.
     QTimer::singleShot(0, &windows.main(), [&windows, dataDir] { reportBooksWithoutText(&windows.main(), dataDir); });
     ProgramIdentity::applyIcon();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    return windows.main().lostChanges() && code == kExitOk ? kExitDataLost : code;
 }

@@ -83,22 +83,78 @@ QList<UnreadableFile> clsBook::takeUnreadableFiles()
     return std::exchange(m_unreadable, {});
 }
 
-bool clsBook::writeNoteFile(QString *error, QString *backup)
+QByteArray clsBook::bytesOf(PairFile kind) const
 {
-    return !m_allRead || m_noteFile.write(noteFileBytes(m_chapters), error, backup);
+    return kind == PairFile::Notes ? noteFileBytes(m_chapters) : refFileBytes(m_chapters);
 }
 
-bool clsBook::writeRefFile(QString *error, QString *backup)
+void clsBook::takeValues(PairFile kind, const PairValues &values)
 {
-    return !m_allRead || m_refFile.write(refFileBytes(m_chapters), error, backup);
+    for (int c = 1; c <= m_chapters.Count(); ++c) {
+        if (kind == PairFile::Notes)
+            m_chapters.Item(c).setNote(QString());
+        else
+            m_chapters.Item(c).setXRef(QString());
+    }
+    const QByteArray bytes = pairValuesBytes(values);
+    if (kind == PairFile::Notes)
+        applyNoteFile(m_chapters, bytes);
+    else
+        applyRefFile(m_chapters, bytes);
 }
 
-bool clsBook::saveNotesIfChanged(QString *error, QString *backup)
+bool clsBook::save(PairFile kind, bool onlyIfChanged, QString *error, SaveNotice *notice)
 {
-    return !m_allRead || m_noteFile.writeIfChanged(noteFileBytes(m_chapters), error, backup);
+    if (!m_allRead)
+        return true;
+    TrackedFile &file = kind == PairFile::Notes ? m_noteFile : m_refFile;
+    QByteArray bytes = bytesOf(kind);
+    if (onlyIfChanged && !file.differs(bytes))
+        return true;
+    SaveNotice found;
+    const std::optional<UserFileContent> disk = file.isUnreadable() ? std::nullopt : file.changedOnDisk();
+    if (disk) {
+        if (disk->state == UserFileContent::State::Unreadable) {
+            if (error)
+                *error = QStringLiteral("%1 (it was changed since it was read; it is left as it was)").arg(disk->error);
+            return false;
+        }
+        const int count = m_chapters.Count();
+        bool theirsWhole = true;
+        const PairMerge merge = mergePairValues(pairValuesOf(file.lastSeen(), count), pairValuesOf(bytes, count),
+            pairValuesOf(disk->bytes, count, &theirsWhole), kind == PairFile::CrossReferences ? m_refMerge : nullptr);
+        if (!merge.conflicts.isEmpty() || !theirsWhole) {
+            found.conflict = keepConflictCopy(file.path(), disk->bytes, error);
+            if (found.conflict.isEmpty())
+                return false;
+        }
+        takeValues(kind, merge.values);
+        const QByteArray merged = bytesOf(kind);
+        found.merged = merged != bytes;
+        bytes = merged;
+    }
+    const bool written = file.write(bytes, error, &found.backup);
+    if (notice)
+        *notice = found;
+    return written;
 }
 
-bool clsBook::saveRefsIfChanged(QString *error, QString *backup)
+bool clsBook::writeNoteFile(QString *error, SaveNotice *notice)
 {
-    return !m_allRead || m_refFile.writeIfChanged(refFileBytes(m_chapters), error, backup);
+    return save(PairFile::Notes, false, error, notice);
+}
+
+bool clsBook::writeRefFile(QString *error, SaveNotice *notice)
+{
+    return save(PairFile::CrossReferences, false, error, notice);
+}
+
+bool clsBook::saveNotesIfChanged(QString *error, SaveNotice *notice)
+{
+    return save(PairFile::Notes, true, error, notice);
+}
+
+bool clsBook::saveRefsIfChanged(QString *error, SaveNotice *notice)
+{
+    return save(PairFile::CrossReferences, true, error, notice);
 }

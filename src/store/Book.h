@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/PairFileMerge.h"
 #include "store/TrackedFile.h"
 
 #include <QList>
@@ -64,6 +65,16 @@ struct UnreadableFile
     QString reason;
 };
 
+// What a save of a book's file found beside the book's own changes.
+struct SaveNotice
+{
+    QString backup; // a damaged file was copied there before it was rewritten
+    // Another program had changed the file since this run read it, and a
+    // change of both sides could not be merged: its file is kept there.
+    QString conflict;
+    bool merged = false; // the book now also holds what the other program saved
+};
+
 // One book of the catalogue, read from the data directory on first need.
 class clsBook
 {
@@ -101,18 +112,37 @@ public:
     // save and keeps its files. Each returns false with "path: reason" when
     // the file could not be written (it is then left as it was), and refuses
     // to write over a file that could not be read. A file that could not be
-    // read whole is first copied aside; *backup then names the copy.
+    // read whole is first copied aside (notice->backup).
+    //
+    // A file another program changed since this run read or wrote it is
+    // merged chapter by chapter: a chapter only the other side changed is
+    // taken into the book. Where both changed one chapter and the values
+    // cannot be merged, this run's value is written and the other file is
+    // kept beside it (notice->conflict).
     //
     // Rewrites the note file whole; it stays even when no chapter has a note.
-    bool writeNoteFile(QString *error = nullptr, QString *backup = nullptr);
+    bool writeNoteFile(QString *error = nullptr, SaveNotice *notice = nullptr);
     // Rewrites the .ref file, or removes it when no chapter has cross references.
-    bool writeRefFile(QString *error = nullptr, QString *backup = nullptr);
+    bool writeRefFile(QString *error = nullptr, SaveNotice *notice = nullptr);
     // The same, only when the notes or cross references differ from what was
     // read or last written in this run.
-    bool saveNotesIfChanged(QString *error = nullptr, QString *backup = nullptr);
-    bool saveRefsIfChanged(QString *error = nullptr, QString *backup = nullptr);
+    bool saveNotesIfChanged(QString *error = nullptr, SaveNotice *notice = nullptr);
+    bool saveRefsIfChanged(QString *error = nullptr, SaveNotice *notice = nullptr);
+
+    // How one chapter's cross references that both sides changed are merged;
+    // without it such a chapter is a conflict.
+    void setRefMerge(ValueMerge merge) { m_refMerge = std::move(merge); }
 
 private:
+    enum class PairFile
+    {
+        Notes,
+        CrossReferences
+    };
+    QByteArray bytesOf(PairFile kind) const;
+    void takeValues(PairFile kind, const PairValues &values);
+    bool save(PairFile kind, bool onlyIfChanged, QString *error, SaveNotice *notice);
+
     QString m_dataDir;
     QString m_abbrev;
     QString m_name;
@@ -122,4 +152,5 @@ private:
     TrackedFile m_noteFile;
     TrackedFile m_refFile;
     QList<UnreadableFile> m_unreadable;
+    ValueMerge m_refMerge;
 };

@@ -158,11 +158,11 @@ bool Catalogue::SaveRefs(QString *error, QStringList *backups)
         if (book->chapters().Count() == 0)
             continue;
         QString why;
-        QString backup;
-        if (!book->saveRefsIfChanged(&why, &backup))
+        SaveNotice notice;
+        if (!book->saveRefsIfChanged(&why, &notice))
             failed << why;
-        if (!backup.isEmpty() && backups)
-            *backups << backup;
+        if (!notice.backup.isEmpty() && backups)
+            *backups << notice.backup;
     }
     if (error)
         *error = failed.join(QLatin1Char('\n'));

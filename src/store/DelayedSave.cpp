@@ -7,17 +7,23 @@ DelayedSave::DelayedSave(Writer writer, QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDefaultDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &DelayedSave::flush);
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(kDefaultLongestDelayMs);
+    connect(&m_deadline, &QTimer::timeout, this, &DelayedSave::flush);
 }
 
 void DelayedSave::changed()
 {
     m_pending = true;
     m_timer.start();
+    if (!m_deadline.isActive())
+        m_deadline.start();
 }
 
 bool DelayedSave::flush()
 {
     m_timer.stop();
+    m_deadline.stop();
     if (!m_pending)
         return true;
     QString error;

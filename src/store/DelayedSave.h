@@ -9,8 +9,9 @@
 // Writes the reader's work (bookmarks, cross references) shortly after it
 // changes, as well as at exit, so a crash or a kill costs at most the last
 // moments. Every change restarts the delay, so typing does not write on each
-// keystroke. The writer is the one the exit save uses, so both write the same
-// bytes.
+// keystroke; a change waits no longer than the longest delay, so a steady
+// typist is saved as well. The writer is the one the exit save uses, so both
+// write the same bytes.
 //
 // A failed write leaves the change pending (the data stays in memory and the
 // next change or flush() tries again) and is announced once: failed() comes
@@ -24,13 +25,19 @@ public:
     using Writer = std::function<bool(QString *error)>;
 
     static constexpr int kDefaultDelayMs = 1500;
+    static constexpr int kDefaultLongestDelayMs = 5000;
 
     explicit DelayedSave(Writer writer, QObject *parent = nullptr);
 
+    // The quiet time after the last change, and the longest a change waits
+    // from the first one not yet written.
     void setDelayMs(int ms) { m_timer.setInterval(ms); }
     int delayMs() const { return m_timer.interval(); }
+    void setLongestDelayMs(int ms) { m_deadline.setInterval(ms); }
+    int longestDelayMs() const { return m_deadline.interval(); }
 
-    // Something changed: write once the delay has passed without a change.
+    // Something changed: write once the delay has passed without a change,
+    // or once the longest delay has passed since the first unwritten change.
     void changed();
     bool isPending() const { return m_pending; }
 
@@ -48,6 +55,7 @@ Q_SIGNALS:
 private:
     Writer m_writer;
     QTimer m_timer;
+    QTimer m_deadline;
     bool m_pending = false;
     bool m_failing = false;
     QString m_lastError;

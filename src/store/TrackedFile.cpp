@@ -24,6 +24,7 @@ TrackedFile::TrackedFile(const QString &path, WhenEmpty whenEmpty)
 UserFileContent TrackedFile::read()
 {
     UserFileContent content = readUserFile(m_path);
+    m_seen = content;
     m_state = content.state;
     m_readError = content.error;
     const QString prefix = m_path + QStringLiteral(": ");
@@ -70,6 +71,7 @@ bool TrackedFile::write(const QByteArray &bytes, QString *error, QString *backup
         return false;
     }
     m_state = QFileInfo::exists(m_path) ? UserFileContent::State::Read : UserFileContent::State::Missing;
+    m_seen = {m_state, m_state == UserFileContent::State::Read ? bytes : QByteArray(), QString()};
     m_baseline = bytes;
     m_damaged = false; // what is there now is what this run wrote
     return true;
@@ -78,4 +80,14 @@ bool TrackedFile::write(const QByteArray &bytes, QString *error, QString *backup
 bool TrackedFile::writeIfChanged(const QByteArray &bytes, QString *error, QString *backup)
 {
     return differs(bytes) ? write(bytes, error, backup) : true;
+}
+
+std::optional<UserFileContent> TrackedFile::changedOnDisk() const
+{
+    // Size and time alone could miss a rewrite within the same second; the
+    // bytes decide.
+    UserFileContent now = readUserFile(m_path);
+    if (now.state == UserFileContent::State::Missing || (now.state == m_seen.state && now.bytes == m_seen.bytes))
+        return std::nullopt;
+    return now;
 }

@@ -5,10 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // One of the reader's own files (notes, cross references) as this run found
 // it. Saving through it writes only what changed since it was read, never
 // replaces a file that could not be read, and copies a damaged file aside
 // before the first rewrite that would drop the part that could not be parsed.
+// It also remembers the file as this run last read or wrote it, so that a
+// save can tell when another program has changed it since.
 class TrackedFile
 {
 public:
@@ -36,6 +40,14 @@ public:
     const QString &readError() const { return m_readError; }
     bool differs(const QByteArray &bytes) const { return bytes != m_baseline; }
 
+    // The file's bytes as this run last read or wrote them.
+    const QByteArray &lastSeen() const { return m_seen.bytes; }
+    // What the file holds now, when another program saved it since this run
+    // last read or wrote it; nothing otherwise. A file that has gone is no
+    // change to merge: there is nothing of the other side to keep, and
+    // what this run holds is written whole.
+    std::optional<UserFileContent> changedOnDisk() const;
+
     // Writes the bytes whole (or removes the file, see WhenEmpty). Refused
     // for a file that could not be read. A damaged file is first copied with
     // backupUserFile; *backup then names the copy. False with "path: reason".
@@ -49,6 +61,7 @@ private:
     WhenEmpty m_whenEmpty = WhenEmpty::KeepFile;
     UserFileContent::State m_state = UserFileContent::State::Missing;
     QString m_readError;
+    UserFileContent m_seen;
     QByteArray m_baseline;
     bool m_damaged = false;
 };

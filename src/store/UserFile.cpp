@@ -1,13 +1,24 @@
 #include "store/UserFile.h"
 
+#include "store/BookFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-QString backupName(const QString &path, int n)
+QString nameBeside(const QString &path, const QString &suffix, int n)
 {
-    return n == 1 ? path + QStringLiteral(".bak") : QStringLiteral("%1.bak.%2").arg(path).arg(n);
+    return n == 1 ? path + suffix : QStringLiteral("%1%2.%3").arg(path, suffix).arg(n);
+}
+
+// The first of the names that is free, so that an older copy is never replaced.
+QString freeNameBeside(const QString &path, const QString &suffix)
+{
+    int n = 1;
+    while (QFileInfo::exists(nameBeside(path, suffix, n)) || QFileInfo(nameBeside(path, suffix, n)).isSymLink())
+        ++n;
+    return nameBeside(path, suffix, n);
 }
 
 } // namespace
@@ -40,10 +51,7 @@ UserFileContent readUserFile(const QString &path)
 
 QString backupUserFile(const QString &path, QString *error)
 {
-    int n = 1;
-    while (QFileInfo::exists(backupName(path, n)) || QFileInfo(backupName(path, n)).isSymLink())
-        ++n;
-    const QString backup = backupName(path, n);
+    const QString backup = freeNameBeside(path, QStringLiteral(".bak"));
     QFile source(path);
     if (!source.copy(backup)) {
         if (error)
@@ -51,4 +59,10 @@ QString backupUserFile(const QString &path, QString *error)
         return {};
     }
     return backup;
+}
+
+QString keepConflictCopy(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString copy = freeNameBeside(path, QStringLiteral(".conflict"));
+    return writeFileAtomically(copy, bytes, error) ? copy : QString();
 }

@@ -29,3 +29,9 @@ UserFileContent readUserFile(const QString &path);
 // taken, so an older backup is never overwritten. Returns the backup's path,
 // or an empty string with "path: reason" in *error.
 QString backupUserFile(const QString &path, QString *error = nullptr);
+
+// Keeps the bytes another program saved in a file beside it, when this run
+// writes its own version over them: "<path>.conflict", or ".conflict.2", ...
+// when that name is taken. Returns the copy's path, or an empty string with
+// "path: reason" in *error.
+QString keepConflictCopy(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -2,12 +2,15 @@
 
 #include "store/Book.h"
 #include "store/DelayedSave.h"
+#include "xref/XRefValue.h"
 
 BookSaves::BookSaves(Catalogue &catalogue, QObject *parent)
     : QObject(parent)
     , m_catalogue(catalogue)
     , m_refsDelayMs(DelayedSave::kDefaultDelayMs)
 {
+    for (int book = 1; book <= kBookCount; ++book)
+        m_catalogue.book(book).setRefMerge(&XRefModel::mergeValues);
 }
 
 BookSaves::~BookSaves() = default;
@@ -27,14 +30,21 @@ DelayedSave &BookSaves::saveOf(int book, bool notes)
     if (save)
         return *save;
     clsBook *b = &m_catalogue.book(book);
-    // A note file is written whenever the note window closes, changed or not;
-    // the cross references with the same writer as the exit's.
-    const auto write = notes ? &clsBook::writeNoteFile : &clsBook::saveRefsIfChanged;
-    save = std::make_unique<DelayedSave>([this, b, write](QString *error) {
-        QString backup;
-        const bool written = (b->*write)(error, &backup);
-        if (!backup.isEmpty())
-            Q_EMIT backedUp(backup);
+    // Only what changed is written, so that a look at a note rewrites no
+    // file another program may have changed; the cross references with the
+    // same writer as the exit's.
+    const auto write = notes ? &clsBook::saveNotesIfChanged : &clsBook::saveRefsIfChanged;
+    const QString path = notes ? b->notePath() : b->refPath();
+    save = std::make_unique<DelayedSave>([this, b, book, write, path](QString *error) {
+        SaveNotice notice;
+        const bool written = (b->*write)(error, &notice);
+        if (!notice.backup.isEmpty())
+            Q_EMIT backedUp(notice.backup);
+        // Told once this run's version is there; a failed write is told as such.
+        if (written && !notice.conflict.isEmpty())
+            Q_EMIT conflictKept(path, notice.conflict);
+        if (notice.merged)
+            Q_EMIT merged(book);
         return written;
     });
     if (notes) {
@@ -88,4 +98,19 @@ bool BookSaves::isPending() const
         }
     }
     return false;
+}
+
+QList<BookSaves::Unsaved> BookSaves::unsaved() const
+{
+    QList<Unsaved> list;
+    for (int book = 1; book <= kBookCount; ++book) {
+        const QString name = m_catalogue.book(book).Name();
+        const auto &refs = m_refs[static_cast<size_t>(book - 1)];
+        if (refs && refs->isPending())
+            list.append({refs->lastError(), tr("the cross references of %1 made or changed in this run").arg(name)});
+        const auto &notes = m_notes[static_cast<size_t>(book - 1)];
+        if (notes && notes->isPending())
+            list.append({notes->lastError(), tr("the notes of %1 written in this run").arg(name)});
+    }
+    return list;
 }

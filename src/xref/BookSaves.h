@@ -2,6 +2,7 @@
 
 #include "store/Catalogue.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -32,8 +33,9 @@ public:
     // once the delay has passed without another change.
     void refsChanged(int book);
 
-    // A note of the book changed: its note file is written now. False when it
-    // could not be.
+    // A note of the book may have changed: its note file is written now when
+    // it differs from what the book's notes should be. False when it could
+    // not be.
     bool notesChanged(int book);
 
     // Writes everything pending now. False when something could not be written.
@@ -44,6 +46,14 @@ public:
     // where they differ from the file, and every note file still unwritten.
     bool SaveRefs();
 
+    // What could not be written, each as "path: reason" and what it holds.
+    struct Unsaved
+    {
+        QString error;
+        QString what;
+    };
+    QList<Unsaved> unsaved() const;
+
 Q_SIGNALS:
     // "path: reason" of a file that could not be written; which file it is
     // shows in the path.
@@ -51,6 +61,11 @@ Q_SIGNALS:
     void notesFailed(const QString &error);
     // A damaged file was copied there before it was rewritten.
     void backedUp(const QString &copy);
+    // Another program's version of the file was kept as copy; path holds
+    // this run's.
+    void conflictKept(const QString &path, const QString &copy);
+    // The book took notes or cross references another program saved.
+    void merged(int book);
 
 private:
     using Saves = std::array<std::unique_ptr<DelayedSave>, kBookCount>;

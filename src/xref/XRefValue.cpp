@@ -101,4 +101,46 @@ QString withReciprocal(const QString &target, const QString &abbrev, int chapter
     return valueOf(entries);
 }
 
+namespace {
+
+bool sameEntry(const XRefEntry &a, const XRefEntry &b)
+{
+    return a.reference == b.reference && a.comment == b.comment;
+}
+
+// Takes one entry equal to `entry` out of the list; false when none is there.
+bool takeOne(QList<XRefEntry> &entries, const XRefEntry &entry)
+{
+    const auto it
+        = std::find_if(entries.begin(), entries.end(), [&](const XRefEntry &e) { return sameEntry(e, entry); });
+    if (it == entries.end())
+        return false;
+    entries.erase(it);
+    return true;
+}
+
+} // namespace
+
+QString mergeValues(const QString &base, const QString &ours, const QString &theirs)
+{
+    // What theirs did to base, entry by entry (equal entries counted apart).
+    QList<XRefEntry> removed = entriesOf(base);
+    QList<XRefEntry> added;
+    for (const XRefEntry &entry : entriesOf(theirs)) {
+        if (!takeOne(removed, entry))
+            added << entry;
+    }
+    QList<XRefEntry> result = entriesOf(ours);
+    for (const XRefEntry &entry : removed)
+        takeOne(result, entry);
+    for (const XRefEntry &entry : added) {
+        const bool reciprocal = entry.reference.endsWith(QLatin1String(kReciprocalMarker));
+        const bool there = std::any_of(result.cbegin(), result.cend(),
+            [&](const XRefEntry &e) { return reciprocal ? e.reference == entry.reference : sameEntry(e, entry); });
+        if (!there)
+            result << entry;
+    }
+    return valueOf(result);
+}
+
 } // namespace XRefModel

@@ -58,4 +58,12 @@ bool refersTo(const QString &reference, const QString &abbrev, int chapter);
 // one is appended unless an ordinary entry already refers there.
 QString withReciprocal(const QString &target, const QString &abbrev, int chapter, const QString &comment);
 
+// A chapter's value that this run (ours) and another program (theirs) both
+// changed since base: ours with the entries theirs removed taken out and the
+// entries theirs added appended. A reciprocal entry stands for one link
+// whose comment the later maker refreshes, so ours wins where both have one
+// for the same chapter. Never fails: an entry is only dropped when theirs
+// removed it.
+QString mergeValues(const QString &base, const QString &ours, const QString &theirs);
+
 } // namespace XRefModel

@@ -36,6 +36,7 @@ std::unique_ptr<BookmarkNode> largeTree()
 int writeForever(const QString &path)
 {
     BookmarkFile file(path);
+    file.read(); // as the window does: what an earlier round left is no other program's
     const auto small = smallTree();
     const auto large = largeTree();
     for (bool big = false;; big = !big) {
@@ -45,6 +46,42 @@ int writeForever(const QString &path)
             return 1;
         }
     }
+}
+
+// A tree from node paths below the root ("A", "A\\A1"), each after its parent.
+std::unique_ptr<BookmarkNode> treeOf(const QStringList &paths)
+{
+    auto root = std::make_unique<BookmarkNode>("Bookmarks", QString());
+    for (const QString &path : paths) {
+        BookmarkNode *parent = root.get();
+        const QStringList names = path.split('\\');
+        for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+            BookmarkNode *next = nullptr;
+            for (int c = 0; c < parent->childCount(); ++c) {
+                if (parent->child(c)->text == names[i])
+                    next = parent->child(c);
+            }
+            parent = next;
+        }
+        add(parent, names.last(), names.last() + "þ");
+    }
+    return root;
+}
+
+void pathsInto(const BookmarkNode &node, const QString &prefix, QStringList &paths)
+{
+    for (int i = 0; i < node.childCount(); ++i) {
+        const QString path = prefix + node.child(i)->text;
+        paths << path;
+        pathsInto(*node.child(i), path + '\\', paths);
+    }
+}
+
+QStringList pathsOf(const BookmarkNode &root)
+{
+    QStringList paths;
+    pathsInto(root, QString(), paths);
+    return paths;
 }
 
 } // namespace
@@ -168,6 +205,76 @@ private Q_SLOTS:
         QVERIFY(!file.write(*tree.root, &error));
         QVERIFY2(error.startsWith(path + ": "), qPrintable(error));
         QVERIFY(error.size() > path.size() + 2);
+    }
+
+    // Another window saved the file after this one read it: the bookmarks
+    // it added are added here too; any other change of its keeps its file
+    // beside this one's.
+    void anotherWindowsSave_data()
+    {
+        QTest::addColumn<QStringList>("base");
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QStringList>("oursAdded");
+        QTest::addColumn<QStringList>("merged"); // empty: a conflict, ours is written as it is
+        QTest::newRow("each added one") << QStringList {"A"} << QStringList {"A", "T"} << QStringList {"O"}
+                                        << QStringList {"A", "O", "T"};
+        QTest::newRow("theirs added inside a bookmark")
+            << QStringList {"A", "B"} << QStringList {"A", "A\\T", "B"} << QStringList {"B\\O"}
+            << QStringList {"A", "A\\T", "B", "B\\O"};
+        QTest::newRow("theirs added a subtree in front")
+            << QStringList {"A"} << QStringList {"T", "T\\T1", "T\\T2", "A"} << QStringList {"O"}
+            << QStringList {"A", "O", "T", "T\\T1", "T\\T2"};
+        QTest::newRow("into an empty file")
+            << QStringList() << QStringList {"T"} << QStringList {"O"} << QStringList {"O", "T"};
+        QTest::newRow("theirs deleted one")
+            << QStringList {"A", "B"} << QStringList {"B"} << QStringList {"O"} << QStringList();
+        QTest::newRow("theirs renamed one")
+            << QStringList {"A"} << QStringList {"Z"} << QStringList {"O"} << QStringList();
+        QTest::newRow("theirs moved one")
+            << QStringList {"A", "B"} << QStringList {"B", "A"} << QStringList {"O"} << QStringList();
+    }
+
+    void anotherWindowsSave()
+    {
+        QFETCH(QStringList, base);
+        QFETCH(QStringList, theirs);
+        QFETCH(QStringList, oursAdded);
+        QFETCH(QStringList, merged);
+        DataDirFixture data;
+        data.writeFile("bookmarks", WriteBookmarks(*treeOf(base)));
+        BookmarkFile file(data.filePath("bookmarks"));
+        file.read();
+        const QByteArray theirFile = WriteBookmarks(*treeOf(theirs));
+        data.writeFile("bookmarks", theirFile);
+        const auto ours = treeOf(base + oursAdded);
+
+        QString error;
+        QVERIFY2(file.write(*ours, &error), qPrintable(error));
+        QCOMPARE(data.readFile("bookmarks"), WriteBookmarks(*ours));
+        if (merged.isEmpty()) {
+            QCOMPARE(pathsOf(*ours), base + oursAdded);
+            QCOMPARE(file.conflictPath(), data.filePath("bookmarks.conflict"));
+            QCOMPARE(data.readFile("bookmarks.conflict"), theirFile);
+        } else {
+            QCOMPARE(pathsOf(*ours), merged);
+            QVERIFY(file.conflictPath().isEmpty());
+            QCOMPARE(QDir(data.path()).entryList(QDir::Files), QStringList {"bookmarks"});
+        }
+        // What it wrote is now the file as it knows it: nothing more to merge.
+        add(ours.get(), "Later", "þ");
+        QVERIFY(file.write(*ours, &error));
+        QVERIFY(file.conflictPath().isEmpty());
+        QCOMPARE(data.readFile("bookmarks"), WriteBookmarks(*ours));
+    }
+
+    void anUnchangedTreeLeavesAnotherWindowsFile()
+    {
+        DataDirFixture data;
+        BookmarkFile file(data.filePath("bookmarks"));
+        const BookmarkTree tree = file.read();
+        data.writeFile("bookmarks", WriteBookmarks(*treeOf({"T"})));
+        QVERIFY(file.write(*tree.root, nullptr));
+        QCOMPARE(data.readFile("bookmarks"), WriteBookmarks(*treeOf({"T"})));
     }
 
     void killedWhileWritingLeavesAWholeFile()

@@ -1,3 +1,4 @@
+#include "../xref/UnwritableDirectory.h"
 #include "BookmarkTestTree.h"
 #include "DialogRecorder.h"
 #include "Fixture.h"
@@ -121,6 +122,48 @@ private Q_SLOTS:
         m_windows.reset();
         m_store.reset();
         m_dialogs.reset();
+    }
+
+    // Bookmarks that cannot reach the file are named at exit, in the one
+    // message of what is lost: a file that could not be read and so is
+    // kept as it was, or a save that keeps failing.
+    void theExitNamesBookmarksItCouldNotSave_data()
+    {
+        QTest::addColumn<bool>("unreadable"); // else the data directory cannot be written
+        QTest::newRow("file that could not be read") << true;
+        QTest::newRow("save that keeps failing") << false;
+    }
+
+    void theExitNamesBookmarksItCouldNotSave()
+    {
+        QFETCH(bool, unreadable);
+        if (unreadable) {
+            QVERIFY(QFile::remove(m_data->filePath("bookmarks")));
+            m_data->writeFile("bookmarks/inside", "x");
+        }
+        start();
+        const qsizetype before = m_dialogs->shown.size();
+        std::unique_ptr<UnwritableDirectory> blocked;
+        if (!unreadable)
+            blocked = std::make_unique<UnwritableDirectory>(m_data->path());
+        bookmarks().model()->addBookmark(bookmarks().model()->root(), "New", "Gn 2:2þ");
+        main().close();
+        QCOMPARE(m_dialogs->shown.size(), before + 1);
+        const QString text = m_dialogs->shown.last().text;
+        QVERIFY2(text.contains(m_data->filePath("bookmarks")), qPrintable(text));
+        QVERIFY2(text.contains("Lost: the bookmarks added or changed in this run."), qPrintable(text));
+        QVERIFY(main().lostChanges());
+    }
+
+    void aRunThatSavedEverythingLostNothing()
+    {
+        start();
+        bookmarks().model()->addBookmark(bookmarks().model()->root(), "New", "Gn 2:2þ");
+        const qsizetype before = m_dialogs->shown.size();
+        main().close();
+        QCOMPARE(m_dialogs->shown.size(), before);
+        QVERIFY(!main().lostChanges());
+        QVERIFY(m_data->readFile("bookmarks").contains("\r\nNew\xfcGn 2:2\xfe\r\n"));
     }
 
     void showBookmarksIsFirstInTheOptionsMenu()

@@ -1206,6 +1206,38 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->shown.isEmpty());
     }
 
+    // Another window saved the file meanwhile: the bookmarks it added show
+    // in this tree once this one saves; any other change of its is kept in
+    // a file beside, and the reader is told where.
+    void anotherWindowsSave()
+    {
+        m_data->writeFile("bookmarks", sampleFile());
+        open();
+        m_window->delayedSave()->setDelayMs(50);
+        BookmarkTree theirs = ReadBookmarks(sampleFile());
+        add(theirs.root->child(0), "Theirs", "Ex 1:1þ");
+        m_data->writeFile("bookmarks", WriteBookmarks(*theirs.root));
+
+        model()->addBookmark(model()->root(), "Ours", "Gn 2:2þ");
+        QTRY_VERIFY(storedFile().contains("\r\nOursüGn 2:2þ\r\n"));
+        QCOMPARE(node("Bookmarks\\A\\Theirs")->data, QStringLiteral("Ex 1:1þ"));
+        QVERIFY(storedFile().contains("\r\nTheirsüEx 1:1þ\r\n"));
+        QVERIFY(m_dialogs->shown.isEmpty());
+
+        // A rename over there cannot be merged.
+        theirs.root->child(1)->text = "B renamed";
+        const QByteArray renamed = WriteBookmarks(*theirs.root);
+        m_data->writeFile("bookmarks", renamed);
+        model()->setText(node("Bookmarks\\Ours"), "Ours again");
+        QTRY_COMPARE(m_dialogs->shown.size(), 1);
+        const QString message = m_dialogs->shown[0].text;
+        QVERIFY2(message.contains(m_data->filePath("bookmarks.conflict")), qPrintable(message));
+        QVERIFY2(message.contains(m_data->filePath("bookmarks") + "."), qPrintable(message));
+        QCOMPARE(m_data->readFile("bookmarks.conflict"), renamed);
+        QCOMPARE(m_data->readFile("bookmarks"), WriteBookmarks(*model()->root()));
+        QVERIFY(storedFile().contains("\r\nOurs againüGn 2:2þ\r\n"));
+    }
+
     void failedSaves_data()
     {
         QTest::addColumn<bool>("readOnly"); // else the directory is gone

@@ -112,9 +112,9 @@ void TestBookSaves::damagedFileIsBackedUpOnceBeforeARewrite()
 
     // Removing every cross reference of a damaged file keeps a copy as well.
     gn.chapters().Item(1).setNote(QStringLiteral("changed"));
-    QString noteBackup;
-    QVERIFY2(gn.saveNotesIfChanged(&error, &noteBackup), qPrintable(error));
-    QCOMPARE(noteBackup, dir.filePath(QStringLiteral("Gn.not.bak")));
+    SaveNotice noteNotice;
+    QVERIFY2(gn.saveNotesIfChanged(&error, &noteNotice), qPrintable(error));
+    QCOMPARE(noteNotice.backup, dir.filePath(QStringLiteral("Gn.not.bak")));
     QCOMPARE(dir.readFile(QStringLiteral("Gn.not.bak")), QByteArray(" 1 \r\nkept\r\n 2 \r\n"));
     QCOMPARE(dir.readFile(QStringLiteral("Gn.not")), QByteArray(" 1 \r\nchanged\r\n"));
 }

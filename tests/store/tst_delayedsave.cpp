@@ -1,5 +1,6 @@
 #include "store/DelayedSave.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,28 @@ private Q_SLOTS:
         QVERIFY(!save.isPending());
         QTest::qWait(100);
         QCOMPARE(m_writes, 1);
+    }
+
+    // Changes that come faster than the delay still reach the disk: no later
+    // than the longest delay after the first one not yet written.
+    void aSteadyStreamOfChangesIsWrittenByTheLongestDelay()
+    {
+        DelayedSave save(writer());
+        save.setDelayMs(200);
+        save.setLongestDelayMs(400);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 firstWrite = -1;
+        while (clock.elapsed() < 1600) {
+            save.changed();
+            QTest::qWait(50);
+            if (firstWrite < 0 && m_writes > 0)
+                firstWrite = clock.elapsed();
+        }
+        // The quiet delay never passed; the longest one did, more than once.
+        QVERIFY2(firstWrite >= 400 && firstWrite < 1100, qPrintable(QString::number(firstWrite)));
+        QVERIFY2(m_writes >= 2 && m_writes <= 4, qPrintable(QString::number(m_writes)));
+        QTRY_VERIFY(!save.isPending());
     }
 
     void flushWritesOnlyWhatIsPending()

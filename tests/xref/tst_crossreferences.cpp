@@ -186,12 +186,61 @@ private Q_SLOTS:
 
     void noteFileOfABookWithoutNotesIsEmptyNotRemoved()
     {
+        m_data->writeFile(QStringLiteral("Ex.not"), " 1 \r\nonly note\r\n");
         Catalogue catalogue(m_data->path());
         catalogue.book(2).ReadChapters();
         BookSaves saves(catalogue);
+        // Nothing changed: nothing is written.
+        QVERIFY(saves.notesChanged(2));
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.not")), QByteArray(" 1 \r\nonly note\r\n"));
+        catalogue.book(2).chapters().Item(1).setNote(QString());
         QVERIFY(saves.notesChanged(2));
         QVERIFY(QFile::exists(m_data->filePath(QStringLiteral("Ex.not"))));
         QCOMPARE(m_data->readFile(QStringLiteral("Ex.not")), QByteArray());
+    }
+
+    // Two runs on one data directory each make a cross reference, the one
+    // saving after the other: both links are kept at both ends.
+    void twoRunsKeepEachOthersLinks_data()
+    {
+        QTest::addColumn<int>("firstTarget"); // chapter of Ex
+        QTest::addColumn<int>("secondTarget");
+        QTest::addColumn<QByteArray>("gnRef");
+        QTest::addColumn<QByteArray>("exRef");
+        QTest::newRow("into one chapter")
+            << 1 << 1 << bytes(" 1 \r\nEx 1:5|B|Ex 1:3|A|\r\n") << bytes(" 1 \r\nGn 1:1*|B|\r\n");
+        QTest::newRow("into two chapters")
+            << 1 << 2 << bytes(" 1 \r\nEx 2:5|B|Ex 1:3|A|\r\n") << bytes(" 1 \r\nGn 1:1*|A|\r\n 2 \r\nGn 1:1*|B|\r\n");
+    }
+
+    void twoRunsKeepEachOthersLinks()
+    {
+        QFETCH(int, firstTarget);
+        QFETCH(int, secondTarget);
+        Catalogue first(m_data->path());
+        Catalogue second(m_data->path());
+        BookSaves firstSaves(first);
+        BookSaves secondSaves(second);
+        for (Catalogue *run : {&first, &second}) {
+            run->book(1).ReadChapters();
+            run->book(2).ReadChapters();
+        }
+        const auto link = [](Catalogue &run, int target, int verse, const QString &comment) {
+            clsChapter &from = run.book(1).chapters().Item(1);
+            from.setXRef(from.XRef() + QStringLiteral("Ex %1:%2").arg(target).arg(verse) + QChar(kSeparator) + comment
+                + QChar(kSeparator));
+            QVERIFY(CrossReferences::CreateXRef(run, 1, 1, 2, target, comment));
+        };
+        link(first, firstTarget, 3, QStringLiteral("A"));
+        QVERIFY(firstSaves.SaveRefs());
+        link(second, secondTarget, 5, QStringLiteral("B"));
+        QSignalSpy conflicts(&secondSaves, &BookSaves::conflictKept);
+        QVERIFY(secondSaves.SaveRefs());
+
+        QTEST(m_data->readFile(QStringLiteral("Gn.ref")), "gnRef");
+        QTEST(m_data->readFile(QStringLiteral("Ex.ref")), "exRef");
+        QCOMPARE(conflicts.count(), 0);
+        QCOMPARE(QDir(m_data->path()).entryList({QStringLiteral("*.conflict*")}, QDir::Files), QStringList());
     }
 
     void aNoteFileThatCannotBeWrittenIsAnnouncedOnceAndWrittenLater()

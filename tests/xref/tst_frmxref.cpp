@@ -8,6 +8,7 @@
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "ui/Twips.h"
+#include "xref/BookSaves.h"
 #include "xref/FrmXRef.h"
 
 #include <QAction>
@@ -149,6 +150,28 @@ class TestFrmXRef : public QObject
     }
 
 private Q_SLOTS:
+    // Another window saved cross references of the chapter shown: once this
+    // window's save has merged them, the list shows them, so that the
+    // reader's next edit of the list does not drop them.
+    void anotherWindowsReferencesJoinTheList()
+    {
+        m_w->start();
+        m_w->window->ShowVerse(1, 1, 1);
+        m_w->window->bookSaves()->setRefsDelayMs(20);
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:2|theirs|\r\n"));
+
+        xref()->setRows({{QStringLiteral("Lv 1:1"), QStringLiteral("ours"), QString()}});
+        m_w->window->UpdateRefs();
+        QTRY_COMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")), bytes(" 1 \r\nLv 1:1|ours|Ex 2:2|theirs|\r\n"));
+        QCOMPARE(xref()->rows().size(), 2);
+        QCOMPARE(xref()->rows()[1].comment, QStringLiteral("theirs"));
+
+        xref()->setRows({xref()->rows()[1]});
+        m_w->window->UpdateRefs();
+        QTRY_COMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")), bytes(" 1 \r\nEx 2:2|theirs|\r\n"));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
+    }
+
     void init()
     {
         m_w = std::make_unique<ReadingWindow>();

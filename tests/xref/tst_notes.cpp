@@ -1,4 +1,5 @@
 #include "ReadingWindow.h"
+#include "bookmarks/BookmarkModel.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "ui/SmartNetButton.h"
@@ -189,14 +190,21 @@ private Q_SLOTS:
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 2 \r\nkept\r\n"));
     }
 
-    void closingWithoutTypingWritesTheFileAnyway()
+    // A look at a note writes nothing, so it cannot undo what another
+    // window saved in the file meanwhile.
+    void closingWithoutTypingWritesNothing()
     {
         m_w->start();
         m_w->window->ShowVerse(2, 2, 1);
         editNote([](QPlainTextEdit *) {});
         QCOMPARE(shownIcon(), 0);
-        QVERIFY(QFile::exists(m_w->data->filePath(QStringLiteral("Ex.not"))));
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.not")), QByteArray());
+        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Ex.not"))));
+
+        m_w->data->writeFile(QStringLiteral("Ex.not"), bytes(" 1 \r\nfrom the other window\r\n"));
+        editNote([](QPlainTextEdit *) {});
+        m_w->window->close();
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.not")), bytes(" 1 \r\nfrom the other window\r\n"));
+        QVERIFY(m_w->dialogs.shown.isEmpty());
     }
 
     void emptyingANoteLeavesItsChapterOut()
@@ -270,6 +278,56 @@ private Q_SLOTS:
         m_w->window->close();
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkept too\r\n"));
         QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY(!m_w->window->lostChanges());
+    }
+
+    // Saves that keep failing are not lost in silence at exit: one message
+    // names each file, why it failed and what is lost, and the run counts as
+    // one that lost the reader's changes.
+    void theExitListsEveryChangeItCouldNotSave()
+    {
+        m_w->start();
+        UnwritableDirectory blocked(m_w->data->path());
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("lost")); });
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral(" again")); });
+        BookmarkModel *bookmarks = m_w->windows->bookmarks().model();
+        bookmarks->addBookmark(bookmarks->root(), QStringLiteral("New"), QStringLiteral("Gn 1:1\u00fe"));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+
+        m_w->window->close();
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        const QString text = m_w->dialogs.shown[1].text;
+        QCOMPARE(m_w->dialogs.shown[1].icon, Dialogs::Icon::Warning);
+        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(": ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Lost: the notes of Genesis")), qPrintable(text));
+        QVERIFY2(
+            text.contains(m_w->data->filePath(QStringLiteral("bookmarks")) + QStringLiteral(": ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Lost: the bookmarks")), qPrintable(text));
+        QVERIFY(m_w->window->lostChanges());
+    }
+
+    // Another window saved a note of the same chapter: this window's note is
+    // written, the other's file is kept beside it, and the reader is told
+    // once where each is. Its note of another chapter is merged.
+    void aNoteBothWindowsChangedKeepsTheOtherFile()
+    {
+        m_w->start();
+        m_w->data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
+        editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("ours")); });
+        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nours\r\n 2 \r\nalso theirs\r\n"));
+        QCOMPARE(
+            m_w->data->readFile(QStringLiteral("Gn.not.conflict")), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        const QString text = m_w->dialogs.shown[0].text;
+        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not.conflict"))), qPrintable(text));
+        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(" was changed")),
+            qPrintable(text));
+        QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(2).Note(), QStringLiteral("also theirs"));
+
+        m_w->window->close();
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY(!m_w->window->lostChanges());
     }
 
     void aNoteFileThatCouldNotBeReadIsLeftAlone()
@@ -283,7 +341,10 @@ private Q_SLOTS:
         QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
         m_w->window->close();
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not/inside")), QByteArray("x"));
-        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        // The exit names the note that is lost.
+        QCOMPARE(m_w->dialogs.shown.size(), 3);
+        QVERIFY(m_w->dialogs.shown[2].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
+        QVERIFY(m_w->dialogs.shown[2].text.contains(QStringLiteral("the notes of Genesis")));
     }
 };
 

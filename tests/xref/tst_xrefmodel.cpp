@@ -246,6 +246,40 @@ private Q_SLOTS:
         QTEST(StorableText::unstorableInNote(typed), "inNote");
         QTEST(StorableText::unstorableInField(typed), "inField");
     }
+
+    // A chapter's cross references that this run and another both changed.
+    void mergingTwoRunsValues_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("ours");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("merged");
+        QTest::newRow("each added an entry")
+            << value("") << value("Ex 1:3|a|") << value("Ex 1:5|b|") << value("Ex 1:3|a|Ex 1:5|b|");
+        QTest::newRow("theirs deleted one ours kept")
+            << value("Ex 1:1|1|Ex 2:2|2|") << value("Ex 1:1|1|Ex 2:2|2|Lv 3:3|3|") << value("Ex 2:2|2|")
+            << value("Ex 2:2|2|Lv 3:3|3|");
+        QTest::newRow("ours deleted one theirs kept")
+            << value("Ex 1:1|1|Ex 2:2|2|") << value("Ex 2:2|2|") << value("Ex 1:1|1|Ex 2:2|2|Lv 3:3|3|")
+            << value("Ex 2:2|2|Lv 3:3|3|");
+        QTest::newRow("both added the same entry")
+            << value("") << value("Ex 1:3|a|") << value("Ex 1:3|a|") << value("Ex 1:3|a|");
+        QTest::newRow("both made the reciprocal entry: one, the later")
+            << value("Lv 1:1||") << value("Lv 1:1||Gn 1:1*|x|") << value("Lv 1:1||Gn 1:1*|y|")
+            << value("Lv 1:1||Gn 1:1*|x|");
+        QTest::newRow("theirs refreshed a reciprocal entry ours kept")
+            << value("Gn 1:1*|c|") << value("Gn 1:1*|c|Ex 2:2||") << value("Gn 1:1*|e|") << value("Ex 2:2||Gn 1:1*|e|");
+        QTest::newRow("both changed one comment: both kept")
+            << value("Ex 1:1|c|") << value("Ex 1:1|o|") << value("Ex 1:1|t|") << value("Ex 1:1|o|Ex 1:1|t|");
+    }
+
+    void mergingTwoRunsValues()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, ours);
+        QFETCH(QString, theirs);
+        QTEST(XRefModel::mergeValues(base, ours, theirs), "merged");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXRefModel)
