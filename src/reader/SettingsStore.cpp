@@ -150,7 +150,8 @@ QString lockFile(const QString &file, std::unique_ptr<QLockFile> *lock)
                               "(%2); it is left as it was")
             .arg(kSettingsLockWaitMs / 1000)
             .arg(lockPath);
-    return QStringLiteral("not saved, because the lock file %1 could not be made; it is left as it was").arg(lockPath);
+    return QStringLiteral("no new file can be made in %1 (the lock file %2 could not be made; is the disk full?)")
+        .arg(QFileInfo(file).absolutePath(), lockPath);
 }
 
 } // namespace
