@@ -98,6 +98,14 @@ bool clsBook::saveNotesIfChanged(QString *error, QString *backup)
     return !m_allRead || m_noteFile.writeIfChanged(noteFileBytes(m_chapters), error, backup);
 }
 
+QString clsBook::refSaveProblem() const
+{
+    if (m_refFile.isUnreadable())
+        return QStringLiteral("%1: %2").arg(refPath(), m_refFile.readError());
+    const UserFileContent now = readUserFile(refPath());
+    return now.state == UserFileContent::State::Unreadable ? now.error : QString();
+}
+
 bool clsBook::saveRefsIfChanged(QString *error, QString *backup)
 {
     return !m_allRead || m_refFile.writeIfChanged(refFileBytes(m_chapters), error, backup);

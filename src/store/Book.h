@@ -112,6 +112,11 @@ public:
     bool saveNotesIfChanged(QString *error = nullptr, QString *backup = nullptr);
     bool saveRefsIfChanged(QString *error = nullptr, QString *backup = nullptr);
 
+    // Why the .ref file can take no save in this run, as "path: reason":
+    // it could not be read with the book, or it is no readable regular file
+    // now. Empty when it can.
+    QString refSaveProblem() const;
+
 private:
     QString m_dataDir;
     QString m_abbrev;
