@@ -422,6 +422,33 @@ private Q_SLOTS:
         }
     }
 
+    // The dialog's Add and Edit are refused the same way, and an edited row
+    // stays as it was.
+    void theDialogMakesNoReferenceWithAnEndThatCannotBeSaved()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nPs 1:1|old|\r\n"));
+        QVERIFY(QDir().mkdir(m_w->data->filePath(QStringLiteral("Ex.ref"))));
+        m_w->start();
+        const auto towardsExodus2 = [](frmLookup *lookup) {
+            lookup->setBook(1);
+            lookup->setChapter(1);
+            QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("c"));
+            confirm(lookup);
+        };
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); }, towardsExodus2));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY(m_w->dialogs.shown[0].text.startsWith(QLatin1String("The cross reference was not made")));
+        QCOMPARE(shownRows(), QStringLiteral("[Ps 1:1/old/]"));
+
+        xref()->selectRow(0);
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); }, towardsExodus2));
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Ex.ref")) + ": "));
+        QCOMPARE(shownRows(), QStringLiteral("[Ps 1:1/old/]"));
+        QCOMPARE(xrefOf(1, 1), value("Ps 1:1|old|"));
+        QCOMPARE(xrefOf(2, 2), QString());
+    }
+
     void addingAReferenceMakesTheReciprocalEntry()
     {
         m_w->start();
