@@ -458,6 +458,12 @@ void TestBookFiles::writtenNoteReadsBack()
 // minutes).
 void TestBookFiles::largeNoteConvertsInOnePass()
 {
+#if defined(QT_DEBUG) || defined(__SANITIZE_ADDRESS__)
+    // Unoptimised or instrumented code makes the same pass several times slower.
+    constexpr qint64 kBoundMs = 20000;
+#else
+    constexpr qint64 kBoundMs = 2000;
+#endif
     const QByteArray line = "abcdef\xfe";
     const QByteArray stored = line.repeated(57 * 1024 * 1024 / line.size());
     const QByteArray file = " 1 \r\n" + stored + "\r\n";
@@ -476,8 +482,8 @@ void TestBookFiles::largeNoteConvertsInOnePass()
     const QByteArray written = noteFileBytes(chapters);
     const qint64 writeMs = timer.elapsed();
     QVERIFY(written == file);
-    QVERIFY2(readMs < 2000, qPrintable(QStringLiteral("read in %1 ms").arg(readMs)));
-    QVERIFY2(writeMs < 2000, qPrintable(QStringLiteral("written in %1 ms").arg(writeMs)));
+    QVERIFY2(readMs < kBoundMs, qPrintable(QStringLiteral("read in %1 ms").arg(readMs)));
+    QVERIFY2(writeMs < kBoundMs, qPrintable(QStringLiteral("written in %1 ms").arg(writeMs)));
 }
 
 void TestBookFiles::refFileRoundTripsEveryByte()
