@@ -1,6 +1,7 @@
 // The reader of the engine's answer and of its result lines: any bytes give
 // one of its kinds, a listing only when it is whole, and a result item only
-// for a verse document. A whole listing written back reads the same.
+// for a verse document. A whole listing written back reads the same, and
+// the index's name comes only from its header line.
 
 #include "FuzzCheck.h"
 #include "search/EngineAnswer.h"
@@ -30,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case EngineAnswer::Kind::Cut:
     case EngineAnswer::Kind::Unreadable:
         break;
+    }
+
+    // The index is named only by a header line that says so.
+    FUZZ_CHECK(answer.hasIndexName || answer.indexName.isEmpty());
+    if (answer.hasIndexName) {
+        FUZZ_CHECK(output.contains("# Name: "));
+        FUZZ_CHECK(answer.indexName == answer.indexName.trimmed());
     }
 
     for (const QString &line : answer.resultLines) {

@@ -210,6 +210,7 @@ void frmBookmarks::load()
 void frmBookmarks::ReadBookmarks()
 {
     BookmarkTree tree = m_file.read();
+    const bool damaged = tree.damaged;
     m_model->resetTree(std::move(tree.root));
     m_tvBM->expand(m_model->indexOf(m_model->root()));
     RefreshNodeImages();
@@ -218,6 +219,14 @@ void frmBookmarks::ReadBookmarks()
             tr("The bookmarks could not be read:\n%1\nThe file is left as it is, and changes to the bookmarks are not "
                "saved in this session.")
                 .arg(m_file.error()),
+            Dialogs::Icon::Warning);
+    } else if (damaged) {
+        // Said now, not at the first save: the tree shown may lack what the
+        // file holds (a file whose lines do not end in CR LF reads as none).
+        Dialogs::message(this, Dialogs::kTitle,
+            tr("Part of the bookmark file %1 could not be read, so bookmarks it holds may be missing from the "
+               "tree. The file as it is now is kept beside it before it is first saved.")
+                .arg(m_file.path()),
             Dialogs::Icon::Warning);
     }
 }

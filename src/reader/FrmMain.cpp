@@ -370,6 +370,7 @@ void frmMain::load()
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
     m_frmXRef->setCatalogue(m_catalogue.get());
+    m_frmXRef->setLinkCheck([this](int book, int chapter) { return linkAllowed(book, chapter); });
     m_saves = std::make_unique<BookSaves>(*m_catalogue);
     connect(m_saves.get(), &BookSaves::refsFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The cross references"), error); });
@@ -553,9 +554,11 @@ bool frmMain::bookHasText(int book)
     return false;
 }
 
-void frmMain::reportUnreadableFiles()
+void frmMain::reportUnreadableFiles(const QString &told)
 {
     for (const UnreadableFile &file : m_catalogue->takeUnreadableFiles()) {
+        if (!told.isEmpty() && file.kind == UnreadableFile::Kind::CrossReferences && file.path == told)
+            continue;
         const QString text = file.kind == UnreadableFile::Kind::Notes
             ? tr("The notes of %1 could not be read from %2: %3.\nThe file is left as it is, and no note of this "
                  "book is saved into it in this run.")
@@ -845,6 +848,26 @@ void frmMain::undoXRef()
         ShowVerse(step->book, step->chapter, 1);
     else
         ShowRefs();
+}
+
+bool frmMain::linkAllowed(int xBk, int xCh)
+{
+    const int b = selectedBook();
+    const int c = selectedChapter();
+    if (b < 1 || c < 1)
+        return true;
+    const CrossReferences::LinkProblem problem = CrossReferences::linkProblem(*m_catalogue, b, xBk, xCh);
+    // The target book may have been read just now; what is wrong with its
+    // cross-reference file is said once, below.
+    reportUnreadableFiles(problem.book > 0 ? m_catalogue->book(problem.book).refPath() : QString());
+    if (problem.book == 0)
+        return true;
+    Dialogs::message(this, Dialogs::kTitle,
+        tr("The cross reference was not made: the cross references of %1 cannot be saved in this run (%2).\n"
+           "A cross reference is saved at both its ends or not at all, so neither chapter was changed.")
+            .arg(m_catalogue->book(problem.book).Name(), problem.error),
+        Dialogs::Icon::Warning);
+    return false;
 }
 
 void frmMain::mnuShowXRef_Click()

@@ -161,7 +161,10 @@ private:
 
     void displayPassage();
     bool bookHasText(int book);
-    void reportUnreadableFiles();
+    // Each unreadable note or cross-reference file once; `told`, when given,
+    // is one the reader has just been told of otherwise.
+    void reportUnreadableFiles(const QString &told = QString());
+    bool linkAllowed(int xBk, int xCh);
     void setPaneText(QPlainTextEdit *pane, const QString &text);
     void scrollToVerse(QPlainTextEdit *pane, int verse);
     void recordHistory(const QString &entry);

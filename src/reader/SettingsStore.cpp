@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QSet>
 #include <QSettings>
@@ -14,8 +15,11 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
+
+constexpr int kSettingsLockWaitMs = 10000;
 
 QString fullKey(const QString &section, const QString &key)
 {
@@ -80,6 +84,18 @@ QString folderProblem(const QString &folder)
     return QStringLiteral("the folder %1 could not be created").arg(folder);
 }
 
+// The file a save replaces: the one a symbolic link points to, so that the
+// link stays (a dotfile manager's, say) and the file behind it is written.
+QString fileBehindLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isSymLink())
+        return path;
+    const QString resolved = info.canonicalFilePath();
+    // A link to a file not there yet: the file is made where it points.
+    return resolved.isEmpty() ? info.symLinkTarget() : resolved;
+}
+
 // Replaces the INI file whole or not at all; an empty string when done, else
 // why not. QSettings writes through a buffered QSaveFile that, on a full
 // disk, renames a cut-off file over the old one and reports no error. So the
@@ -91,8 +107,6 @@ QString replaceFile(const QString &path, const QMap<QString, QVariant> &values, 
     if (target.exists() && !target.isWritable())
         return QStringLiteral("the file is read-only");
     const QString folder = target.absolutePath();
-    if (!QDir().mkpath(folder))
-        return folderProblem(folder);
 
     QTemporaryFile fresh(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!fresh.open())
@@ -120,6 +134,24 @@ QString replaceFile(const QString &path, const QMap<QString, QVariant> &values, 
         return QString::fromLocal8Bit(std::strerror(errno));
     fresh.setAutoRemove(false);
     return {};
+}
+
+// Takes the lock beside the file; an empty string when held, else why not.
+QString lockFile(const QString &file, std::unique_ptr<QLockFile> *lock)
+{
+    const QString lockPath = file + QStringLiteral(".lock");
+    *lock = std::make_unique<QLockFile>(lockPath);
+    if ((*lock)->tryLock(kSettingsLockWaitMs))
+        return {};
+    const QLockFile::LockError error = (*lock)->error();
+    lock->reset();
+    if (error == QLockFile::LockFailedError)
+        return QStringLiteral("not saved, because another program kept the file locked for more than %1 seconds "
+                              "(%2); it is left as it was")
+            .arg(kSettingsLockWaitMs / 1000)
+            .arg(lockPath);
+    return QStringLiteral("no new file can be made in %1 (the lock file %2 could not be made; is the disk full?)")
+        .arg(QFileInfo(file).absolutePath(), lockPath);
 }
 
 } // namespace
@@ -185,10 +217,11 @@ SettingsStore::SettingsStore()
 SettingsStore::SettingsStore(const QString &iniPath)
     : m_path(iniPath)
 {
-    const UserFileContent content = readUserFile(m_path);
+    const QString file = fileBehindLinks(m_path);
+    const UserFileContent content = readUserFile(file);
     m_readState = content.state;
     m_readError = content.error;
-    if (content.state == UserFileContent::State::Read && !parseIniFile(m_path, content.bytes, &m_values)) {
+    if (content.state == UserFileContent::State::Read && !parseIniFile(file, content.bytes, &m_values)) {
         m_readState = UserFileContent::State::Unreadable;
         m_readError = QStringLiteral("%1: no copy to read it from could be made in %2").arg(m_path, QDir::tempPath());
     }
@@ -199,7 +232,7 @@ SettingsStore::SettingsStore(const QString &iniPath)
 QString SettingsStore::readCurrent(QMap<QString, QVariant> *values) const
 {
     values->clear();
-    const UserFileContent now = readUserFile(m_path);
+    const UserFileContent now = readUserFile(fileBehindLinks(m_path));
     if (now.state == UserFileContent::State::Missing)
         return {};
     if (now.state == UserFileContent::State::Read && now.bytes == m_onDiskBytes) {
@@ -287,12 +320,21 @@ bool SettingsStore::sync(QString *error)
         return true;
     QString why;
     QMap<QString, QVariant> values;
+    const QString file = fileBehindLinks(m_path);
+    // Held from the read to the rename, so that two programs ending at once
+    // merge one after the other instead of one rename dropping the other's
+    // changes.
+    std::unique_ptr<QLockFile> lock;
     if (m_path.isEmpty())
         why = QStringLiteral("the store has no file");
     else if (m_readState == UserFileContent::State::Unreadable)
         why = QStringLiteral("not saved, because the file could not be read at start (%1); it is left as it was")
                   .arg(m_readError);
+    else if (const QString folder = QFileInfo(file).absolutePath(); !QDir().mkpath(folder))
+        why = folderProblem(folder);
     else
+        why = lockFile(file, &lock);
+    if (why.isEmpty())
         why = readCurrent(&values);
     QByteArray bytes;
     if (why.isEmpty()) {
@@ -300,8 +342,9 @@ bool SettingsStore::sync(QString *error)
         // so keys written meanwhile by someone else are kept.
         for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it)
             values.insert(it.key(), it.value());
-        why = replaceFile(m_path, values, &bytes);
+        why = replaceFile(file, values, &bytes);
     }
+    lock.reset();
     if (!why.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(m_path, why);

@@ -41,7 +41,9 @@ public:
 
     // Writes the changes, if any; false with "path: reason" when the file
     // could not be replaced, in which case it is left as it was. A file that
-    // could not be read at start is never replaced.
+    // could not be read at start is never replaced. The file is locked (a
+    // lock file beside it) from the merge to the rename, and a symbolic link
+    // is kept: the file it points to is the one replaced.
     bool sync(QString *error = nullptr);
 
 private:

@@ -7,6 +7,7 @@ namespace {
 
 const QLatin1String kHitsLabel("# Number of hits: ");
 const QLatin1String kWordsLabel("# Search words: ");
+const QLatin1String kNameLabel("# Name: ");
 const QLatin1String kErrorLabel("err:");
 const QLatin1String kNoResults("err: no results");
 
@@ -64,6 +65,9 @@ EngineAnswer readEngineAnswer(const QByteArray &output)
             answer.hitCount = leadingNumber(QStringView(line).mid(kHitsLabel.size()));
         } else if (line.startsWith(kWordsLabel)) {
             answer.searchWords = line.mid(kWordsLabel.size());
+        } else if (line.startsWith(kNameLabel) && !answer.hasIndexName) {
+            answer.hasIndexName = true;
+            answer.indexName = line.mid(kNameLabel.size()).trimmed();
         } else if (answer.kind == EngineAnswer::Kind::Hits && !line.startsWith(QLatin1Char('#'))) {
             // The header is over; this is the first result (or the closing ".").
             if (line.startsWith(QLatin1Char('.'))) {

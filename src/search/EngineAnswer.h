@@ -22,6 +22,8 @@ struct EngineAnswer
     Kind kind = Kind::Unreadable;
     int hitCount = 0; // from "# Number of hits: "
     QString searchWords; // the query as the engine read it, from "# Search words: "
+    bool hasIndexName = false; // the header names the index searched (swish-e -H 2)
+    QString indexName; // from "# Name: ": the IndexName it was built with
     QString errorLine; // the whole "err:" line, also one that cut the results
     QStringList resultLines; // after the header, up to the line that begins with "."
 };

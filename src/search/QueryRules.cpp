@@ -34,6 +34,9 @@ QString queryBoundProblem(const QString &query)
 {
     if (query.contains(QChar(u'\0')))
         return QStringLiteral("the query holds a NUL character; remove it");
+    if (query.contains(QLatin1Char('=')))
+        return QStringLiteral("the query holds \"=\", which names a field of the index to search, but only the "
+                              "words of the verses can be searched; remove it");
     if (query.size() > kMaxQueryCharacters)
         return QStringLiteral("the query is longer than %1 characters (it has %2); shorten it")
             .arg(kMaxQueryCharacters)

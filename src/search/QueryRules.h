@@ -13,7 +13,9 @@
 // The bound rules refuse what the engine could take but should not: a query
 // longer than the bound (swish-e's memory grows with every word; thousands
 // of words take gigabytes) or one holding a NUL, which would reach the
-// engine cut off at it.
+// engine cut off at it, or an "=": the engine's syntax for searching one
+// field of the index ("field=word"), which this program does not offer and
+// which swish-e answers with a crash, no hits or an "Unknown metaname".
 
 constexpr int kMaxQueryCharacters = 1000;
 constexpr int kMaxQueryWords = 64;

@@ -15,6 +15,13 @@ inline QString indexFileName(SearchLanguage language)
     return language == SearchLanguage::Latin ? QStringLiteral("l.idx") : QStringLiteral("e.idx");
 }
 
+// The IndexName the language's configuration gives its index; a search
+// reads it back from the index header to tell one index from the other.
+inline QString indexTitle(SearchLanguage language)
+{
+    return language == SearchLanguage::Latin ? QStringLiteral("Quillmere Latin") : QStringLiteral("Quillmere English");
+}
+
 inline QString languageName(SearchLanguage language)
 {
     return language == SearchLanguage::Latin ? QStringLiteral("Latin") : QStringLiteral("English");

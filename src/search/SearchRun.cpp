@@ -66,9 +66,11 @@ QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage lang
     const QString query = engineQuery.startsWith(QLatin1Char('-')) ? QLatin1Char(' ') + engineQuery : engineQuery;
     // The path alone per hit: the search reads nothing else, and the engine
     // then leaves the other properties unread.
-    return {QStringLiteral("-f"), indexFileName(language), QStringLiteral("-s"), QStringLiteral("swishdocpath"),
-        QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-x"), QStringLiteral("<swishdocpath>\\n"),
-        QStringLiteral("-w"), query};
+    // Header level 2 names the index, so a search tells the Latin index
+    // from the English one.
+    return {QStringLiteral("-f"), indexFileName(language), QStringLiteral("-H"), QStringLiteral("2"),
+        QStringLiteral("-s"), QStringLiteral("swishdocpath"), QStringLiteral("-P"), QStringLiteral("'"),
+        QStringLiteral("-x"), QStringLiteral("<swishdocpath>\\n"), QStringLiteral("-w"), query};
 }
 
 QString SearchRun::rebuildAdvice()
@@ -97,13 +99,14 @@ bool SearchRun::start(const QString &query, SearchLanguage language)
         }
     }
 
-    EngineProcess::Request request;
-    request.program = m_program;
-    request.arguments = arguments(engineQuery(query, language), language);
-    request.workingDirectory = m_dataDir;
-    request.timeoutMs = m_timeoutMs;
-    request.memoryLimitBytes = m_memoryLimit;
-    m_engine.start(request);
+    m_request = EngineProcess::Request();
+    m_request.program = m_program;
+    m_request.arguments = arguments(engineQuery(query, language), language);
+    m_request.workingDirectory = m_dataDir;
+    m_request.timeoutMs = m_timeoutMs;
+    m_request.memoryLimitBytes = m_memoryLimit;
+    m_retried = false;
+    m_engine.start(m_request);
     return true;
 }
 
@@ -127,7 +130,17 @@ SearchOutcome SearchRun::run(const QString &query, SearchLanguage language)
 
 void SearchRun::onEnded(const EngineProcess::Result &result)
 {
-    finish(outcomeOf(result));
+    const SearchOutcome outcome = outcomeOf(result);
+    // A rebuild renames the index and then its property file: a search
+    // between the two sees a pair that does not agree. Once that is over
+    // the same search succeeds, so an index is called damaged only when it
+    // fails twice.
+    if (outcome.indexUnusable && !m_retried) {
+        m_retried = true;
+        QTimer::singleShot(kRetryDelayMs, this, [this] { m_engine.start(m_request); });
+        return;
+    }
+    finish(outcome);
 }
 
 SearchOutcome SearchRun::outcomeOf(const EngineProcess::Result &result) const
@@ -158,6 +171,15 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
 {
     SearchOutcome outcome;
     outcome.searchWords = answer.searchWords;
+    if (answer.hasIndexName && answer.indexName != indexTitle(m_language)) {
+        // Swapped files, say: each index holds the name of its configuration.
+        outcome.message
+            = QStringLiteral("The %1 search index %2 is no index of the %1 text (it was built as \"%3\"). %4")
+                  .arg(languageName(m_language), QDir::toNativeSeparators(indexPath()), answer.indexName,
+                      rebuildAdvice());
+        outcome.indexUnusable = true;
+        return outcome;
+    }
     switch (answer.kind) {
     case EngineAnswer::Kind::Hits: {
         const QString problem = readItems(answer.resultLines, &outcome.items);

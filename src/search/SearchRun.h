@@ -45,6 +45,9 @@ class SearchRun : public QObject
 
 public:
     static constexpr int kTimeoutMs = 30000;
+    // How long a search that found the index unusable waits before it tries
+    // once more.
+    static constexpr int kRetryDelayMs = 300;
 
     explicit SearchRun(const QString &dataDir, QObject *parent = nullptr);
     // A search still running is stopped.
@@ -87,5 +90,7 @@ private:
     qint64 m_memoryLimit = EngineProcess::kMemoryLimitBytes;
     SearchLanguage m_language = SearchLanguage::Latin;
     EngineProcess m_engine;
+    EngineProcess::Request m_request;
+    bool m_retried = false;
     bool m_running = false;
 };

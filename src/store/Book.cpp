@@ -139,6 +139,14 @@ bool clsBook::save(PairFile kind, bool onlyIfChanged, QString *error, SaveNotice
     return written;
 }
 
+QString clsBook::refSaveProblem() const
+{
+    if (m_refFile.isUnreadable())
+        return QStringLiteral("%1: %2").arg(refPath(), m_refFile.readError());
+    const UserFileContent now = readUserFile(refPath());
+    return now.state == UserFileContent::State::Unreadable ? now.error : QString();
+}
+
 bool clsBook::writeNoteFile(QString *error, SaveNotice *notice)
 {
     return save(PairFile::Notes, false, error, notice);

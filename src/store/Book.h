@@ -133,6 +133,11 @@ public:
     // without it such a chapter is a conflict.
     void setRefMerge(ValueMerge merge) { m_refMerge = std::move(merge); }
 
+    // Why the .ref file can take no save in this run, as "path: reason":
+    // it could not be read with the book, or it is no readable regular file
+    // now. Empty when it can.
+    QString refSaveProblem() const;
+
 private:
     enum class PairFile
     {

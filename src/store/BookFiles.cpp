@@ -108,6 +108,47 @@ template<typename Setter> bool applyPairFile(Chapters &chapters, const QByteArra
     return whole;
 }
 
+// A stored note with each separator turned back into CR LF, in one pass.
+QString noteFromStored(const QString &stored)
+{
+    const qsizetype breaks = stored.count(kSeparator);
+    if (breaks == 0)
+        return stored;
+    QString note(stored.size() + breaks, Qt::Uninitialized);
+    QChar *out = note.data();
+    for (const QChar c : stored) {
+        if (c == kSeparator) {
+            *out++ = QLatin1Char('\r');
+            *out++ = QLatin1Char('\n');
+        } else {
+            *out++ = c;
+        }
+    }
+    return note;
+}
+
+// A note as stored: every line break (CR LF, or a lone CR or LF, which would
+// split the pair as well) one separator, in one pass.
+QString noteToStored(const QString &note)
+{
+    QString stored(note.size(), Qt::Uninitialized);
+    QChar *out = stored.data();
+    const QChar *in = note.constData();
+    const QChar *const end = in + note.size();
+    while (in != end) {
+        const QChar c = *in++;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && in != end && *in == QLatin1Char('\n'))
+                ++in;
+            *out++ = kSeparator;
+        } else {
+            *out++ = c;
+        }
+    }
+    stored.truncate(out - stored.constData());
+    return stored;
+}
+
 QByteArray chapterNumberLine(int chapter)
 {
     return ' ' + QByteArray::number(chapter) + " \r\n";
@@ -222,7 +263,7 @@ Chapters parseVerseFiles(const QByteArray &latinBytes, const QByteArray &english
 bool applyNoteFile(Chapters &chapters, const QByteArray &bytes)
 {
     return applyPairFile(
-        chapters, bytes, [](clsChapter &chapter, QString value) { chapter.setNote(value.replace(kSeparator, kCrLf)); });
+        chapters, bytes, [](clsChapter &chapter, const QString &value) { chapter.setNote(noteFromStored(value)); });
 }
 
 bool applyRefFile(Chapters &chapters, const QByteArray &bytes)
@@ -232,14 +273,7 @@ bool applyRefFile(Chapters &chapters, const QByteArray &bytes)
 
 QByteArray noteFileBytes(const Chapters &chapters)
 {
-    return pairFileBytes(chapters, [](const clsChapter &chapter) {
-        QString note = chapter.Note();
-        // A lone CR or LF would split the pair; it is a line break as well.
-        note.replace(kCrLf, QString(kSeparator));
-        note.replace(QLatin1Char('\r'), kSeparator);
-        note.replace(QLatin1Char('\n'), kSeparator);
-        return note;
-    });
+    return pairFileBytes(chapters, [](const clsChapter &chapter) { return noteToStored(chapter.Note()); });
 }
 
 QByteArray refFileBytes(const Chapters &chapters)

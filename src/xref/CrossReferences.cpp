@@ -37,6 +37,25 @@ std::optional<QString> chapterXRef(Catalogue &catalogue, int book, int chapter)
     return target.chapters().Item(chapter).XRef();
 }
 
+LinkProblem linkProblem(Catalogue &catalogue, int fromBook, int xBk, int xCh)
+{
+    QList<int> ends;
+    if (fromBook >= 1 && fromBook <= kBookCount)
+        ends << fromBook;
+    if (xBk >= 1 && xBk <= kBookCount && xBk != fromBook) {
+        clsBook &target = catalogue.book(xBk);
+        target.ReadChapters();
+        if (target.chapters().contains(xCh))
+            ends << xBk;
+    }
+    for (const int book : ends) {
+        const QString error = catalogue.book(book).refSaveProblem();
+        if (!error.isEmpty())
+            return {book, error};
+    }
+    return {};
+}
+
 QStringList DeleteRefs(Catalogue &catalogue, const std::function<void()> &yield)
 {
     QStringList failures;

@@ -22,6 +22,18 @@ bool CreateXRef(Catalogue &catalogue, int fromBook, int fromChapter, int xBk, in
 // first when it has not been read; nothing for a chapter that is not there.
 std::optional<QString> chapterXRef(Catalogue &catalogue, int book, int chapter);
 
+// A cross reference is saved at both its ends or not at all: the .ref file
+// of the book it is made in, and that of book xBk when chapter xCh there
+// takes the reciprocal entry (book xBk is read first when it has not been).
+// The book (1..73) whose file cannot take the save, with why as "path:
+// reason"; book 0 when both can.
+struct LinkProblem
+{
+    int book = 0;
+    QString error;
+};
+LinkProblem linkProblem(Catalogue &catalogue, int fromBook, int xBk, int xCh);
+
 // Removes the .ref file of every book and empties the cross references of
 // every book in memory, running `yield` once per book so the windows stay
 // painted. A missing file is no failure. A file that cannot be removed, or

@@ -355,6 +355,11 @@ void frmXRef::reportRefused(const QStringList &refused)
     Dialogs::message(this, Dialogs::kTitle, text.arg(quoted.join(QStringLiteral(", "))), Dialogs::Icon::Information);
 }
 
+bool frmXRef::linkAllowed(int book, int chapter) const
+{
+    return !m_linkCheck || m_linkCheck(book, chapter);
+}
+
 void frmXRef::mnuAdd_Click()
 {
     if (!m_lookup)
@@ -366,10 +371,14 @@ void frmXRef::mnuAdd_Click()
     m_lookup->setVerse(QString());
     if (!askLookup())
         return;
-    Q_EMIT changeBegins();
     const QString comment = m_lookup->comment();
+    const int book = ResolveBook(m_lookup->bookAbbrev());
+    const int chapter = m_lookup->chapterPosition() + 1;
+    if (!linkAllowed(book, chapter))
+        return;
+    Q_EMIT changeBegins();
     addRow({m_lookup->referenceText(), comment, QString()});
-    Q_EMIT referenceMade(ResolveBook(m_lookup->bookAbbrev()), m_lookup->chapterPosition() + 1, comment);
+    Q_EMIT referenceMade(book, chapter, comment);
     selectRow(m_lstRef->topLevelItemCount() - 1);
     Q_EMIT rowsChanged();
 }
@@ -401,11 +410,15 @@ void frmXRef::mnuEdit_Click()
     m_lookup->setChapter(target.chapter - 1);
     m_lookup->setVerse(target.versePart);
     if (askLookup()) {
-        Q_EMIT changeBegins();
-        // An edited reciprocal entry is the reader's own from now on.
-        const QString comment = m_lookup->comment();
-        setRow(row, {m_lookup->referenceText(), comment, QString()});
-        Q_EMIT referenceMade(ResolveBook(m_lookup->bookAbbrev()), m_lookup->chapterPosition() + 1, comment);
+        const int book = ResolveBook(m_lookup->bookAbbrev());
+        const int chapter = m_lookup->chapterPosition() + 1;
+        if (linkAllowed(book, chapter)) {
+            Q_EMIT changeBegins();
+            // An edited reciprocal entry is the reader's own from now on.
+            const QString comment = m_lookup->comment();
+            setRow(row, {m_lookup->referenceText(), comment, QString()});
+            Q_EMIT referenceMade(book, chapter, comment);
+        }
     }
     selectRow(row);
     Q_EMIT rowsChanged();
@@ -457,6 +470,8 @@ void frmXRef::lstRef_DragDrop(QObject *source)
             return;
         Q_EMIT changeBegins();
         for (const XRefParsing::DroppedRef &ref : *refs) {
+            if (!linkAllowed(ref.book, ref.chapter))
+                continue;
             addRow(ref.row);
             Q_EMIT referenceMade(ref.book, ref.chapter, ref.row.comment);
             selectRow(m_lstRef->topLevelItemCount() - 1);
@@ -466,7 +481,7 @@ void frmXRef::lstRef_DragDrop(QObject *source)
     }
     if (const auto *list = qobject_cast<ReferenceList *>(source)) {
         const std::optional<XRefParsing::DroppedRef> ref = XRefParsing::droppedListEntry(list->selectedEntry());
-        if (!ref)
+        if (!ref || !linkAllowed(ref->book, ref->chapter))
             return;
         Q_EMIT changeBegins();
         addRow(ref->row);

@@ -44,6 +44,11 @@ public:
     void setCatalogue(Catalogue *catalogue) { m_catalogue = catalogue; }
     // Where the reader is, for the dialog's first choice.
     void setReadingPlace(const ReadingPlace *place) { m_place = place; }
+    // Asked before a row is added or changed to refer to chapter `chapter`
+    // of `book`: false refuses it (the check has said why), and the rows
+    // stay as they were.
+    using LinkCheck = std::function<bool(int book, int chapter)>;
+    void setLinkCheck(LinkCheck check) { m_linkCheck = std::move(check); }
     // The create-reference dialog, in its comment layout.
     void setLookup(frmLookup *lookup) { m_lookup = lookup; }
 
@@ -105,6 +110,7 @@ private:
     void followSelected();
     bool askLookup();
     void reportRefused(const QStringList &refused);
+    bool linkAllowed(int book, int chapter) const;
 
     // The row must be in the list.
     XRefRow rowAt(int row) const;
@@ -123,5 +129,6 @@ private:
     const QObject *m_bookmarkTree = nullptr;
     BookmarkData m_draggedBookmark;
     DragStarter m_dragStarter = &frmXRef::dragWithIcon;
+    LinkCheck m_linkCheck;
     bool m_closingForGood = false;
 };

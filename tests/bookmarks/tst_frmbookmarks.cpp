@@ -1303,20 +1303,59 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_data->filePath("bookmarks")).isDir());
     }
 
+    // A file whose lines end otherwise than in CR LF reads as an empty tree
+    // or a tree of a few odd nodes: the reader is told when it opens, and the
+    // file is kept before the first save replaces it.
+    void fileWithOtherLineEndsIsReportedAtOpen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray crlf = "Bookmarks\xfc\r\nCHILDREN 1\r\nGenesis\xfcGn 1:1\xfe\r\nEND CHILDREN 1\r\n\r\n";
+        QByteArray cr = crlf;
+        QByteArray lf = crlf;
+        QTest::newRow("CR only") << cr.replace("\r\n", "\r");
+        QTest::newRow("LF only") << lf.replace("\r\n", "\n");
+    }
+
+    void fileWithOtherLineEndsIsReportedAtOpen()
+    {
+        QFETCH(QByteArray, bytes);
+        m_data->writeFile("bookmarks", bytes);
+        open();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        const QString message = m_dialogs->shown[0].text;
+        QVERIFY2(message.contains("Part of the bookmark file " + m_data->filePath("bookmarks") + " could not be read"),
+            qPrintable(message));
+        QCOMPARE(m_dialogs->shown[0].icon, Dialogs::Icon::Warning);
+        click("Bookmarks");
+        action("mnuAdd")->trigger();
+        QVERIFY(m_window->WriteBookmarks());
+        QCOMPARE(m_data->readFile("bookmarks.bak"), bytes);
+    }
+
+    void wellFormedFileOpensWithoutAMessage()
+    {
+        m_data->writeFile(
+            "bookmarks", "Bookmarks\xfc\r\nCHILDREN 1\r\nGenesis\xfcGn 1:1\xfe\r\nEND CHILDREN 1\r\n\r\n");
+        open();
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QCOMPARE(dump(*model()->root()), (QStringList {"Bookmarks|", "  Genesis|Gn 1:1þ"}));
+    }
+
     void damagedFileIsKeptBesideTheNewOne()
     {
         const QByteArray damaged = "Bookmarks\xfc\r\nCHILDREN 1\r\nA\xfc\r\nstray\r\n";
         m_data->writeFile("bookmarks", damaged);
         open();
-        QVERIFY(m_dialogs->shown.isEmpty());
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(m_dialogs->shown[0].text.contains(m_data->filePath("bookmarks") + " could not be read"));
         QCOMPARE(dump(*model()->root()), (QStringList {"Bookmarks|", "  stray|", "  A|"}));
         QVERIFY(m_window->WriteBookmarks());
         QCOMPARE(m_data->readFile("bookmarks.bak"), damaged);
         QCOMPARE(m_data->readFile("bookmarks"), WriteBookmarks(*model()->root()));
-        QCOMPARE(m_dialogs->shown.size(), 1);
-        QVERIFY(m_dialogs->shown[0].text.contains(m_data->filePath("bookmarks.bak")));
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        QVERIFY(m_dialogs->shown[1].text.contains(m_data->filePath("bookmarks.bak")));
         m_window->unload();
-        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.size(), 2);
         QCOMPARE(QDir(m_data->path()).entryList({"bookmarks*"}, QDir::Files).size(), 2);
     }
 };

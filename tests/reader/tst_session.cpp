@@ -2,10 +2,17 @@
 #include "reader/SettingsStore.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -276,6 +283,85 @@ private Q_SLOTS:
         file.close();
         const SettingsStore second(path);
         QCOMPARE(second.text(QStringLiteral("Options"), QStringLiteral("FontSize"), QString()), QStringLiteral("9"));
+    }
+
+    // Programs ending at once (as at a logout) each save their own change
+    // into one file; none may drop another's.
+    void programsSavingAtOnceKeepEveryChange()
+    {
+        constexpr int kPrograms = 4;
+        constexpr int kRounds = 3;
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Quillmere.ini"));
+        for (int round = 1; round <= kRounds; ++round) {
+            QFile::remove(ini);
+            const QString gate = dir.filePath(QStringLiteral("gate%1").arg(round));
+            std::vector<std::unique_ptr<QProcess>> programs;
+            QStringList ready;
+            for (int n = 1; n <= kPrograms; ++n) {
+                ready << dir.filePath(QStringLiteral("ready%1-%2").arg(round).arg(n));
+                auto program = std::make_unique<QProcess>();
+                program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                program->start(QStringLiteral(SETTINGS_WRITER),
+                    {ini, QStringLiteral("Key%1").arg(n), QString::number(round), ready.last(), gate});
+                QVERIFY(program->waitForStarted());
+                programs.push_back(std::move(program));
+            }
+            // Every program has read the file before any saves.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::all_of(ready.cbegin(), ready.cend(), [](const QString &f) { return QFileInfo::exists(f); }),
+                20000);
+            QFile(gate).open(QIODevice::WriteOnly);
+            for (const auto &program : programs) {
+                QVERIFY(program->waitForFinished(30000));
+                QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+                QCOMPARE(program->exitCode(), 0);
+            }
+            const SettingsStore after(ini);
+            for (int n = 1; n <= kPrograms; ++n) {
+                QCOMPARE(after.text(QStringLiteral("Options"), QStringLiteral("Key%1").arg(n), QString()),
+                    QString::number(round));
+            }
+        }
+    }
+
+    // A settings file that is a symbolic link (a dotfile manager's) stays one:
+    // the file it points to is written, also when it is not there yet.
+    void savesThroughASymbolicLink_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("link to a file") << true;
+        QTest::newRow("link to no file yet") << false;
+    }
+
+    void savesThroughASymbolicLink()
+    {
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("dotfiles")));
+        const QString target = dir.filePath(QStringLiteral("dotfiles/Quillmere.ini"));
+        const QString link = dir.filePath(QStringLiteral("Quillmere.ini"));
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Options]\nBMLast=Psalms\n");
+        }
+        QVERIFY(QFile::link(target, link));
+
+        SettingsStore store(link);
+        store.setText(QStringLiteral("Options"), QStringLiteral("FontSize"), QStringLiteral("12"));
+        QString error;
+        QVERIFY2(store.sync(&error), qPrintable(error));
+
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        const SettingsStore behind(target);
+        QCOMPARE(behind.text(QStringLiteral("Options"), QStringLiteral("FontSize"), QString()), QStringLiteral("12"));
+        QCOMPARE(behind.text(QStringLiteral("Options"), QStringLiteral("BMLast"), QString()),
+            targetExists ? QStringLiteral("Psalms") : QString());
+        // Nothing is left beside the link but the link.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot),
+            QStringList {QStringLiteral("Quillmere.ini")});
     }
 
     void storeFollowsXdgConfigHome()

@@ -60,8 +60,8 @@ QByteArray engineAnswer(const QString &dataDir, const QString &query, SearchLang
     engine.waitForFinished();
     QByteArray answer;
     for (const QByteArray &line : engine.readAllStandardOutput().split('\n')) {
-        // Times differ from run to run.
-        if (!line.startsWith("# Search time") && !line.startsWith("# Run time"))
+        // Times differ from run to run, and from index to index.
+        if (!line.startsWith("# Search time") && !line.startsWith("# Run time") && !line.startsWith("# Indexed on"))
             answer += line + '\n';
     }
     return answer;

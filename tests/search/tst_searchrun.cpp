@@ -33,6 +33,10 @@ private Q_SLOTS:
     void failures();
     void unusableAnswers_data();
     void unusableAnswers();
+    void fieldSyntaxIsRefused_data();
+    void fieldSyntaxIsRefused();
+    void swappedIndexesAreNamed();
+    void aSearchAmidTheRenamesOfARebuildTriesAgain();
     void engineRunsUnderTheLimit();
     void memoryLimitReported();
     void timeoutStopsTheEngine();
@@ -320,6 +324,99 @@ void TestSearchRun::unusableAnswers()
     QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
     QVERIFY(outcome.items.isEmpty());
     QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
+}
+
+void TestSearchRun::fieldSyntaxIsRefused_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("alone") << QStringLiteral("=");
+    QTest::newRow("before a word") << QStringLiteral("= multitudo");
+    QTest::newRow("after a word") << QStringLiteral("multitudo =");
+    QTest::newRow("field and word") << QStringLiteral("swishdocpath=text");
+}
+
+// swish-e crashes on some of these and answers the others with no hits or
+// "Unknown metaname": the program refuses them itself, saying why.
+void TestSearchRun::fieldSyntaxIsRefused()
+{
+    QFETCH(QString, query);
+    for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English}) {
+        const SearchOutcome outcome = search(query, language);
+        QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
+        QVERIFY2(outcome.message.startsWith(QLatin1String("This query cannot be searched: the query holds \"=\"")),
+            qPrintable(outcome.message));
+        QVERIFY(!outcome.indexUnusable);
+    }
+}
+
+// Each index is checked to be of its language: l.idx and e.idx swapped give
+// an error naming the file, never an empty result or the other text's hits.
+void TestSearchRun::swappedIndexesAreNamed()
+{
+    DataDirFixture swapped;
+    for (const QString &suffix : {QString(), QStringLiteral(".prop")}) {
+        QVERIFY(QFile::copy(
+            m_dir.filePath(QStringLiteral("l.idx") + suffix), swapped.filePath(QStringLiteral("e.idx") + suffix)));
+        QVERIFY(QFile::copy(
+            m_dir.filePath(QStringLiteral("e.idx") + suffix), swapped.filePath(QStringLiteral("l.idx") + suffix)));
+    }
+    const struct
+    {
+        SearchLanguage language;
+        QString query; // a word of the index's own text
+        QString builtAs;
+    } cases[] = {{SearchLanguage::Latin, QStringLiteral("multitudo"), QStringLiteral("Quillmere English")},
+        {SearchLanguage::English, QStringLiteral("multitudo"), QStringLiteral("Quillmere Latin")}};
+    for (const auto &c : cases) {
+        SearchRun run(swapped.path());
+        const SearchOutcome outcome = run.run(c.query, c.language);
+        QCOMPARE(outcome.status, SearchOutcome::Status::Failed);
+        QVERIFY(outcome.items.isEmpty());
+        QVERIFY(outcome.indexUnusable);
+        const QString file = swapped.filePath(indexFileName(c.language));
+        QVERIFY2(outcome.message.contains(QStringLiteral("The %1 search index %2 is no index of the %1 text")
+                                              .arg(languageName(c.language), file)),
+            qPrintable(outcome.message));
+        QVERIFY2(outcome.message.contains(c.builtAs), qPrintable(outcome.message));
+    }
+    // The same files in their places search as ever.
+    QCOMPARE(search(QStringLiteral("multitudo"), SearchLanguage::Latin).hitCount, 501);
+}
+
+// A rebuild renames the new index into place and then its property file; a
+// search in between meets a pair that does not agree. Here the engine meets
+// a cut property file, and the rebuild's second rename follows its run: the
+// search tries once more and gives the hits instead of calling the index
+// damaged.
+void TestSearchRun::aSearchAmidTheRenamesOfARebuildTriesAgain()
+{
+    DataDirFixture dir;
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("l.idx")), dir.filePath(QStringLiteral("l.idx"))));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("l.idx.prop")), dir.filePath(QStringLiteral("next.prop"))));
+    QFile prop(m_dir.filePath(QStringLiteral("l.idx.prop")));
+    QVERIFY(prop.open(QIODevice::ReadOnly));
+    const QByteArray cut = prop.read(prop.size() / 2);
+    dir.writeFile(QStringLiteral("l.idx.prop"), cut);
+    dir.writeFile(QStringLiteral("engine"),
+        "#!/bin/sh\nswish-e \"$@\"\nstatus=$?\necho run >> runs\n"
+        "[ -f next.prop ] && mv next.prop l.idx.prop\nexit $status\n");
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("engine")), QFile::ReadOwner | QFile::ExeOwner));
+
+    SearchRun run(dir.path());
+    run.setProgram(dir.filePath(QStringLiteral("engine")));
+    const SearchOutcome outcome = run.run(QStringLiteral("multitudo"), SearchLanguage::Latin);
+    QCOMPARE(outcome.status, SearchOutcome::Status::Hits);
+    QCOMPARE(outcome.hitCount, 501);
+    QCOMPARE(dir.readFile(QStringLiteral("runs")), QByteArray("run\nrun\n"));
+
+    // An index that stays damaged is called so after the second try.
+    dir.writeFile(QStringLiteral("l.idx.prop"), cut);
+    QFile::remove(dir.filePath(QStringLiteral("runs")));
+    const SearchOutcome damaged = run.run(QStringLiteral("multitudo"), SearchLanguage::Latin);
+    QCOMPARE(damaged.status, SearchOutcome::Status::Failed);
+    QVERIFY(damaged.indexUnusable);
+    QVERIFY2(damaged.message.contains(QLatin1String("is damaged")), qPrintable(damaged.message));
+    QCOMPARE(dir.readFile(QStringLiteral("runs")), QByteArray("run\nrun\n"));
 }
 
 // The engine's address space is bounded in the child itself.

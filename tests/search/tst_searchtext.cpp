@@ -56,6 +56,12 @@ void TestSearchText::queryRules_data()
         << QStringList(65, QStringLiteral("(a)")).join(QStringLiteral(" \t ")) << bound;
     QTest::newRow("deus 3000 times") << QStringLiteral("deus ").repeated(3000) << bound;
     QTest::newRow("NUL") << QStringLiteral("ecce") + QChar(u'\0') + QStringLiteral("homo") << bound;
+    // "=" is the engine's syntax for searching one field, which none may use.
+    QTest::newRow("equals sign alone") << QStringLiteral("=") << bound;
+    QTest::newRow("equals sign first") << QStringLiteral("= deus") << bound;
+    QTest::newRow("equals sign last") << QStringLiteral("deus =") << bound;
+    QTest::newRow("field and word") << QStringLiteral("swishdocpath=text") << bound;
+    QTest::newRow("field and group") << QStringLiteral("(deus) and swishtitle=(x)") << bound;
     QTest::newRow("NUL and an open phrase: the form first") << QStringLiteral("'ecce") + QChar(u'\0') << form;
 }
 
@@ -127,9 +133,10 @@ void TestSearchText::engineArguments()
 {
     const QStringList latin = SearchRun::arguments(QStringLiteral("'ecce homo'"), SearchLanguage::Latin);
     QCOMPARE(latin,
-        QStringList({QStringLiteral("-f"), QStringLiteral("l.idx"), QStringLiteral("-s"),
-            QStringLiteral("swishdocpath"), QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-x"),
-            QStringLiteral("<swishdocpath>\\n"), QStringLiteral("-w"), QStringLiteral("'ecce homo'")}));
+        QStringList({QStringLiteral("-f"), QStringLiteral("l.idx"), QStringLiteral("-H"), QStringLiteral("2"),
+            QStringLiteral("-s"), QStringLiteral("swishdocpath"), QStringLiteral("-P"), QStringLiteral("'"),
+            QStringLiteral("-x"), QStringLiteral("<swishdocpath>\\n"), QStringLiteral("-w"),
+            QStringLiteral("'ecce homo'")}));
     QCOMPARE(SearchRun::arguments(QStringLiteral("a b"), SearchLanguage::English).at(1), QStringLiteral("e.idx"));
     // swish-e would read a leading "-" as one of its options.
     QCOMPARE(SearchRun::arguments(QStringLiteral("-k e"), SearchLanguage::Latin).last(), QStringLiteral(" -k e"));

@@ -3,6 +3,7 @@
 #include "store/BookFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void noteFileRemainsWhenEmpty();
     void writtenNoteReadsBack();
     void refFileRoundTripsEveryByte();
+    void largeNoteConvertsInOnePass();
     void failedWriteKeepsTheOldFile();
 };
 
@@ -448,6 +450,40 @@ void TestBookFiles::writtenNoteReadsBack()
     // The separator is a line break in a stored note; one typed into a note comes back as one.
     QCOMPARE(again.Item(2).Note(), QStringLiteral("Two lines\r\nand \r\n itself"));
     QCOMPARE(again.Item(1).Note(), QString());
+}
+
+// A note of 57 MB, a line break in every eight characters: reading and
+// writing it cost time in proportion to its size, well under two seconds
+// each (a conversion that moves the rest of the text at each break takes
+// minutes).
+void TestBookFiles::largeNoteConvertsInOnePass()
+{
+#if defined(QT_DEBUG) || defined(__SANITIZE_ADDRESS__)
+    // Unoptimised or instrumented code makes the same pass several times slower.
+    constexpr qint64 kBoundMs = 20000;
+#else
+    constexpr qint64 kBoundMs = 2000;
+#endif
+    const QByteArray line = "abcdef\xfe";
+    const QByteArray stored = line.repeated(57 * 1024 * 1024 / line.size());
+    const QByteArray file = " 1 \r\n" + stored + "\r\n";
+    Chapters chapters = bookOf(1);
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(applyNoteFile(chapters, file));
+    const qint64 readMs = timer.elapsed();
+    const QString &note = chapters.Item(1).Note();
+    QCOMPARE(note.size(), stored.size() + stored.count('\xfe'));
+    QVERIFY(note.startsWith(QLatin1String("abcdef\r\nabcdef\r\n")));
+    QVERIFY(note.endsWith(QLatin1String("abcdef\r\n")));
+
+    timer.restart();
+    const QByteArray written = noteFileBytes(chapters);
+    const qint64 writeMs = timer.elapsed();
+    QVERIFY(written == file);
+    QVERIFY2(readMs < kBoundMs, qPrintable(QStringLiteral("read in %1 ms").arg(readMs)));
+    QVERIFY2(writeMs < kBoundMs, qPrintable(QStringLiteral("written in %1 ms").arg(writeMs)));
 }
 
 void TestBookFiles::refFileRoundTripsEveryByte()

@@ -25,6 +25,9 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString value(const char *text)
@@ -503,6 +506,95 @@ private Q_SLOTS:
         QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")),
             bytes(" 1 \r\nGn 3:5||Gn 2:4||\r\n 2 \r\nGn 1:1*||\r\n 3 \r\nGn 1:1*||\r\n"));
         QCOMPARE(m_w->dialogs.shown.size(), 1);
+    }
+
+    // When one end's .ref file cannot take the save, neither end is made,
+    // and one message says why; the files are left as they were.
+    void aReferenceWithAnEndThatCannotBeSavedIsNotMade_data()
+    {
+        QTest::addColumn<QString>("file"); // the end that cannot be saved
+        QTest::addColumn<QString>("kind");
+        for (const QString &file : {QStringLiteral("Ex.ref"), QStringLiteral("Gn.ref")}) {
+            for (const QString &kind : {QStringLiteral("folder"), QStringLiteral("fifo"), QStringLiteral("unreadable")})
+                QTest::newRow(qPrintable(file + QLatin1Char(' ') + kind)) << file << kind;
+        }
+    }
+
+    void aReferenceWithAnEndThatCannotBeSavedIsNotMade()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("unreadable") && ::geteuid() == 0)
+            QSKIP("root reads every file");
+        const QString path = m_w->data->filePath(file);
+        const QByteArray unreadable = bytes(" 1 \r\nPs 1:1|kept|\r\n");
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            m_w->data->writeFile(file, unreadable);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        }
+        m_w->start();
+        // Reading Genesis told of its file already.
+        const qsizetype before = m_w->dialogs.shown.size();
+        QCOMPARE(before, file == QLatin1String("Gn.ref") ? 1 : 0);
+
+        xref()->lstRef_DragDrop(historyWith(QStringLiteral("Ex 2:4")));
+        QCOMPARE(m_w->dialogs.shown.size(), before + 1);
+        const QString message = m_w->dialogs.shown.last().text;
+        QVERIFY2(message.startsWith(QLatin1String("The cross reference was not made")), qPrintable(message));
+        QVERIFY2(message.contains(path + QStringLiteral(": ")), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("neither chapter was changed")), qPrintable(message));
+        QCOMPARE(m_w->dialogs.shown.last().icon, Dialogs::Icon::Warning);
+        QCOMPARE(shownRows(), QString());
+        QCOMPARE(xrefOf(1, 1), QString());
+        QCOMPARE(xrefOf(2, 2), QString());
+
+        // Nothing is written at exit either, and nothing more is said.
+        m_w->window->close();
+        QCOMPARE(m_w->dialogs.shown.size(), before + 1);
+        const QString other = m_w->data->filePath(file == QLatin1String("Gn.ref") ? "Ex.ref" : "Gn.ref");
+        QVERIFY(!QFileInfo::exists(other));
+        const QFileInfo left(path);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(left.isDir());
+        } else if (kind == QLatin1String("fifo")) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(m_w->data->readFile(file), unreadable);
+        }
+    }
+
+    // The dialog's Add and Edit are refused the same way, and an edited row
+    // stays as it was.
+    void theDialogMakesNoReferenceWithAnEndThatCannotBeSaved()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nPs 1:1|old|\r\n"));
+        QVERIFY(QDir().mkdir(m_w->data->filePath(QStringLiteral("Ex.ref"))));
+        m_w->start();
+        const auto towardsExodus2 = [](frmLookup *lookup) {
+            lookup->setBook(1);
+            lookup->setChapter(1);
+            QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("c"));
+            confirm(lookup);
+        };
+        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); }, towardsExodus2));
+        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QVERIFY(m_w->dialogs.shown[0].text.startsWith(QLatin1String("The cross reference was not made")));
+        QCOMPARE(shownRows(), QStringLiteral("[Ps 1:1/old/]"));
+
+        xref()->selectRow(0);
+        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); }, towardsExodus2));
+        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Ex.ref")) + ": "));
+        QCOMPARE(shownRows(), QStringLiteral("[Ps 1:1/old/]"));
+        QCOMPARE(xrefOf(1, 1), value("Ps 1:1|old|"));
+        QCOMPARE(xrefOf(2, 2), QString());
     }
 
     void addingAReferenceMakesTheReciprocalEntry()
