@@ -46,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -883,8 +884,10 @@ void frmMain::fileUpd_Click()
         return;
     const UpdateResult result = installUpdate(m_dataDir, file);
     // Sections finished before a failure stay installed, so this comes first.
-    if (result.changedAnyFile())
+    if (result.changedAnyFile()) {
+        reloadChangedTexts();
         Q_EMIT textsUpdated();
+    }
     if (!result.ok()) {
         QString text = tr("An error has occurred: %1 %2").arg(result.errorNumber()).arg(result.errorDescription);
         if (const QStringList installed = installedSections(result); !installed.isEmpty())
@@ -892,10 +895,36 @@ void frmMain::fileUpd_Click()
         Dialogs::message(this, Dialogs::kTitle, text, Dialogs::Icon::Warning);
         return;
     }
-    QStringList text {tr("Texts updated!")};
-    if (const QStringList skipped = skippedSections(result); !skipped.isEmpty())
-        text << QString() << tr("Not installed:") << skipped;
+    QStringList text {result.changedAnyFile() ? tr("Texts updated!") : tr("No text was changed")};
+    text << QString() << updateSummary(result);
     Dialogs::message(this, tr("Quillmere 3.2"), text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+}
+
+void frmMain::reloadChangedTexts()
+{
+    if (!m_catalogue || m_exited)
+        return;
+    bool shownChanged = false;
+    for (int i = 1; i <= kBookCount; ++i) {
+        clsBook &book = m_catalogue->book(i);
+        if (book.textsChangedOnDisk() && book.reloadTexts() && i == selectedBook())
+            shownChanged = true;
+    }
+    if (!shownChanged)
+        return;
+    // The same chapter and verse again, where the reader had scrolled to,
+    // without a new history entry.
+    const int c = selectedChapter();
+    const int verse = std::max(selectedVerse(), 1);
+    const int latinScroll = m_txtLatin->verticalScrollBar()->value();
+    refill(m_cmbVerse, m_catalogue->book(selectedBook()).chapters().Item(c).NumVerses());
+    {
+        const QSignalBlocker blocker(m_cmbVerse);
+        m_cmbVerse->setCurrentIndex(std::min(verse, m_cmbVerse->count()) - 1);
+    }
+    m_chapterOnly = true;
+    displayPassage();
+    m_txtLatin->verticalScrollBar()->setValue(latinScroll);
 }
 
 void frmMain::showHelp(int page)

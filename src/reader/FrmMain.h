@@ -92,6 +92,9 @@ public:
     // The texts may have changed (after a text update, say): the search
     // frame checks the indexes against them and offers to rebuild them.
     void checkIndexes();
+    // Reads again the books in memory whose verse files changed on disk, and
+    // shows the passage on screen again when its book was among them.
+    void reloadChangedTexts();
     SearchFrame *searchFrame() const { return m_fraSearch; }
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).

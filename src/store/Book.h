@@ -2,6 +2,7 @@
 
 #include "store/TrackedFile.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -79,6 +80,14 @@ public:
     void ReadChapters();
     bool AllRead() const { return m_allRead; }
 
+    // Whether a verse file of a book that was read has changed on disk since
+    // (a text update, say).
+    bool textsChangedOnDisk() const;
+    // Reads the verse files of a book that was read once more, keeping its
+    // notes and cross references as they are in memory; a chapter the files
+    // no longer hold keeps its old text. False when the book was never read.
+    bool reloadTexts();
+
     // Why a verse file that is there could not be read ("path: reason");
     // empty when both were read or are simply missing.
     const QString &textError() const { return m_textError; }
@@ -119,6 +128,18 @@ private:
     bool m_allRead = false;
     Chapters m_chapters;
     QString m_textError;
+    struct FileStamp
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        friend bool operator==(const FileStamp &a, const FileStamp &b)
+        {
+            return a.size == b.size && a.modified == b.modified;
+        }
+    };
+    static FileStamp stampOf(const QString &path);
+    FileStamp m_latinStamp;
+    FileStamp m_englishStamp;
     TrackedFile m_noteFile;
     TrackedFile m_refFile;
     QList<UnreadableFile> m_unreadable;

@@ -239,7 +239,24 @@ bool UpdateResult::changedAnyFile() const
 
 UpdateResult installUpdateBytes(const QString &dataDir, const QByteArray &updateFile)
 {
-    return Installation(dataDir).run(updateFile);
+    const UpdateFileText text = decodeUpdateFile(updateFile);
+    if (text.unstorableLine > 0) {
+        UpdateResult result;
+        result.readAsUtf8 = true;
+        result.error = UpdateError::CharacterNotStorable;
+        result.errorDescription
+            = QStringLiteral("Line %1 of the update file holds \"%2\" (U+%3), which the book files cannot store; "
+                             "nothing was installed.")
+                  .arg(text.unstorableLine)
+                  .arg(text.unstorable)
+                  .arg(QString::number(text.unstorable.toUcs4().value(0), 16)
+                           .toUpper()
+                           .rightJustified(4, QLatin1Char('0')));
+        return result;
+    }
+    UpdateResult result = Installation(dataDir).run(text.bytes);
+    result.readAsUtf8 = text.readAsUtf8;
+    return result;
 }
 
 UpdateResult installUpdate(const QString &dataDir, const QString &updateFilePath)
@@ -280,6 +297,8 @@ QStringList installedSections(const UpdateResult &result)
 QStringList updateSummary(const UpdateResult &result)
 {
     QStringList lines;
+    if (result.readAsUtf8)
+        lines << QStringLiteral("the update file was read as UTF-8");
     int files = 0;
     qsizetype replaced = 0;
     qsizetype inserted = 0;
