@@ -17,8 +17,10 @@
 #include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"
+#include "store/DataDirectoryWatch.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
+#include "store/TypedReference.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -417,6 +419,31 @@ void frmMain::load()
     activateWindow();
     setFocus();
     checkIndexes();
+    // A text update or an index build run beside the window: the books on
+    // screen show the new text, and the search frame sees the new indexes.
+    m_watch = new DataDirectoryWatch(m_dataDir, this);
+    connect(m_watch, &DataDirectoryWatch::changed, this, [this] {
+        reloadChangedTexts();
+        checkIndexes();
+    });
+}
+
+void frmMain::openRequested(const QString &typedPassage)
+{
+    if (m_exited || !m_catalogue)
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (typedPassage.isEmpty())
+        return;
+    const TypedReference ref = parseTypedReference(typedPassage);
+    if (!ref.ok()) {
+        Dialogs::message(this, Dialogs::kTitle, ref.message(), Dialogs::Icon::Warning);
+        return;
+    }
+    ShowVerse(ref.book, ref.chapter, ref.verse);
 }
 
 void frmMain::checkIndexes()

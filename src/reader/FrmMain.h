@@ -11,6 +11,7 @@
 #include <memory>
 
 class BookSaves;
+class DataDirectoryWatch;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -92,6 +93,10 @@ public:
     // The texts may have changed (after a text update, say): the search
     // frame checks the indexes against them and offers to rebuild them.
     void checkIndexes();
+    // A later start on the same data directory asked for this window: it
+    // comes to the front and shows the passage as typed (none: only the front).
+    void openRequested(const QString &typedPassage);
+
     // Reads again the books in memory whose verse files changed on disk, and
     // shows the passage on screen again when its book was among them.
     void reloadChangedTexts();
@@ -168,6 +173,7 @@ private:
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
+    DataDirectoryWatch *m_watch = nullptr;
     Session m_session;
 
     bool m_suppressDisplay = false; // SuppressDisplay
