@@ -1,5 +1,7 @@
 #include "bookmarks/FrmBookmarks.h"
 
+#include "store/UserFile.h"
+
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmLookup.h"
@@ -189,6 +191,14 @@ void frmBookmarks::ReadBookmarks()
                "saved in this session.")
                 .arg(m_file.error()),
             Dialogs::Icon::Warning);
+    } else if (m_file.isDamaged()) {
+        // Said now, while the reader can still look at the file, and once.
+        m_announcedBackup = nextBackupPath(m_file.path());
+        Dialogs::message(this, Dialogs::kTitle,
+            tr("Part of the bookmark file %1 could not be read; the bookmarks show what could be. Before the "
+               "bookmarks are saved, the file as it is now is kept as %2.")
+                .arg(m_file.path(), m_announcedBackup),
+            Dialogs::Icon::Information);
     }
 }
 
@@ -203,6 +213,9 @@ bool frmBookmarks::writeFile(QString *error)
     const bool written = m_file.write(*m_model->root(), error);
     if (!m_file.backupPath().isEmpty() && !m_backupReported) {
         m_backupReported = true;
+        // Announced when the file was read; only another name is news.
+        if (m_file.backupPath() == m_announcedBackup)
+            return written;
         Dialogs::message(this, Dialogs::kTitle,
             tr("Part of the bookmark file could not be read. The file as it was is kept as %1.")
                 .arg(m_file.backupPath()),

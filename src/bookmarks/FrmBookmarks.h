@@ -134,6 +134,7 @@ private:
     bool m_filling = false; // the boxes are being filled from a node
     bool m_unloading = false;
     bool m_backupReported = false;
+    QString m_announcedBackup; // named when a damaged file was read
 
     BookmarkTreeView *m_tvBM = nullptr;
     QLineEdit *m_txtRef = nullptr;

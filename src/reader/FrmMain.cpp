@@ -21,6 +21,7 @@
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
 #include "store/TypedReference.h"
+#include "store/UserFile.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -375,6 +376,8 @@ void frmMain::load()
     connect(m_saves.get(), &BookSaves::notesFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The notes"), error); });
     connect(m_saves.get(), &BookSaves::backedUp, this, [this](const QString &copy) {
+        if (m_announcedBackups.contains(copy))
+            return;
         Dialogs::message(this, Dialogs::kTitle,
             tr("Part of a file could not be read, so it was copied to %1 before it was rewritten.").arg(copy),
             Dialogs::Icon::Information);
@@ -578,6 +581,18 @@ bool frmMain::bookHasText(int book)
 void frmMain::reportUnreadableFiles()
 {
     for (const UnreadableFile &file : m_catalogue->takeUnreadableFiles()) {
+        if (file.damaged) {
+            // Told when the book is read, naming the copy the next save keeps.
+            const QString backup = nextBackupPath(file.path);
+            m_announcedBackups << backup;
+            const QString text = file.kind == UnreadableFile::Kind::Notes
+                ? tr("Part of the notes of %1 in %2 could not be read; the notes up to it are shown. Before the "
+                     "file is rewritten, it is kept as it is now as %3.")
+                : tr("Part of the cross references of %1 in %2 could not be read; those up to it are shown. Before "
+                     "the file is rewritten, it is kept as it is now as %3.");
+            Dialogs::message(this, Dialogs::kTitle, text.arg(file.book, file.path, backup), Dialogs::Icon::Information);
+            continue;
+        }
         const QString text = file.kind == UnreadableFile::Kind::Notes
             ? tr("The notes of %1 could not be read from %2: %3.\nThe file is left as it is, and no note of this "
                  "book is saved into it in this run.")

@@ -174,6 +174,7 @@ private:
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
     DataDirectoryWatch *m_watch = nullptr;
+    QStringList m_announcedBackups; // copies of damaged files already named to the reader
     Session m_session;
 
     bool m_suppressDisplay = false; // SuppressDisplay

@@ -70,14 +70,16 @@ void clsBook::ReadChapters()
     m_noteFile = TrackedFile(notePath(), TrackedFile::WhenEmpty::KeepFile);
     const bool notesWhole = applyNoteFile(chapters, m_noteFile.read().bytes);
     m_noteFile.setBaseline(noteFileBytes(chapters), notesWhole);
-    if (m_noteFile.isUnreadable())
-        m_unreadable.append({UnreadableFile::Kind::Notes, m_name, notePath(), m_noteFile.readError()});
+    if (m_noteFile.isUnreadable() || m_noteFile.isDamaged())
+        m_unreadable.append(
+            {UnreadableFile::Kind::Notes, m_name, notePath(), m_noteFile.readError(), m_noteFile.isDamaged()});
 
     m_refFile = TrackedFile(refPath(), TrackedFile::WhenEmpty::RemoveFile);
     const bool refsWhole = applyRefFile(chapters, m_refFile.read().bytes);
     m_refFile.setBaseline(refFileBytes(chapters), refsWhole);
-    if (m_refFile.isUnreadable())
-        m_unreadable.append({UnreadableFile::Kind::CrossReferences, m_name, refPath(), m_refFile.readError()});
+    if (m_refFile.isUnreadable() || m_refFile.isDamaged())
+        m_unreadable.append(
+            {UnreadableFile::Kind::CrossReferences, m_name, refPath(), m_refFile.readError(), m_refFile.isDamaged()});
 
     m_chapters = std::move(chapters);
 }

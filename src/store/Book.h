@@ -51,7 +51,8 @@ private:
 };
 
 // A note or cross-reference file that was there but could not be read. It is
-// left as it is, and this run saves nothing into it.
+// left as it is, and this run saves nothing into it. A damaged one was read
+// up to its damage, and is copied aside before it is rewritten.
 struct UnreadableFile
 {
     enum class Kind
@@ -63,6 +64,7 @@ struct UnreadableFile
     QString book; // its name
     QString path;
     QString reason;
+    bool damaged = false;
 };
 
 // One book of the catalogue, read from the data directory on first need.
@@ -92,8 +94,8 @@ public:
     // empty when both were read or are simply missing.
     const QString &textError() const { return m_textError; }
 
-    // The note and cross-reference files found unreadable by ReadChapters,
-    // each handed out once so that it is reported once.
+    // The note and cross-reference files found unreadable or damaged by
+    // ReadChapters, each handed out once so that it is reported once.
     QList<UnreadableFile> takeUnreadableFiles();
 
     const QString &Abbrev() const { return m_abbrev; }

@@ -38,12 +38,17 @@ UserFileContent readUserFile(const QString &path)
     return content;
 }
 
-QString backupUserFile(const QString &path, QString *error)
+QString nextBackupPath(const QString &path)
 {
     int n = 1;
     while (QFileInfo::exists(backupName(path, n)) || QFileInfo(backupName(path, n)).isSymLink())
         ++n;
-    const QString backup = backupName(path, n);
+    return backupName(path, n);
+}
+
+QString backupUserFile(const QString &path, QString *error)
+{
+    const QString backup = nextBackupPath(path);
     QFile source(path);
     if (!source.copy(backup)) {
         if (error)

@@ -29,3 +29,5 @@ UserFileContent readUserFile(const QString &path);
 // taken, so an older backup is never overwritten. Returns the backup's path,
 // or an empty string with "path: reason" in *error.
 QString backupUserFile(const QString &path, QString *error = nullptr);
+// The name backupUserFile would give the copy now.
+QString nextBackupPath(const QString &path);
