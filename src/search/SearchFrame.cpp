@@ -99,7 +99,7 @@ void SearchFrame::createIndexControls()
     m_lblIndexes = new QLabel(this);
     m_lblIndexes->setObjectName(QStringLiteral("lblIndexes"));
     m_lblIndexes->setTextFormat(Qt::PlainText);
-    m_lblIndexes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblIndexes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblIndexes->setAutoFillBackground(true);
     Twips::place(m_lblIndexes, 720, 0, 1155, 330);
 
@@ -119,7 +119,7 @@ void SearchFrame::createIndexControls()
 }
 
 // The caption grows with the count of results: the notice and the progress
-// bar start right of it, and the notice is shortened where it has no room.
+// bar start right of it. A notice longer than its room keeps its beginning.
 void SearchFrame::placeIndexControls()
 {
     QStyleOptionGroupBox option;
@@ -130,7 +130,7 @@ void SearchFrame::placeIndexControls()
     const QRect label = m_lblIndexes->geometry();
     const int labelRight = m_cmdRebuild->geometry().left() - gap;
     m_lblIndexes->setGeometry(left, label.top(), std::max(0, labelRight - left), label.height());
-    m_lblIndexes->setText(m_lblIndexes->fontMetrics().elidedText(m_indexNotice, Qt::ElideRight, m_lblIndexes->width()));
+    m_lblIndexes->setText(m_indexNotice);
     const QRect bar = m_prgRebuild->geometry();
     const int barRight = Twips::toPixelsX(this, 720 + 2055);
     m_prgRebuild->setGeometry(left, bar.top(), std::max(0, barRight - left), bar.height());

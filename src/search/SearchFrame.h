@@ -92,7 +92,7 @@ private:
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
     QLabel *m_lblIndexes = nullptr;
-    QString m_indexNotice; // the label's whole text, shortened to fit
+    QString m_indexNotice; // what the label says when it is shown
     QPushButton *m_cmdRebuild = nullptr;
     QProgressBar *m_prgRebuild = nullptr;
     SearchLanguage m_searched = SearchLanguage::Latin;

@@ -5,6 +5,7 @@
 #include "reader/SettingsStore.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
+#include "updates/UpdateInstaller.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -147,6 +148,16 @@ private Q_SLOTS:
         installThroughTheMenu({"*eng", "@Gn", "1:1 New English.", "@"});
         QCOMPARE(catalogue.book(1).chapters().Item(1).Note(), QStringLiteral("kept"));
         QVERIFY(catalogue.book(1).chapters().Item(1).English().startsWith(QStringLiteral("1 New English.")));
+    }
+
+    // The command run beside the open window: the book on screen shows the
+    // new text without a restart.
+    void updateBesideTheWindowIsShown()
+    {
+        m_data->writeFile(QStringLiteral("update.txt"), crlfFile({"*lat", "@Gn", "1:1 Lux nova.", "@"}));
+        QVERIFY(installUpdate(m_data->path(), m_data->filePath(QStringLiteral("update.txt"))).changedAnyFile());
+        QTRY_VERIFY_WITH_TIMEOUT(latinPane().startsWith(QStringLiteral("1 Lux nova.")), 10000);
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void nothingChangedSendsNoSignal()
