@@ -24,34 +24,33 @@ SingleWindow::SingleWindow(const QString &dataDir, QObject *parent)
 {
     // Only a lock of a process that has died is stale, however old.
     m_lock.setStaleLockTime(0);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server.nextPendingConnection())
-            serve(socket);
-    });
 }
 
-SingleWindow::~SingleWindow()
-{
-    m_server.close();
-}
+SingleWindow::~SingleWindow() = default;
 
 QString SingleWindow::lockPath(const QString &dataDir)
 {
     return QDir(dataDir).filePath(QStringLiteral("~window.lock"));
 }
 
-QString SingleWindow::serverName(const QString &dataDir)
+QStringList SingleWindow::serverNames(const QString &dataDir)
 {
     const QFileInfo dir(dataDir);
     const QString canonical = dir.canonicalFilePath().isEmpty() ? dir.absoluteFilePath() : dir.canonicalFilePath();
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    QStringList names;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
-        return QDir(runtime).filePath(QStringLiteral("quillmere-") + hash);
+        names << QDir(runtime).filePath(QStringLiteral("quillmere-") + hash);
     // The shared temporary directory: the user's id keeps two users apart.
-    return QStringLiteral("quillmere-%1-%2").arg(::getuid()).arg(hash);
+    names << QStringLiteral("quillmere-%1-%2").arg(::getuid()).arg(hash);
+    return names;
+}
+
+QString SingleWindow::serverName(const QString &dataDir)
+{
+    return serverNames(dataDir).constFirst();
 }
 
 SingleWindow::Claim SingleWindow::claim(const QString &passage)
@@ -77,25 +76,44 @@ SingleWindow::Claim SingleWindow::claim(const QString &passage)
 
 void SingleWindow::listen()
 {
-    const QString name = serverName(m_dataDir);
-    // Holding the lock, this process is the directory's only window: a
-    // socket left by one that was killed is in the way.
-    QLocalServer::removeServer(name);
-    if (!m_server.listen(name))
-        m_error = m_server.errorString();
+    // On every name a later start may try, whatever its runtime directory.
+    for (const QString &name : serverNames(m_dataDir)) {
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        // Holding the lock, this process is the directory's only window: a
+        // socket left by one that was killed is in the way.
+        QLocalServer::removeServer(name);
+        if (!server->listen(name)) {
+            m_error = server->errorString();
+            continue;
+        }
+        QLocalServer *listening = server.get();
+        connect(listening, &QLocalServer::newConnection, this, [this, listening] {
+            while (QLocalSocket *socket = listening->nextPendingConnection())
+                serve(socket);
+        });
+        m_servers.push_back(std::move(server));
+    }
 }
 
 bool SingleWindow::passOn(const QString &passage)
 {
     QLocalSocket socket;
     const QDeadlineTimer connecting(kConnectMs);
-    for (;;) {
-        socket.connectToServer(serverName(m_dataDir));
-        if (socket.waitForConnected(1000))
-            break;
-        if (connecting.hasExpired())
+    // The window may have been started where the runtime directory was
+    // another, or none: every name it could listen on is tried.
+    const QStringList names = serverNames(m_dataDir);
+    for (bool connected = false; !connected;) {
+        for (const QString &name : names) {
+            socket.connectToServer(name);
+            if ((connected = socket.waitForConnected(500)))
+                break;
+            socket.abort();
+        }
+        if (!connected && connecting.hasExpired())
             return false;
-        QThread::msleep(100);
+        if (!connected)
+            QThread::msleep(100);
     }
     socket.write(passage.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(kAnswerMs))

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // One reading window per data directory: two would each keep their own copy
 // of the bookmarks, notes, cross references and settings and overwrite each
@@ -40,8 +42,9 @@ public:
     void setReceiver(std::function<void(const QString &passage)> receiver);
 
     // The socket's name: short, and in the user's own runtime directory
-    // where there is one.
+    // where there is one; then the names a window started elsewhere may use.
     static QString serverName(const QString &dataDir);
+    static QStringList serverNames(const QString &dataDir);
     static QString lockPath(const QString &dataDir);
 
 private:
@@ -51,7 +54,7 @@ private:
 
     QString m_dataDir;
     QLockFile m_lock;
-    QLocalServer m_server;
+    std::vector<std::unique_ptr<QLocalServer>> m_servers;
     QString m_error;
     QStringList m_pending;
     std::function<void(const QString &)> m_receiver;
