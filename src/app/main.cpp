@@ -93,9 +93,11 @@ int main(int argc, char **argv)
     }
     const QString dataDir = resolveDataDirectory(global.dataDir, executableDir(argv[0]));
     if (global.command.isEmpty() && !displayAvailable()) {
-        err << "quillmere: no display available; showing Gn 1 on the command line instead.\n";
+        const QString passage = global.openPassage.isEmpty() ? QStringLiteral("Gn 1") : global.openPassage;
+        err << "quillmere: no display available; showing " << passage << " on the command line instead.\n";
         global.command = QStringLiteral("show");
-        global.arguments = QStringList {QStringLiteral("Gn 1")};
+        global.arguments = QStringList {passage};
+        global.openPassage.clear();
     }
     if (global.command.isEmpty())
         return openReadingWindow(argc, argv, dataDir, err);

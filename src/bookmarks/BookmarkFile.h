@@ -23,6 +23,9 @@ public:
     // The file was there but could not be read; error() says why. It is
     // never written then.
     bool isUnreadable() const { return m_unreadable; }
+    // Part of the file could not be read: it is copied aside before the first
+    // write replaces it.
+    bool isDamaged() const { return m_damaged; }
     const QString &error() const { return m_error; }
 
     // Replaces the file with the tree, atomically; false with "path: reason".

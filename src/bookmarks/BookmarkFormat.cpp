@@ -147,15 +147,12 @@ void BlockReader::read(qsizetype begin, qsizetype end, BookmarkNode *parent)
     }
 }
 
-// The writer writes the root's line as its text, 0xFC and no data or the
-// separator alone; anything else there would be dropped.
+// The stored root line is never used, whatever its text and data; only a
+// first line that is no node line, or that holds a line end of its own (a
+// file whose lines end in LF alone), may carry something reading would lose.
 bool isPlainRootLine(const QString &line)
 {
-    const qsizetype end = line.indexOf(kTextEnd);
-    if (end < 0 || line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
-        return false;
-    const QStringView data = QStringView(line).mid(end + 1);
-    return data.isEmpty() || (data.size() == 1 && data.front() == kSeparator);
+    return line.contains(kTextEnd) && !line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n'));
 }
 
 bool hasContent(const QStringList &lines, qsizetype begin, qsizetype end)

@@ -1,5 +1,7 @@
 #include "bookmarks/FrmBookmarks.h"
 
+#include "store/UserFile.h"
+
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmLookup.h"
@@ -221,12 +223,14 @@ void frmBookmarks::ReadBookmarks()
                 .arg(m_file.error()),
             Dialogs::Icon::Warning);
     } else if (damaged) {
-        // Said now, not at the first save: the tree shown may lack what the
-        // file holds (a file whose lines do not end in CR LF reads as none).
+        // Said now, while the reader can still look at the file, and once: the
+        // tree shown may lack what the file holds (a file whose lines do not
+        // end in CR LF reads as none).
+        m_announcedBackup = nextBackupPath(m_file.path());
         Dialogs::message(this, Dialogs::kTitle,
             tr("Part of the bookmark file %1 could not be read, so bookmarks it holds may be missing from the "
-               "tree. The file as it is now is kept beside it before it is first saved.")
-                .arg(m_file.path()),
+               "tree. Before the bookmarks are saved, the file as it is now is kept as %2.")
+                .arg(m_file.path(), m_announcedBackup),
             Dialogs::Icon::Warning);
     }
 }
@@ -254,6 +258,9 @@ bool frmBookmarks::writeFile(QString *error)
     }
     if (!m_file.backupPath().isEmpty() && !m_backupReported) {
         m_backupReported = true;
+        // Announced when the file was read; only another name is news.
+        if (m_file.backupPath() == m_announcedBackup)
+            return written;
         Dialogs::message(this, Dialogs::kTitle,
             tr("Part of the bookmark file could not be read. The file as it was is kept as %1.")
                 .arg(m_file.backupPath()),

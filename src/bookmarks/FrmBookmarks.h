@@ -141,6 +141,7 @@ private:
     bool m_filling = false; // the boxes are being filled from a node
     bool m_unloading = false;
     bool m_backupReported = false;
+    QString m_announcedBackup; // named when a damaged file was read
 
     const QWidget *m_typingInto = nullptr; // the box typed into last
     QWidget *m_client = nullptr;

@@ -4,6 +4,7 @@
 #include "reader/SettingsStore.h"
 #include "search/QueryRules.h"
 #include "store/DataDirectory.h"
+#include "store/TypedReference.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ GlobalArguments parseGlobalArguments(const QStringList &args)
         } else if (isOption(arg, QStringLiteral("--texts"))) {
             if (takeValue(args, i, QStringLiteral("--texts"), &value, &g.error))
                 g.textsDir = value;
+        } else if (isOption(arg, QStringLiteral("--open"))) {
+            if (takeValue(args, i, QStringLiteral("--open"), &value, &g.error))
+                g.openPassage = value;
         } else if (isOption(arg, QStringLiteral("--option"))) {
             if (takeValue(args, i, QStringLiteral("--option"), &value, &g.error))
                 g.optionOverrides << value;
@@ -92,8 +96,24 @@ GlobalArguments parseGlobalArguments(const QStringList &args)
             g.arguments << arg;
         }
     }
-    if (g.error.isEmpty() && !g.command.isEmpty() && !findCommand(g.command))
-        g.error = QStringLiteral("unknown command %1").arg(g.command);
+    if (g.error.isEmpty() && !g.command.isEmpty() && !findCommand(g.command)) {
+        // Not a command: the words may be a passage for the window.
+        const QString words = (QStringList {g.command} + g.arguments).join(QLatin1Char(' '));
+        if (g.openPassage.isEmpty() && parseTypedReference(words).ok()) {
+            g.openPassage = words;
+            g.command.clear();
+            g.arguments.clear();
+        } else {
+            g.error = QStringLiteral("unknown command %1").arg(g.command);
+        }
+    }
+    if (g.error.isEmpty() && !g.openPassage.isEmpty()) {
+        const TypedReference passage = parseTypedReference(g.openPassage);
+        if (!g.command.isEmpty())
+            g.error = QStringLiteral("--open applies to the window only");
+        else if (!passage.ok())
+            g.error = QStringLiteral("--open: %1").arg(passage.message());
+    }
     if (g.error.isEmpty() && g.command.isEmpty() && !g.optionOverrides.isEmpty())
         g.error = QStringLiteral("--option applies to commands only");
     return g;
@@ -141,7 +161,11 @@ QString usageText()
     return QStringLiteral(
         "Usage: quillmere [GLOBAL OPTIONS] [COMMAND [ARGUMENTS]]\n"
         "\n"
-        "Without a command the reading window opens.\n"
+        "Without a command the reading window opens; on a data directory that already has\n"
+        "one, that window comes to the front instead.\n"
+        "  quillmere PASSAGE, quillmere --open PASSAGE\n"
+        "                                open the window on a passage (\"Jo 3:16\"), or show it in\n"
+        "                                the window already open\n"
         "\n"
         "Commands:\n"
         "  show PASSAGE                  print verses: a chapter (\"Jo 3\"), a verse (\"jo 3:16\",\n"

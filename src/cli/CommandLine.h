@@ -16,12 +16,17 @@ struct GlobalArguments
     bool help = false;
     bool version = false;
     QString command; // empty: start the window
+    // The passage the window opens, given as "--open PASSAGE" or in place of
+    // a command; a window already open on the data directory shows it.
+    QString openPassage;
     QStringList arguments;
     QString error; // non-empty when the arguments could not be read
 };
 
 // "--" ends the options: the next word is the command (when none came yet)
-// and the rest its arguments, passed on after a "--" of their own.
+// and the rest its arguments, passed on after a "--" of their own. Words
+// that name no command but a passage ("Jo 3:16", "John 3 16") are the
+// passage for the window.
 GlobalArguments parseGlobalArguments(const QStringList &args);
 
 // argv without the program name, decoded as the system's file names are.

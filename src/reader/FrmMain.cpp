@@ -17,8 +17,11 @@
 #include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"
+#include "store/DataDirectoryWatch.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
+#include "store/TypedReference.h"
+#include "store/UserFile.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -47,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -379,6 +383,8 @@ void frmMain::load()
     connect(m_saves.get(), &BookSaves::conflictKept, this, &frmMain::reportConflict);
     connect(m_saves.get(), &BookSaves::merged, this, &frmMain::bookMerged);
     connect(m_saves.get(), &BookSaves::backedUp, this, [this](const QString &copy) {
+        if (m_announcedBackups.contains(copy))
+            return;
         Dialogs::message(this, Dialogs::kTitle,
             tr("Part of a file could not be read, so it was copied to %1 before it was rewritten.").arg(copy),
             Dialogs::Icon::Information);
@@ -423,6 +429,31 @@ void frmMain::load()
     activateWindow();
     setFocus();
     checkIndexes();
+    // A text update or an index build run beside the window: the books on
+    // screen show the new text, and the search frame sees the new indexes.
+    m_watch = new DataDirectoryWatch(m_dataDir, this);
+    connect(m_watch, &DataDirectoryWatch::changed, this, [this] {
+        reloadChangedTexts();
+        checkIndexes();
+    });
+}
+
+void frmMain::openRequested(const QString &typedPassage)
+{
+    if (m_exited || !m_catalogue)
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (typedPassage.isEmpty())
+        return;
+    const TypedReference ref = parseTypedReference(typedPassage);
+    if (!ref.ok()) {
+        Dialogs::message(this, Dialogs::kTitle, ref.message(), Dialogs::Icon::Warning);
+        return;
+    }
+    ShowVerse(ref.book, ref.chapter, ref.verse);
 }
 
 void frmMain::checkIndexes()
@@ -559,6 +590,18 @@ void frmMain::reportUnreadableFiles(const QString &told)
     for (const UnreadableFile &file : m_catalogue->takeUnreadableFiles()) {
         if (!told.isEmpty() && file.kind == UnreadableFile::Kind::CrossReferences && file.path == told)
             continue;
+        if (file.damaged) {
+            // Told when the book is read, naming the copy the next save keeps.
+            const QString backup = nextBackupPath(file.path);
+            m_announcedBackups << backup;
+            const QString text = file.kind == UnreadableFile::Kind::Notes
+                ? tr("Part of the notes of %1 in %2 could not be read; the notes up to it are shown. Before the "
+                     "file is rewritten, it is kept as it is now as %3.")
+                : tr("Part of the cross references of %1 in %2 could not be read; those up to it are shown. Before "
+                     "the file is rewritten, it is kept as it is now as %3.");
+            Dialogs::message(this, Dialogs::kTitle, text.arg(file.book, file.path, backup), Dialogs::Icon::Information);
+            continue;
+        }
         const QString text = file.kind == UnreadableFile::Kind::Notes
             ? tr("The notes of %1 could not be read from %2: %3.\nThe file is left as it is, and no note of this "
                  "book is saved into it in this run.")
@@ -959,8 +1002,10 @@ void frmMain::fileUpd_Click()
         return;
     const UpdateResult result = installUpdate(m_dataDir, file);
     // Sections finished before a failure stay installed, so this comes first.
-    if (result.changedAnyFile())
+    if (result.changedAnyFile()) {
+        reloadChangedTexts();
         Q_EMIT textsUpdated();
+    }
     if (!result.ok()) {
         QString text = tr("An error has occurred: %1 %2").arg(result.errorNumber()).arg(result.errorDescription);
         if (const QStringList installed = installedSections(result); !installed.isEmpty())
@@ -968,11 +1013,36 @@ void frmMain::fileUpd_Click()
         Dialogs::message(this, Dialogs::kTitle, text, Dialogs::Icon::Warning);
         return;
     }
-    QStringList text {tr("Texts updated!")};
-    if (const QStringList skipped = skippedSections(result); !skipped.isEmpty())
-        text << QString() << tr("Not installed:") << skipped;
-    Dialogs::message(this, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)),
-        text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+    QStringList text {result.changedAnyFile() ? tr("Texts updated!") : tr("No text was changed")};
+    text << QString() << updateSummary(result);
+    Dialogs::message(this, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)), text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+}
+
+void frmMain::reloadChangedTexts()
+{
+    if (!m_catalogue || m_exited)
+        return;
+    bool shownChanged = false;
+    for (int i = 1; i <= kBookCount; ++i) {
+        clsBook &book = m_catalogue->book(i);
+        if (book.textsChangedOnDisk() && book.reloadTexts() && i == selectedBook())
+            shownChanged = true;
+    }
+    if (!shownChanged)
+        return;
+    // The same chapter and verse again, where the reader had scrolled to,
+    // without a new history entry.
+    const int c = selectedChapter();
+    const int verse = std::max(selectedVerse(), 1);
+    const int latinScroll = m_txtLatin->verticalScrollBar()->value();
+    refill(m_cmbVerse, m_catalogue->book(selectedBook()).chapters().Item(c).NumVerses());
+    {
+        const QSignalBlocker blocker(m_cmbVerse);
+        m_cmbVerse->setCurrentIndex(std::min(verse, m_cmbVerse->count()) - 1);
+    }
+    m_chapterOnly = true;
+    displayPassage();
+    m_txtLatin->verticalScrollBar()->setValue(latinScroll);
 }
 
 void frmMain::showHelp(int page)

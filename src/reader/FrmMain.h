@@ -11,6 +11,7 @@
 #include <memory>
 
 class BookSaves;
+class DataDirectoryWatch;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -100,6 +101,13 @@ public:
     // The texts may have changed (after a text update, say): the search
     // frame checks the indexes against them and offers to rebuild them.
     void checkIndexes();
+    // A later start on the same data directory asked for this window: it
+    // comes to the front and shows the passage as typed (none: only the front).
+    void openRequested(const QString &typedPassage);
+
+    // Reads again the books in memory whose verse files changed on disk, and
+    // shows the passage on screen again when its book was among them.
+    void reloadChangedTexts();
     SearchFrame *searchFrame() const { return m_fraSearch; }
     // When the books' files are written; null before the load and after the exit.
     BookSaves *bookSaves() const { return m_saves.get(); }
@@ -181,6 +189,8 @@ private:
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
     std::unique_ptr<XRefUndo> m_xrefUndo;
+    DataDirectoryWatch *m_watch = nullptr;
+    QStringList m_announcedBackups; // copies of damaged files already named to the reader
     Session m_session;
 
     bool m_suppressDisplay = false; // SuppressDisplay

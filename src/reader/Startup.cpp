@@ -3,6 +3,7 @@
 #include "cli/Interruption.h"
 #include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
+#include "reader/SingleWindow.h"
 #include "reader/TextsPrompt.h"
 #include "search/IndexState.h"
 #include "search/SearchFrame.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -55,6 +58,17 @@ void markProcessStart()
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
 {
     ProgramIdentity::applyName();
+    SingleWindow single(dataDir);
+    switch (single.claim(global.openPassage)) {
+    case SingleWindow::Claim::PassedOn:
+        return kExitOk;
+    case SingleWindow::Claim::Unanswered:
+        QTextStream(stderr) << "quillmere: " << single.error() << ".\n";
+        return kExitFailure;
+    case SingleWindow::Claim::First:
+    case SingleWindow::Claim::Unlocked:
+        break;
+    }
     QString error;
     VerseTexts texts = VerseTexts::AlreadyThere;
     if (!ensureVerseTexts(dataDir, global.textsDir, &error, &texts)) {
@@ -80,6 +94,9 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     QObject::connect(&interruption, &Interruption::interrupted, &windows.main(),
         [&windows] { closeWhenUnblocked(&windows.main()); });
     windows.load();
+    if (!global.openPassage.isEmpty())
+        windows.main().openRequested(global.openPassage);
+    single.setReceiver([&windows](const QString &passage) { windows.main().openRequested(passage); });
     // Texts copied in just now have no indexes yet: they are built while the
     // reader reads, and the search waits for them.
     if ((texts == VerseTexts::CopiedNow || texts == VerseTexts::CompletedNow) && !indexesToBuild(dataDir).isEmpty())

@@ -17,6 +17,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace {
 
@@ -96,7 +99,7 @@ void SearchFrame::createIndexControls()
     m_lblIndexes = new QLabel(this);
     m_lblIndexes->setObjectName(QStringLiteral("lblIndexes"));
     m_lblIndexes->setTextFormat(Qt::PlainText);
-    m_lblIndexes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblIndexes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_lblIndexes->setAutoFillBackground(true);
     Twips::place(m_lblIndexes, 720, 0, 1155, 330);
 
@@ -113,6 +116,24 @@ void SearchFrame::createIndexControls()
     for (QWidget *control : {static_cast<QWidget *>(m_lblIndexes), static_cast<QWidget *>(m_cmdRebuild),
              static_cast<QWidget *>(m_prgRebuild)})
         control->hide();
+}
+
+// The caption grows with the count of results: the notice and the progress
+// bar start right of it. A notice longer than its room keeps its beginning.
+void SearchFrame::placeIndexControls()
+{
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect caption = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    const int gap = Twips::toPixelsX(this, 60);
+    const int left = std::max(Twips::toPixelsX(this, 720), caption.right() + 1 + gap);
+    const QRect label = m_lblIndexes->geometry();
+    const int labelRight = m_cmdRebuild->geometry().left() - gap;
+    m_lblIndexes->setGeometry(left, label.top(), std::max(0, labelRight - left), label.height());
+    m_lblIndexes->setText(m_indexNotice);
+    const QRect bar = m_prgRebuild->geometry();
+    const int barRight = Twips::toPixelsX(this, 720 + 2055);
+    m_prgRebuild->setGeometry(left, bar.top(), std::max(0, barRight - left), bar.height());
 }
 
 void SearchFrame::setEngineProgram(const QString &program)
@@ -143,12 +164,13 @@ void SearchFrame::checkIndexes()
     }
     const bool needed = !reasons.isEmpty();
     if (needed) {
-        m_lblIndexes->setText(notice.isEmpty() ? tr("Index is old") : notice);
+        m_indexNotice = notice.isEmpty() ? tr("Index is old") : notice;
         const QString tip = reasons.join(QLatin1Char('\n')) + QLatin1Char('\n')
             + tr("Rebuild makes it again from the texts, in the background.");
         m_lblIndexes->setToolTip(plainToolTip(tip));
         m_cmdRebuild->setToolTip(plainToolTip(tip));
     }
+    placeIndexControls();
     m_lblIndexes->setVisible(needed);
     m_cmdRebuild->setVisible(needed);
     m_cmdRebuild->setEnabled(!m_run.isRunning());
@@ -172,6 +194,7 @@ bool SearchFrame::rebuildIndexes()
     m_lblIndexes->hide();
     m_cmdRebuild->hide();
     m_prgRebuild->setValue(0);
+    placeIndexControls();
     m_prgRebuild->show();
     m_cmdSearch->setEnabled(false);
     m_rebuild.start(jobs);
@@ -280,6 +303,7 @@ void SearchFrame::list(const QStringList &items)
     m_lstResults->clear();
     m_lstResults->addItems(items);
     setTitle(tr("Search (%1)").arg(m_lstResults->count()));
+    placeIndexControls();
     m_listedQuery = m_runQuery;
     m_listedLanguage = m_searched;
     // The caption keeps its designed form; the split is the frame's tool tip.

@@ -76,6 +76,7 @@ protected:
 private:
     void createControls();
     void createIndexControls();
+    void placeIndexControls();
     void txtSearch_Change();
     void cmdSearch_Click();
     void showOutcome(const SearchOutcome &outcome);
@@ -91,6 +92,7 @@ private:
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
     QLabel *m_lblIndexes = nullptr;
+    QString m_indexNotice; // what the label says when it is shown
     QPushButton *m_cmdRebuild = nullptr;
     QProgressBar *m_prgRebuild = nullptr;
     SearchLanguage m_searched = SearchLanguage::Latin;

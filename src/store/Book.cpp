@@ -3,6 +3,8 @@
 #include "store/BookFiles.h"
 #include "store/UserFile.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 clsChapter &Chapters::Add(const QString &latin, const QString &english, int numVerses)
@@ -58,6 +60,8 @@ void clsBook::ReadChapters()
     // Set first: a read that fails is not retried in this run.
     m_allRead = true;
 
+    m_latinStamp = stampOf(latinPath());
+    m_englishStamp = stampOf(englishPath());
     const UserFileContent latin = readUserFile(latinPath());
     const UserFileContent english = readUserFile(englishPath());
     m_textError = !latin.error.isEmpty() ? latin.error : english.error;
@@ -66,16 +70,57 @@ void clsBook::ReadChapters()
     m_noteFile = TrackedFile(notePath(), TrackedFile::WhenEmpty::KeepFile);
     const bool notesWhole = applyNoteFile(chapters, m_noteFile.read().bytes);
     m_noteFile.setBaseline(noteFileBytes(chapters), notesWhole);
-    if (m_noteFile.isUnreadable())
-        m_unreadable.append({UnreadableFile::Kind::Notes, m_name, notePath(), m_noteFile.readError()});
+    if (m_noteFile.isUnreadable() || m_noteFile.isDamaged())
+        m_unreadable.append(
+            {UnreadableFile::Kind::Notes, m_name, notePath(), m_noteFile.readError(), m_noteFile.isDamaged()});
 
     m_refFile = TrackedFile(refPath(), TrackedFile::WhenEmpty::RemoveFile);
     const bool refsWhole = applyRefFile(chapters, m_refFile.read().bytes);
     m_refFile.setBaseline(refFileBytes(chapters), refsWhole);
-    if (m_refFile.isUnreadable())
-        m_unreadable.append({UnreadableFile::Kind::CrossReferences, m_name, refPath(), m_refFile.readError()});
+    if (m_refFile.isUnreadable() || m_refFile.isDamaged())
+        m_unreadable.append(
+            {UnreadableFile::Kind::CrossReferences, m_name, refPath(), m_refFile.readError(), m_refFile.isDamaged()});
 
     m_chapters = std::move(chapters);
+}
+
+clsBook::FileStamp clsBook::stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {info.size(), info.lastModified()};
+}
+
+bool clsBook::textsChangedOnDisk() const
+{
+    return m_allRead && (!(stampOf(latinPath()) == m_latinStamp) || !(stampOf(englishPath()) == m_englishStamp));
+}
+
+bool clsBook::reloadTexts()
+{
+    if (!m_allRead)
+        return false;
+    m_latinStamp = stampOf(latinPath());
+    m_englishStamp = stampOf(englishPath());
+    const UserFileContent latin = readUserFile(latinPath());
+    const UserFileContent english = readUserFile(englishPath());
+    // A file that cannot be read now leaves the text shown as it was.
+    if (latin.state != UserFileContent::State::Read || english.state != UserFileContent::State::Read)
+        return false;
+    Chapters fresh = parseVerseFiles(latin.bytes, english.bytes);
+    for (int c = 1; c <= fresh.Count(); ++c) {
+        const clsChapter &read = fresh.Item(c);
+        if (m_chapters.contains(c)) {
+            clsChapter &chapter = m_chapters.Item(c);
+            chapter.setLatin(read.Latin());
+            chapter.setEnglish(read.English());
+            chapter.setNumVerses(read.NumVerses());
+        } else {
+            m_chapters.Add(read.Latin(), read.English(), read.NumVerses());
+        }
+    }
+    return true;
 }
 
 QList<UnreadableFile> clsBook::takeUnreadableFiles()

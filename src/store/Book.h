@@ -3,6 +3,7 @@
 #include "store/PairFileMerge.h"
 #include "store/TrackedFile.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -51,7 +52,8 @@ private:
 };
 
 // A note or cross-reference file that was there but could not be read. It is
-// left as it is, and this run saves nothing into it.
+// left as it is, and this run saves nothing into it. A damaged one was read
+// up to its damage, and is copied aside before it is rewritten.
 struct UnreadableFile
 {
     enum class Kind
@@ -63,6 +65,7 @@ struct UnreadableFile
     QString book; // its name
     QString path;
     QString reason;
+    bool damaged = false;
 };
 
 // What a save of a book's file found beside the book's own changes.
@@ -90,12 +93,20 @@ public:
     void ReadChapters();
     bool AllRead() const { return m_allRead; }
 
+    // Whether a verse file of a book that was read has changed on disk since
+    // (a text update, say).
+    bool textsChangedOnDisk() const;
+    // Reads the verse files of a book that was read once more, keeping its
+    // notes and cross references as they are in memory; a chapter the files
+    // no longer hold keeps its old text. False when the book was never read.
+    bool reloadTexts();
+
     // Why a verse file that is there could not be read ("path: reason");
     // empty when both were read or are simply missing.
     const QString &textError() const { return m_textError; }
 
-    // The note and cross-reference files found unreadable by ReadChapters,
-    // each handed out once so that it is reported once.
+    // The note and cross-reference files found unreadable or damaged by
+    // ReadChapters, each handed out once so that it is reported once.
     QList<UnreadableFile> takeUnreadableFiles();
 
     const QString &Abbrev() const { return m_abbrev; }
@@ -154,6 +165,18 @@ private:
     bool m_allRead = false;
     Chapters m_chapters;
     QString m_textError;
+    struct FileStamp
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        friend bool operator==(const FileStamp &a, const FileStamp &b)
+        {
+            return a.size == b.size && a.modified == b.modified;
+        }
+    };
+    static FileStamp stampOf(const QString &path);
+    FileStamp m_latinStamp;
+    FileStamp m_englishStamp;
     TrackedFile m_noteFile;
     TrackedFile m_refFile;
     QList<UnreadableFile> m_unreadable;

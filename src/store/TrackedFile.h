@@ -36,6 +36,8 @@ public:
     void setBaseline(const QByteArray &bytes, bool readWhole);
 
     bool isUnreadable() const { return m_state == UserFileContent::State::Unreadable; }
+    // Read, but not whole: the next write copies it aside first.
+    bool isDamaged() const { return m_damaged; }
     // Why it could not be read, without the path.
     const QString &readError() const { return m_readError; }
     bool differs(const QByteArray &bytes) const { return bytes != m_baseline; }

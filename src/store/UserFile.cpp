@@ -49,9 +49,14 @@ UserFileContent readUserFile(const QString &path)
     return content;
 }
 
+QString nextBackupPath(const QString &path)
+{
+    return freeNameBeside(path, QStringLiteral(".bak"));
+}
+
 QString backupUserFile(const QString &path, QString *error)
 {
-    const QString backup = freeNameBeside(path, QStringLiteral(".bak"));
+    const QString backup = nextBackupPath(path);
     QFile source(path);
     if (!source.copy(backup)) {
         if (error)

@@ -35,3 +35,5 @@ QString backupUserFile(const QString &path, QString *error = nullptr);
 // when that name is taken. Returns the copy's path, or an empty string with
 // "path: reason" in *error.
 QString keepConflictCopy(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The name backupUserFile would give the copy now.
+QString nextBackupPath(const QString &path);

@@ -293,10 +293,26 @@ UpdateResult installUpdateBytes(const QString &dataDir, const QByteArray &update
                            "was installed.")
                 .arg(line)
                 .arg(kMaxUpdateLineBytes >> 20));
+    const UpdateFileText text = decodeUpdateFile(updateFile);
+    if (text.unstorableLine > 0) {
+        UpdateResult result;
+        result.readAsUtf8 = true;
+        result.error = UpdateError::CharacterNotStorable;
+        result.errorDescription
+            = QStringLiteral("Line %1 of the update file holds \"%2\" (U+%3), which the book files cannot store; "
+                             "nothing was installed.")
+                  .arg(text.unstorableLine)
+                  .arg(text.unstorable)
+                  .arg(QString::number(text.unstorable.toUcs4().value(0), 16)
+                           .toUpper()
+                           .rightJustified(4, QLatin1Char('0')));
+        return result;
+    }
     // No index is built while the texts change; a build already running has
     // read some of the old texts, so its index is marked stale afterwards.
     TextsChange change(dataDir);
-    const UpdateResult result = Installation(dataDir).run(updateFile);
+    UpdateResult result = Installation(dataDir).run(text.bytes);
+    result.readAsUtf8 = text.readAsUtf8;
     for (const SectionOutcome &section : result.sections) {
         if (section.state == SectionOutcome::State::Installed)
             change.changed(
@@ -357,6 +373,8 @@ QStringList installedSections(const UpdateResult &result)
 QStringList updateSummary(const UpdateResult &result)
 {
     QStringList lines;
+    if (result.readAsUtf8)
+        lines << QStringLiteral("the update file was read as UTF-8");
     int files = 0;
     qsizetype replaced = 0;
     qsizetype inserted = 0;

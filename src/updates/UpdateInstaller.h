@@ -38,7 +38,8 @@ enum class UpdateError
     NotAVerseLine = 6,
     BookWouldBeEmpty = 7, // the update deletes every verse of a book file
     UpdateFileTooLarge = 8,
-    LineTooLong = 9
+    LineTooLong = 9,
+    CharacterNotStorable = 10 // a UTF-8 update file holds what Windows-1252 cannot
 };
 
 // Update files are small (a few kilobytes of corrections); anything this big
@@ -51,6 +52,7 @@ struct UpdateResult
     QList<SectionOutcome> sections; // in the order of the file; finished ones only
     UpdateError error = UpdateError::None;
     QString errorDescription; // names the book file and the reason
+    bool readAsUtf8 = false; // the update file was UTF-8 (see decodeUpdateFile)
 
     bool ok() const { return error == UpdateError::None; }
     int errorNumber() const { return static_cast<int>(error); }
@@ -67,7 +69,8 @@ struct UpdateResult
 UpdateResult installUpdate(const QString &dataDir, const QString &updateFilePath);
 UpdateResult installUpdateBytes(const QString &dataDir, const QByteArray &updateFile);
 
-// One line per section, then a total: "Gn.lat: replaced 1:3; inserted 3:7",
+// One line per section, then a total (after a first line saying so when the
+// file was read as UTF-8): "Gn.lat: replaced 1:3; inserted 3:7",
 // "skipped the section at line 12 (@../x): ...".
 QStringList updateSummary(const UpdateResult &result);
 // The lines of the skipped sections alone.

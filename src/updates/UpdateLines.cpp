@@ -1,5 +1,10 @@
 #include "updates/UpdateLines.h"
 
+#include "store/BookFiles.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -57,4 +62,38 @@ bool isPlainNamePart(QByteArrayView part)
 {
     return !part.isEmpty() && !part.startsWith('.') && !part.contains('/') && !part.contains('\\')
         && !part.contains('\0') && part.indexOf(QByteArrayView("..")) < 0;
+}
+
+UpdateFileText decodeUpdateFile(const QByteArray &file)
+{
+    UpdateFileText text;
+    QByteArrayView bytes(file);
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        bytes = bytes.sliced(bom.size());
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+        text.bytes = bytes.toByteArray();
+        return text;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    if (utf8.hasError()) {
+        text.bytes = bytes.toByteArray();
+        return text;
+    }
+    text.readAsUtf8 = true;
+    int line = 1;
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const QChar c = decoded[i];
+        if (c == QLatin1Char('\n'))
+            ++line;
+        if (!fitsWindows1252(c)) {
+            text.unstorableLine = line;
+            text.unstorable = decoded.mid(i, c.isHighSurrogate() ? 2 : 1);
+            return text;
+        }
+    }
+    text.bytes = encodeWindows1252(decoded);
+    return text;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <optional>
 
@@ -47,3 +48,20 @@ bool isDeletionLine(QByteArrayView line);
 // A file name part from an update file ("@name", "*ext") that cannot leave
 // the text directory: not empty, no "/", "\", "..", NUL, no leading dot.
 bool isPlainNamePart(QByteArrayView part);
+
+// An update file's bytes as the rest of the installation reads them:
+// Windows-1252. A UTF-8 byte-order mark before the first line is dropped; a
+// file that is valid UTF-8 and holds characters beyond ASCII was written as
+// UTF-8 (a Windows-1252 text with such characters almost never is) and is
+// converted, so its verse text reaches the book files as the reader sees it.
+struct UpdateFileText
+{
+    QByteArray bytes;
+    bool readAsUtf8 = false;
+    // Converting stops at a character Windows-1252 cannot hold: its line
+    // (from 1) and the character, bytes then empty.
+    int unstorableLine = 0;
+    QString unstorable;
+};
+
+UpdateFileText decodeUpdateFile(const QByteArray &file);

@@ -151,7 +151,8 @@ private Q_SLOTS:
     {
         const QString desktop = share(QStringLiteral("applications/%1.desktop").arg(kId));
         const QByteArray text = contents(desktop);
-        QVERIFY(text.contains("\nExec=quillmere\n"));
+        // A passage given to the launcher is passed on as a plain argument.
+        QVERIFY(text.contains("\nExec=quillmere %U\n"));
         QVERIFY(text.contains("\nIcon=" + kId.toUtf8() + "\n"));
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (validator.isEmpty())

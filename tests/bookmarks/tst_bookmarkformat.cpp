@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(tree.root->text, QStringLiteral("Bookmarks"));
         QCOMPARE(tree.root->data, QString());
         QCOMPARE(tree.root->childCount(), 1);
-        QVERIFY(tree.damaged); // its data would be dropped by the next write
+        QVERIFY(!tree.damaged); // its data is no bookmark
     }
 
     void rootWithoutChildren()
@@ -236,6 +236,12 @@ private Q_SLOTS:
         const QStringList rootOnly {"Bookmarks|"};
         QTest::newRow("empty") << QByteArray() << rootOnly << false;
         QTest::newRow("only line ends") << QByteArray("\r\n\r\n") << rootOnly << false;
+        QTest::newRow("root line holding data")
+            << crlfFile({"Bookmarksü1Rg 3:9þa comment", "CHILDREN 1", "Aüa", "END CHILDREN 1", ""})
+            << QStringList {"Bookmarks|", "  A|a"} << false;
+        QTest::newRow("root line named otherwise, holding data")
+            << crlfFile({"Rootüdataý", "CHILDREN 1", "Aü", "END CHILDREN 1", ""}) << QStringList {"Bookmarks|", "  A|"}
+            << false;
         QTest::newRow("node line without 0xFC")
             << crlfFile({"Bookmarksü", "CHILDREN 1", "Aüa", "stray text", "END CHILDREN 1", ""})
             << QStringList {"Bookmarks|", "  stray text|", "  A|a"} << true;

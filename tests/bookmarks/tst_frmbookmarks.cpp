@@ -1341,6 +1341,7 @@ private Q_SLOTS:
         QCOMPARE(dump(*model()->root()), (QStringList {"Bookmarks|", "  Genesis|Gn 1:1þ"}));
     }
 
+    // The damage is told when the file is read, naming the copy, and only then.
     void damagedFileIsKeptBesideTheNewOne()
     {
         const QByteArray damaged = "Bookmarks\xfc\r\nCHILDREN 1\r\nA\xfc\r\nstray\r\n";
@@ -1348,15 +1349,41 @@ private Q_SLOTS:
         open();
         QCOMPARE(m_dialogs->shown.size(), 1);
         QVERIFY(m_dialogs->shown[0].text.contains(m_data->filePath("bookmarks") + " could not be read"));
+        QVERIFY(m_dialogs->shown[0].text.contains(m_data->filePath("bookmarks.bak")));
+        QVERIFY(!QFileInfo::exists(m_data->filePath("bookmarks.bak")));
         QCOMPARE(dump(*model()->root()), (QStringList {"Bookmarks|", "  stray|", "  A|"}));
         QVERIFY(m_window->WriteBookmarks());
         QCOMPARE(m_data->readFile("bookmarks.bak"), damaged);
         QCOMPARE(m_data->readFile("bookmarks"), WriteBookmarks(*model()->root()));
-        QCOMPARE(m_dialogs->shown.size(), 2);
-        QVERIFY(m_dialogs->shown[1].text.contains(m_data->filePath("bookmarks.bak")));
         m_window->unload();
-        QCOMPARE(m_dialogs->shown.size(), 2);
+        QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(QDir(m_data->path()).entryList({"bookmarks*"}, QDir::Files).size(), 2);
+    }
+
+    // A file never edited in the run: told at the start, nothing at exit.
+    void damageOfAnUneditedFileIsToldAtTheStart()
+    {
+        m_data->writeFile("bookmarks", "Bookmarks\xfc\r\nCHILDREN 1\r\nA\xfc\r\nstray\r\n");
+        open();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        m_window->unload();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+    }
+
+    // The stored root line is never used: data on it is no damage.
+    void rootLineHoldingDataIsReadSilently()
+    {
+        m_data->writeFile(
+            "bookmarks", "Bookmarks\xfcGn 1:1\xfeold\r\nCHILDREN 1\r\nA\xfc\xfe\r\nEND CHILDREN 1\r\n\r\n");
+        open();
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QCOMPARE(dump(*model()->root()), (QStringList {"Bookmarks|", "  A|\u00fe"}));
+        click("Bookmarks\\A");
+        action("mnuAdd")->trigger();
+        QVERIFY(m_window->WriteBookmarks());
+        m_window->unload();
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.value(0).text));
+        QVERIFY(!QFileInfo::exists(m_data->filePath("bookmarks.bak")));
     }
 };
 

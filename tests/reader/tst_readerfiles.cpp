@@ -56,10 +56,16 @@ private Q_SLOTS:
         m_data->writeFile(QStringLiteral("Gn.not"), notes);
         m_data->writeFile(QStringLiteral("Ex.ref"), "1\r\nGn 1:1*\xfe\xfe\r\n");
         start();
+        // Both damaged files of Genesis are told as it is read, once each.
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        QVERIFY2(shownTexts()[0].startsWith(QStringLiteral("Part of the notes of Genesis in %1 could not be read")
+                                                .arg(m_data->filePath(QStringLiteral("Gn.not")))),
+            qPrintable(shownTexts()[0]));
+        QVERIFY2(shownTexts()[1].contains(m_data->filePath(QStringLiteral("Gn.ref.bak"))), qPrintable(shownTexts()[1]));
         m_window->ShowVerse(2, 1, 2);
         m_window->ShowVerse(1, 3, 1);
         exit();
-        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(m_dialogs->shown.size(), 2);
         QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref")), refs);
         QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), notes);
         QCOMPARE(m_data->readFile(QStringLiteral("Ex.ref")), QByteArray("1\r\nGn 1:1*\xfe\xfe\r\n"));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -106,6 +107,33 @@ private:
     QString toolTipOf(const QString &entry) { return toolTipAt(entryRect(entry).center()); }
 
 private Q_SLOTS:
+    // An index built beside the open window (by the command, which renames
+    // the new index over the old one): the notice that it is old goes.
+    void indexBuiltBesideTheWindow()
+    {
+        DataDirFixture dir;
+        SearchTexts::writeAndIndex(dir);
+        QFile index(dir.filePath(QStringLiteral("l.idx")));
+        QVERIFY(index.open(QIODevice::ReadWrite));
+        QVERIFY(index.setFileTime(QFileInfo(dir.filePath(QStringLiteral("text/Gn.lat"))).lastModified().addSecs(-60),
+            QFileDevice::FileModificationTime));
+        index.close();
+        auto config = std::make_unique<QTemporaryDir>();
+        SettingsStore store(config->filePath(QStringLiteral("Quillmere.ini")));
+        frmMain window(dir.path(), store);
+        window.load();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *label = window.findChild<QLabel *>(QStringLiteral("lblIndexes"));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("Index is old"));
+
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("l.idx")), dir.filePath(QStringLiteral("l.idx.new"))));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("l.idx"))));
+        QVERIFY(QFile::rename(dir.filePath(QStringLiteral("l.idx.new")), dir.filePath(QStringLiteral("l.idx"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!label->isVisible(), 10000);
+        window.close();
+    }
+
     void initTestCase() { SearchTexts::writeAndIndex(m_dir); }
 
     void init() { m_dialogs = std::make_unique<DialogRecorder>(); }

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void indexNotice_data();
     void indexNotice();
     void rebuildInTheBackground();
+    void indexControlsStandRightOfTheCaption();
     void rebuildFailure();
     void damagedIndexOffered();
     void closedWhileRebuilding();
@@ -606,6 +607,34 @@ void TestSearchFrame::closedWhileRebuilding()
     QCOMPARE(buildLeftovers(dir.path()), QStringList());
     QCOMPARE(dir.readFile(QStringLiteral("l.idx")), latinIndex);
     QTRY_COMPARE(processesMentioning(dir.filePath(QStringLiteral("l.idx.new"))), QList<int>());
+}
+
+// A long count in the caption ("Search (1927)") pushes the notice and the
+// progress bar to its right instead of under it.
+void TestSearchFrame::indexControlsStandRightOfTheCaption()
+{
+    DataDirFixture dir;
+    SearchTexts::writeAndIndex(dir);
+    touchAfterIndex(dir, QStringLiteral("text/Gn.lat"), QStringLiteral("l.idx"));
+    openFrameOn(dir.path());
+    m_frame->setEngineProgram(SearchTexts::writeGatedEngine(dir));
+    m_frame->setTitle(QStringLiteral("Search (1927)"));
+    m_frame->checkIndexes();
+    const int captionEnd = m_frame->fontMetrics().horizontalAdvance(m_frame->title());
+    auto *label = m_frame->findChild<QLabel *>(QStringLiteral("lblIndexes"));
+    auto *rebuild = m_frame->findChild<QPushButton *>(QStringLiteral("cmdRebuild"));
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->geometry().left() > captionEnd, qPrintable(QString::number(label->geometry().left())));
+    QVERIFY(!label->geometry().intersects(rebuild->geometry()));
+    QVERIFY(!label->text().isEmpty());
+
+    QVERIFY(m_frame->rebuildIndexes());
+    auto *bar = m_frame->findChild<QProgressBar *>(QStringLiteral("prgRebuild"));
+    QVERIFY(bar->isVisible());
+    QVERIFY2(bar->geometry().left() > captionEnd, qPrintable(QString::number(bar->geometry().left())));
+    QVERIFY(bar->width() > 0);
+    SearchTexts::openGate(dir);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_frame->isRebuilding(), 60000);
 }
 
 QTEST_MAIN(TestSearchFrame)

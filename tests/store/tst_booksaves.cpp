@@ -76,7 +76,9 @@ void TestBookSaves::readOnlySessionChangesNoFile()
     QCOMPARE(dir.readFile(QStringLiteral("Gn.not")), file);
     QCOMPARE(backups, QStringList());
     QCOMPARE(filesIn(dir.path()), before);
-    QVERIFY(catalogue.takeUnreadableFiles().isEmpty());
+    // A file read in part is handed out to be told, as damaged, not as unreadable.
+    for (const UnreadableFile &read : catalogue.takeUnreadableFiles())
+        QVERIFY(read.damaged && read.reason.isEmpty());
 }
 
 void TestBookSaves::damagedFileIsBackedUpOnceBeforeARewrite()

@@ -171,6 +171,16 @@ private Q_SLOTS:
         QTest::newRow("LF line ends in the update file")
             << QByteArray("*lat\n@Gn\n1:1 Nova.\n@\n") << replaced(kGenesis, 0, "1:1 Nova.") << kExodus << 0
             << QStringList {"Gn.lat: replaced 1:1", oneReplaced};
+        QTest::newRow("a byte-order mark before the first line")
+            << QByteArray("\xEF\xBB\xBF") + crlfFile({"*lat", "@Gn", "1:1 Nova.", "@"})
+            << replaced(kGenesis, 0, "1:1 Nova.") << kExodus << 0 << QStringList {"Gn.lat: replaced 1:1", oneReplaced};
+        QTest::newRow("UTF-8 verse text is stored as Windows-1252")
+            << QStringLiteral("\uFEFF*lat\r\n@Gn\r\n1:2 Terra inanis, et tenebr\u00e6 \u2013 \u0153.\r\n@\r\n").toUtf8()
+            << replaced(kGenesis, 1, "1:2 Terra inanis, et tenebr\u00e6 \u2013 \u0153.") << kExodus << 0
+            << QStringList {"the update file was read as UTF-8", "Gn.lat: replaced 1:2", oneReplaced};
+        QTest::newRow("UTF-8 that Windows-1252 cannot hold installs nothing")
+            << QStringLiteral("*lat\r\n@Ex\r\n1:1 Nova.\r\n@Gn\r\n1:1 \u0100 nova.\r\n@\r\n").toUtf8() << kGenesis
+            << kExodus << 10 << QStringList {"the update file was read as UTF-8", unchanged};
         QTest::newRow("lines after the closing @ are not read")
             << crlfFile({"*lat", "@", "@Gn", "1:1 Nova.", "@"}) << kGenesis << kExodus << 0 << QStringList {unchanged};
 
