@@ -244,8 +244,8 @@ void TestTypedReference::problems_data()
                                               << QStringList {"Ecclesiastes", "Ecclesiasticus"};
     QTest::newRow("Samuel without number")
         << QStringLiteral("Sam 3") << P::AmbiguousBook << QStringLiteral("Sam") << QStringList {"1 Samuel", "2 Samuel"};
-    QTest::newRow("range into another book") << QStringLiteral("Gn 50-Ex 2") << P::AcrossBooks
-                                             << QStringLiteral("-Ex 2") << QStringList();
+    QTest::newRow("range into another book")
+        << QStringLiteral("Gn 50-Ex 2") << P::AcrossBooks << QStringLiteral("-Ex 2") << QStringList();
     QTest::newRow("book to book") << QStringLiteral("Gn - Ex") << P::AcrossBooks << QStringLiteral("- Ex")
                                   << QStringList();
     QTest::newRow("verse missing") << QStringLiteral("John 3:") << P::Malformed << QStringLiteral(":") << QStringList();
@@ -425,8 +425,8 @@ void TestTypedReference::hebrewPsalmNumbers_data()
                                   << QStringLiteral("Ps 114:1?-115:0");
     QTest::newRow("range into a joined psalm")
         << QStringLiteral("Ps 116:8-12") << QStringLiteral("Ps 116:8-116:12") << QStringLiteral("Ps 114:8-115:3");
-    QTest::newRow("147 second part")
-        << QStringLiteral("Ps 147:12") << QStringLiteral("Ps 147:12-147:12") << QStringLiteral("Ps 147:1-147:1");
+    QTest::newRow("147 second part") << QStringLiteral("Ps 147:12") << QStringLiteral("Ps 147:12-147:12")
+                                     << QStringLiteral("Ps 147:1-147:1");
     QTest::newRow("psalm range") << QStringLiteral("Ps 23-24") << QStringLiteral("Ps 23:1?-24:0")
                                  << QStringLiteral("Ps 22:1?-23:0");
     QTest::newRow("book alone") << QStringLiteral("Ps") << QStringLiteral("Ps 1?:1?-1:0")
@@ -448,8 +448,7 @@ void TestTypedReference::lists_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("parts");
-    QTest::newRow("two psalms") << QStringLiteral("Ps 22; Ps 23")
-                                << QStringList {"Ps 22:1?-22:0", "Ps 23:1?-23:0"};
+    QTest::newRow("two psalms") << QStringLiteral("Ps 22; Ps 23") << QStringList {"Ps 22:1?-22:0", "Ps 23:1?-23:0"};
     QTest::newRow("numbers alone stay in the book")
         << QStringLiteral("Ps 22;23:2") << QStringList {"Ps 22:1?-22:0", "Ps 23:2-23:2"};
     QTest::newRow("numbered book after") << QStringLiteral("Jo 3:16; 1 Jn 4:8")
