@@ -16,10 +16,10 @@
 #include "reader/SettingsStore.h"
 #include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
-#include "store/PsalmNumbering.h"
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
+#include "store/PsalmNumbering.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -684,7 +684,8 @@ void frmMain::displayPassage()
     if (book.Name() == QLatin1String("Psalmi")) {
         m_lblTitle->setText(QStringLiteral("Psalmus %1").arg(PsalmNumbering::bothNumbers(c)));
         const QString hebrew = PsalmNumbering::hebrewNumbers(c);
-        m_lblTitle->setToolTip(hebrew.isEmpty() ? tr("Psalm %1").arg(c) : tr("Psalm %1 (Hebrew %2)").arg(c).arg(hebrew));
+        m_lblTitle->setToolTip(
+            hebrew.isEmpty() ? tr("Psalm %1").arg(c) : tr("Psalm %1 (Hebrew %2)").arg(c).arg(hebrew));
     } else {
         m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
         m_lblTitle->setToolTip(QString());
