@@ -210,6 +210,10 @@ void TestShow::panes_data()
     QTest::newRow("english") << QStringList {QStringLiteral("show"), QStringLiteral("--pane"),
         QStringLiteral("english"), QStringLiteral("Gn 2")}
                              << QStringLiteral("1 So the heavens and the earth were finished.\n");
+    QTest::newRow("english, each chapter of a range")
+        << QStringList {QStringLiteral("show"), QStringLiteral("--pane"), QStringLiteral("english"),
+               QStringLiteral("Gn 2:1-3:1")}
+        << QStringLiteral("1 So the heavens and the earth were finished.\n1 Now the serpent.\n");
 }
 
 void TestShow::panes()
