@@ -94,9 +94,12 @@ void frmGoTo::accept()
 }
 
 // A modern name for a book the Douay calls otherwise is pointed out as it
-// is typed, until the reader has gone to that book once.
+// is typed, until the reader has gone to that book once. Books offered for
+// a name no longer typed are taken away.
 void frmGoTo::passageEdited(const QString &text)
 {
+    if (!text.contains(m_notUnderstood, Qt::CaseInsensitive))
+        m_lstSuggestions->hide();
     const TypedReference ref = parseTypedReference(text.section(QLatin1Char(';'), 0, 0), m_psalms);
     showStatus(ref.ok() && !m_notedBooks.contains(ref.book) ? ref.note : QString());
 }

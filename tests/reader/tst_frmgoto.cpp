@@ -219,8 +219,13 @@ private Q_SLOTS:
         for (int row = 0; row < list->count(); ++row)
             names << list->item(row)->text();
         QCOMPARE(names, offered);
-        if (picked < 0)
+        if (picked < 0) {
+            // Typed over, the books offered for the old name go.
+            QTest::keyClicks(dialog->txtPassage(), QStringLiteral("Exodus 1"));
+            QVERIFY(!list->isVisible());
+            QVERIFY(!dialog->lblStatus()->isVisible());
             return;
+        }
         // Down the list from the keyboard, Enter to pick.
         list->setFocus();
         list->setCurrentRow(0);
