@@ -605,10 +605,10 @@ QString douayNote(QStringView typedName, int book)
 {
     const NameKeys typed = keysOf(typedName);
     const Tables &t = tables();
-    const auto names = [&](const std::vector<std::pair<QString, int>> &keys, const QString &key) {
+    const auto listed = [&](const std::vector<std::pair<QString, int>> &keys, const QString &key) {
         return std::find(keys.begin(), keys.end(), std::make_pair(key, book)) != keys.end();
     };
-    if (!names(t.douayDiffersAbbrevs, typed.abbrev) && !names(t.douayDiffersNames, typed.name))
+    if (!listed(t.douayDiffersAbbrevs, typed.abbrev) && !listed(t.douayDiffersNames, typed.name))
         return {};
     return QCoreApplication::translate("BookNames", "%1 is %2 in the Douay-Rheims")
         .arg(typedName.toString().simplified(), t.douay[book]);
