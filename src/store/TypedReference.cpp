@@ -140,6 +140,7 @@ TypedReference parseNumbers(TypedReference ref, Scanner &s)
         if (!s.takeNumber(&first))
             return failed(ref, Problem::Malformed, s.from(at));
         s.skipSpaces();
+        bool lastVerseTyped = true;
         if (isSeparator(s.peek())) {
             const qsizetype separator = s.pos();
             s.skip();
@@ -151,7 +152,11 @@ TypedReference parseNumbers(TypedReference ref, Scanner &s)
             ref.lastVerse = first;
         } else {
             ref.lastChapter = first;
+            lastVerseTyped = false;
         }
+        // A last verse of 0 would read as the end of its chapter.
+        if (lastVerseTyped && ref.lastVerse == 0)
+            return failed(ref, Problem::Malformed, s.from(at));
     }
     s.skipSpaces();
     if (!s.atEnd())

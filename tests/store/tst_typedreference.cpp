@@ -244,6 +244,10 @@ void TestTypedReference::problems_data()
                                               << QStringList {"Ecclesiastes", "Ecclesiasticus"};
     QTest::newRow("Samuel without number")
         << QStringLiteral("Sam 3") << P::AmbiguousBook << QStringLiteral("Sam") << QStringList {"1 Samuel", "2 Samuel"};
+    QTest::newRow("last verse 0") << QStringLiteral("Gn 1:5-0") << P::Malformed << QStringLiteral("-0")
+                                  << QStringList();
+    QTest::newRow("last verse 0 of a chapter")
+        << QStringLiteral("Gn 1-2:0") << P::Malformed << QStringLiteral("-2:0") << QStringList();
     QTest::newRow("range into another book")
         << QStringLiteral("Gn 50-Ex 2") << P::AcrossBooks << QStringLiteral("-Ex 2") << QStringList();
     QTest::newRow("book to book") << QStringLiteral("Gn - Ex") << P::AcrossBooks << QStringLiteral("- Ex")
