@@ -77,6 +77,18 @@ Verse vulgateFromHebrew(Verse hebrew)
     return {found->vulgate, found->vulgateFrom + hebrew.verse - found->hebrewFrom};
 }
 
+int hebrewVerseCount(int hebrewPsalm)
+{
+    const Segment *last = nullptr;
+    for (const Segment &s : kSplitAndJoined) {
+        if (s.hebrew == hebrewPsalm)
+            last = &s;
+    }
+    if (!last || last->vulgateTo == 0)
+        return 0;
+    return last->hebrewFrom + last->vulgateTo - last->vulgateFrom;
+}
+
 Verse hebrewFromVulgate(Verse vulgate)
 {
     if (vulgate.chapter < 1 || vulgate.chapter > kPsalmCount)

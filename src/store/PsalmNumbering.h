@@ -33,6 +33,11 @@ struct Range
 };
 
 Verse vulgateFromHebrew(Verse hebrew);
+
+// The verses of a Hebrew psalm that ends inside a Vulgate one (21 for 9, 8
+// for 114); 0 where the psalm runs to the end of a Vulgate psalm, so the
+// text tells.
+int hebrewVerseCount(int hebrewPsalm);
 Verse hebrewFromVulgate(Verse vulgate);
 Range vulgateOfHebrewPsalm(int hebrewPsalm);
 

@@ -170,6 +170,19 @@ void toVulgatePsalms(TypedReference &ref)
     using namespace PsalmNumbering;
     if (!ref.chapterTyped)
         return;
+    // Past the end of a psalm that ends inside a Vulgate one, a verse would
+    // land in the next psalm.
+    for (const Verse typed :
+        {Verse {ref.chapter, ref.verseTyped ? ref.verse : 0}, Verse {ref.lastChapter, ref.lastVerse}}) {
+        const int count = hebrewVerseCount(typed.chapter);
+        if (count > 0 && typed.verse > count) {
+            ref.problem = TypedReference::Problem::PastHebrewPsalm;
+            ref.chapter = typed.chapter;
+            ref.hebrewVerses = count;
+            ref.book = -1;
+            return;
+        }
+    }
     if (ref.verseTyped) {
         const Verse first = vulgateFromHebrew({ref.chapter, ref.verse});
         ref.chapter = first.chapter;
@@ -280,6 +293,12 @@ QString TypedReference::message() const
             "\"%1\" runs into another book: give a passage within one book, or a list such as "
             "\"Gn 50; Ex 1\".")
             .arg(typed);
+    case Problem::PastHebrewPsalm:
+        return QCoreApplication::translate(
+            "TypedReference", "\"%1\": Psalm %2 has %3 verses as modern Bibles number them.")
+            .arg(typed)
+            .arg(chapter)
+            .arg(hebrewVerses);
     case Problem::Malformed:
         return QCoreApplication::translate(
             "TypedReference", "\"%1\" in \"%2\" was not understood: type the chapter and verse as in \"John 3:16\".")

@@ -25,6 +25,7 @@ struct TypedReference
         UnknownBook,
         AmbiguousBook,
         AcrossBooks, // a range ending in another book ("Gn 50-Ex 2")
+        PastHebrewPsalm, // a verse beyond a psalm as the Hebrew numbers it ("Ps 9:25")
         Malformed // the numbers after the book were not understood
     };
 
@@ -43,6 +44,7 @@ struct TypedReference
     QString notUnderstood; // the part that was not understood
     QStringList suggestions; // book names to offer, best first
     QString note; // the book's Douay-Rheims name where the typed one differs
+    int hebrewVerses = 0; // with PastHebrewPsalm: the psalm's verses
 
     bool ok() const { return problem == Problem::None; }
 

@@ -260,6 +260,9 @@ void TestShow::errors_data()
     QTest::newRow("ambiguous book") << show("Phil 1") << QStringLiteral("Philippians or Philemon");
     QTest::newRow("across books") << show("Gn 3-Ex 1") << QStringLiteral("runs into another book");
     QTest::newRow("last verse 0") << show("Gn 1:2-0") << QStringLiteral("\"-0\" in \"Gn 1:2-0\"");
+    QTest::newRow("past a Hebrew psalm") << QStringList {QStringLiteral("--option"),
+        QStringLiteral("PsalmNumbers=Hebrew"), QStringLiteral("show"), QStringLiteral("Ps 9:22")}
+                                         << QStringLiteral("Psalm 9 has 21 verses as modern Bibles number them");
     QTest::newRow("chapters backwards") << show("Gn 3-1") << QStringLiteral("\"Gn 3-1\" runs backwards");
     QTest::newRow("across chapters backwards") << show("Gn 2:1-1:3") << QStringLiteral("runs backwards");
     QTest::newRow("chapters past the end") << show("Gn 2-4") << QStringLiteral("3 chapters");

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void hebrewOfVulgate_data();
     void hebrewOfVulgate();
     void everyVulgateVerseComesBack();
+    void hebrewPsalmsEndingInsideVulgateOnes();
     void citations_data();
     void citations();
 };
@@ -127,6 +128,14 @@ void TestPsalmNumbering::everyVulgateVerseComesBack()
             QCOMPARE(vulgateFromHebrew(hebrewFromVulgate(vulgate)), vulgate);
         }
     }
+}
+
+void TestPsalmNumbering::hebrewPsalmsEndingInsideVulgateOnes()
+{
+    QCOMPARE(hebrewVerseCount(9), 21);
+    QCOMPARE(hebrewVerseCount(114), 8);
+    for (int psalm : {1, 10, 23, 115, 116, 147, 150})
+        QCOMPARE(hebrewVerseCount(psalm), 0);
 }
 
 void TestPsalmNumbering::citations_data()

@@ -435,6 +435,14 @@ void TestTypedReference::hebrewPsalmNumbers_data()
                                  << QStringLiteral("Ps 22:1?-23:0");
     QTest::newRow("book alone") << QStringLiteral("Ps") << QStringLiteral("Ps 1?:1?-1:0")
                                 << QStringLiteral("Ps 1?:1?-1:0");
+    QTest::newRow("last verse of 9") << QStringLiteral("Ps 9:21") << QStringLiteral("Ps 9:21-9:21")
+                                     << QStringLiteral("Ps 9:21-9:21");
+    QTest::newRow("past the end of 9")
+        << QStringLiteral("Ps 9:22") << QStringLiteral("Ps 9:22-9:22")
+        << QStringLiteral("problem %1").arg(int(TypedReference::Problem::PastHebrewPsalm));
+    QTest::newRow("range past the end of 114")
+        << QStringLiteral("Ps 114:1-9") << QStringLiteral("Ps 114:1-114:9")
+        << QStringLiteral("problem %1").arg(int(TypedReference::Problem::PastHebrewPsalm));
     QTest::newRow("other books") << QStringLiteral("Jo 3:16") << QStringLiteral("Jo 3:16-3:16")
                                  << QStringLiteral("Jo 3:16-3:16");
 }
@@ -445,7 +453,11 @@ void TestTypedReference::hebrewPsalmNumbers()
     QFETCH(QString, vulgate);
     QFETCH(QString, hebrew);
     QCOMPARE(describe(parseTypedReference(text)), vulgate);
-    QCOMPARE(describe(parseTypedReference(text, PsalmNumbering::Numbering::Hebrew)), hebrew);
+    const TypedReference r = parseTypedReference(text, PsalmNumbering::Numbering::Hebrew);
+    QCOMPARE(describe(r), hebrew);
+    if (r.problem == TypedReference::Problem::PastHebrewPsalm)
+        QVERIFY2(
+            r.message().endsWith(QStringLiteral(" verses as modern Bibles number them.")), qPrintable(r.message()));
 }
 
 void TestTypedReference::lists_data()
