@@ -8,38 +8,71 @@
 
 namespace {
 
+// Verses of one book, from first to last, in the Vulgate's numbering.
 struct VerseSpan
 {
     int book = -1;
-    int chapter = 0;
-    int first = 0; // 0: the whole chapter
-    int last = 0;
+    int firstChapter = 0;
+    int firstVerse = 0;
+    int lastChapter = 0;
+    int lastVerse = 0;
 };
 
-// Any form the reading window's passage jump takes ("jo 3:16", "John 3:16",
-// "Ioannes 3,16", "Jo 3:16-18"), within one chapter.
-bool parseSpan(const QString &text, VerseSpan *span, QString *error)
+bool before(int chapterA, int verseA, int chapterB, int verseB)
 {
-    const TypedReference ref = parseTypedReference(text);
-    if (!ref.ok()) {
-        *error = ref.message();
+    return chapterA < chapterB || (chapterA == chapterB && verseA < verseB);
+}
+
+// One typed passage as verses of its book: a book alone is all of it, a
+// chapter all its verses. The texts must hold it, in order.
+bool resolveSpan(Catalogue &catalogue, const TypedReference &ref, VerseSpan *span, QString *error)
+{
+    clsBook &book = catalogue.book(ref.book);
+    book.ReadChapters();
+    const int chapterCount = book.chapters().Count();
+    if (chapterCount == 0) {
+        // A missing, empty or unreadable verse file leaves the book without chapters.
+        *error = QStringLiteral("no text for %1: %2 and %3 must both hold its verses")
+                     .arg(book.Name(), book.latinPath(), book.englishPath());
+        if (!book.textError().isEmpty())
+            *error += QStringLiteral(" (%1)").arg(book.textError());
+        *error += QLatin1Char('.');
         return false;
     }
-    if (ref.lastChapter != ref.chapter) {
-        *error = QStringLiteral("\"%1\" runs across chapters: give verses of one chapter").arg(text);
-        return false;
-    }
+    const QString typed = ref.text.simplified();
     span->book = ref.book;
-    span->chapter = ref.chapter;
-    if (ref.verseTyped || ref.lastVerse > 0) {
-        span->first = ref.verseTyped ? ref.verse : 1;
-        span->last = ref.lastVerse;
-        if (span->first < 1 || span->last < span->first) {
-            *error = QStringLiteral("malformed verse range in \"%1\"").arg(text);
+    if (!ref.chapterTyped) {
+        *span = {ref.book, 1, 1, chapterCount, book.chapters().Item(chapterCount).NumVerses()};
+        return true;
+    }
+    for (int chapter : {ref.chapter, ref.lastChapter}) {
+        if (chapter < 1 || chapter > chapterCount) {
+            *error = QStringLiteral("%1 only has %2 chapters.").arg(book.Name()).arg(chapterCount);
             return false;
         }
     }
-    return true;
+    const int lastChapterVerses = book.chapters().Item(ref.lastChapter).NumVerses();
+    span->firstChapter = ref.chapter;
+    span->firstVerse = ref.verse;
+    span->lastChapter = ref.lastChapter;
+    span->lastVerse = ref.lastVerse == 0 ? lastChapterVerses : ref.lastVerse;
+    if (span->firstVerse < 1) {
+        *error = QStringLiteral("malformed verse range in \"%1\"").arg(typed);
+        return false;
+    }
+    if (before(span->lastChapter, span->lastVerse, span->firstChapter, span->firstVerse)) {
+        *error = QStringLiteral("\"%1\" runs backwards: give its first verse first").arg(typed);
+        return false;
+    }
+    const int firstChapterVerses = book.chapters().Item(span->firstChapter).NumVerses();
+    const auto tooFar = [&](int chapter, int verse, int verses) {
+        if (verse <= verses)
+            return false;
+        *error = QStringLiteral("%1 %2 only has %3 verses.").arg(book.Abbrev()).arg(chapter).arg(verses);
+        return true;
+    };
+    return !tooFar(span->firstChapter, span->firstVerse, firstChapterVerses)
+        && !tooFar(span->lastChapter, span->lastVerse, lastChapterVerses);
 }
 
 // The verse text of a one-verse line, without its leading verse number.
@@ -83,35 +116,17 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
         return kExitFailure;
     }
 
-    VerseSpan span;
-    QString error;
-    if (!parseSpan(rest.first(), &span, &error)) {
-        context.err << "quillmere show: " << error << '\n';
-        return kExitFailure;
-    }
-
+    const QList<TypedReference> parts = parseTypedPassages(rest.first(), context.options.psalmNumbering());
     Catalogue catalogue(context.dataDir);
-    clsBook &book = catalogue.book(span.book);
-    book.ReadChapters();
-    const int chapterCount = book.chapters().Count();
-    if (chapterCount == 0) {
-        // A missing, empty or unreadable verse file leaves the book without chapters.
-        context.err << "quillmere show: no text for " << book.Name() << ": " << book.latinPath() << " and "
-                    << book.englishPath() << " must both hold its verses";
-        if (!book.textError().isEmpty())
-            context.err << " (" << book.textError() << ')';
-        context.err << ".\n";
-        return kExitFailure;
-    }
-    if (span.chapter < 1 || span.chapter > chapterCount) {
-        context.err << "quillmere show: " << book.Name() << " only has " << chapterCount << " chapters.\n";
-        return kExitFailure;
-    }
-    const clsChapter &chapter = book.chapters().Item(span.chapter);
-    if (span.last > chapter.NumVerses()) {
-        context.err << "quillmere show: " << book.Abbrev() << ' ' << span.chapter << " only has " << chapter.NumVerses()
-                    << " verses.\n";
-        return kExitFailure;
+    QList<VerseSpan> spans;
+    for (const TypedReference &ref : parts) {
+        VerseSpan span;
+        QString error = ref.message();
+        if (!ref.ok() || !resolveSpan(catalogue, ref, &span, &error)) {
+            context.err << "quillmere show: " << error << '\n';
+            return kExitFailure;
+        }
+        spans << span;
     }
 
     // A pipe or a file gets the text byte for byte; a terminal gets its
@@ -120,24 +135,30 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     const auto shown = [terminal](const QString &text) { return terminal ? escapeControlCharacters(text) : text; };
 
     const Options &o = context.options;
-    if (pane == QLatin1String("latin")) {
-        context.out << shown(asLfText(FormatLatin(chapter.Latin(), o.latinStyle())));
-        return kExitOk;
-    }
-    if (pane == QLatin1String("english")) {
-        context.out << shown(asLfText(chapter.English()));
-        return kExitOk;
-    }
-
     const QString crlf = QStringLiteral("\r\n");
-    const QStringList latin = FormatLatin(chapter.Latin(), false, o.Poetry, o.IJ, o.UV, o.AE).split(crlf);
-    const QStringList english = chapter.English().split(crlf);
-    const int first = span.first == 0 ? 1 : span.first;
-    const int last = span.first == 0 ? chapter.NumVerses() : span.last;
-    for (int v = first; v <= last; ++v) {
-        context.out << book.Abbrev() << ' ' << span.chapter << ':' << v << '\t'
-                    << shown(withoutVerseNumber(latin.value(v - 1))) << '\t'
-                    << shown(withoutVerseNumber(english.value(v - 1))) << '\n';
+    for (const VerseSpan &span : spans) {
+        clsBook &book = catalogue.book(span.book);
+        for (int c = span.firstChapter; c <= span.lastChapter; ++c) {
+            const clsChapter &chapter = book.chapters().Item(c);
+            // A pane shows whole chapters.
+            if (pane == QLatin1String("latin")) {
+                context.out << shown(asLfText(FormatLatin(chapter.Latin(), o.latinStyle())));
+                continue;
+            }
+            if (pane == QLatin1String("english")) {
+                context.out << shown(asLfText(chapter.English()));
+                continue;
+            }
+            const QStringList latin = FormatLatin(chapter.Latin(), false, o.Poetry, o.IJ, o.UV, o.AE).split(crlf);
+            const QStringList english = chapter.English().split(crlf);
+            const int first = c == span.firstChapter ? span.firstVerse : 1;
+            const int last = c == span.lastChapter ? span.lastVerse : chapter.NumVerses();
+            for (int v = first; v <= last; ++v) {
+                context.out << book.Abbrev() << ' ' << c << ':' << v << '\t'
+                            << shown(withoutVerseNumber(latin.value(v - 1))) << '\t'
+                            << shown(withoutVerseNumber(english.value(v - 1))) << '\n';
+            }
+        }
     }
     return kExitOk;
 }

@@ -256,9 +256,23 @@ QWidget *frmOptions::createMiscellaneousPage()
     toolsGrid->addWidget(m_chkShowXRef, 0, 1);
     toolsGrid->addWidget(cmdDelXRef, 1, 1, Qt::AlignLeft);
 
+    QGroupBox *psalms = newFrame(5, tr("Psalms"));
+    auto *lblPsalms = new QLabel(tr("Psalm numbers I type are:"), psalms);
+    lblPsalms->setObjectName(QStringLiteral("lblPsalms"));
+    m_optPsalmsVulgate = newOption("optPsalmsVulgate", tr("&Vulgate"), psalms);
+    m_optPsalmsHebrew = newOption("optPsalmsHebrew", tr("H&ebrew (modern Bibles)"), psalms);
+    for (QRadioButton *option : {m_optPsalmsVulgate, m_optPsalmsHebrew})
+        connect(option, &QRadioButton::clicked, this, &frmOptions::touched);
+    auto *psalmsRow = new QHBoxLayout(psalms);
+    psalmsRow->addWidget(lblPsalms);
+    psalmsRow->addWidget(m_optPsalmsVulgate);
+    psalmsRow->addWidget(m_optPsalmsHebrew);
+    psalmsRow->addStretch();
+
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(history);
     layout->addWidget(tools);
+    layout->addWidget(psalms);
     layout->addStretch();
     return page;
 }
@@ -278,6 +292,7 @@ OptionControls frmOptions::controls() const
     c.saveLoc = m_chkSaveLoc->isChecked();
     c.showBM = m_chkShowBM->isChecked();
     c.showXRef = m_chkShowXRef->isChecked();
+    c.hebrewPsalms = m_optPsalmsHebrew->isChecked();
     return c;
 }
 
@@ -294,6 +309,8 @@ void frmOptions::setControls(const OptionControls &c)
     m_chkSaveLoc->setChecked(c.saveLoc);
     m_chkShowBM->setChecked(c.showBM);
     m_chkShowXRef->setChecked(c.showXRef);
+    m_optPsalmsHebrew->setChecked(c.hebrewPsalms);
+    m_optPsalmsVulgate->setChecked(!c.hebrewPsalms);
     updateEnabledStates();
 }
 

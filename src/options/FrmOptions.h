@@ -83,5 +83,7 @@ private:
     QCheckBox *m_chkSaveLoc = nullptr;
     QCheckBox *m_chkShowBM = nullptr;
     QCheckBox *m_chkShowXRef = nullptr;
+    QRadioButton *m_optPsalmsVulgate = nullptr;
+    QRadioButton *m_optPsalmsHebrew = nullptr;
     QPushButton *m_cmdApply = nullptr;
 };

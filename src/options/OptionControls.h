@@ -20,6 +20,7 @@ struct OptionControls
     bool saveLoc = true; // chkSaveLoc
     bool showBM = true; // chkShowBM
     bool showXRef = true; // chkShowXRef
+    bool hebrewPsalms = false; // optPsalmsHebrew selected, else optPsalmsVulgate
 
     // Poetry breaks only apply to continuous text.
     bool poetryEnabled() const { return verseCts; }

@@ -22,6 +22,7 @@
 #include "store/PassageRef.h"
 #include "store/TypedReference.h"
 #include "store/UserFile.h"
+#include "store/PsalmNumbering.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -726,10 +727,17 @@ void frmMain::displayPassage()
     const clsChapter &chapter = book.chapters().Item(c);
 
     // The title is the Latin text's own heading, so it is not translated.
-    if (b == kBookPsalms)
-        m_lblTitle->setText(QStringLiteral("Psalmus %1").arg(c));
-    else
+    // A psalm the Hebrew numbers otherwise shows both: "Psalmus 22 (23)".
+    // Its tool tip says it in English: "Psalm 22 (Hebrew 23)".
+    if (b == kBookPsalms) {
+        m_lblTitle->setText(QStringLiteral("Psalmus %1").arg(PsalmNumbering::bothNumbers(c)));
+        const QString hebrew = PsalmNumbering::hebrewNumbers(c);
+        m_lblTitle->setToolTip(
+            hebrew.isEmpty() ? tr("Psalm %1").arg(c) : tr("Psalm %1 (Hebrew %2)").arg(c).arg(hebrew));
+    } else {
         m_lblTitle->setText(QStringLiteral("%1 %2").arg(book.Name()).arg(c));
+        m_lblTitle->setToolTip(QString());
+    }
     setWindowTitle(tr("%1 %2 - Quillmere").arg(book.Abbrev()).arg(c));
     UpdateNoteIcon();
     ShowRefs();
@@ -989,6 +997,7 @@ void frmMain::mnuGoTo_Click()
         m_frmGoTo = new frmGoTo(this);
         connect(m_frmGoTo, &frmGoTo::passageChosen, this, &frmMain::ShowVerse);
     }
+    m_frmGoTo->setPsalmNumbering(options().psalmNumbering());
     m_frmGoTo->open();
 }
 

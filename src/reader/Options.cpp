@@ -61,6 +61,11 @@ const IntKey *findInt(const QString &key)
     return nullptr;
 }
 
+bool isPsalmNumbers(const QString &value)
+{
+    return value == QLatin1String("Vulgate") || value == QLatin1String("Hebrew");
+}
+
 } // namespace
 
 Options Options::read(SettingsStore &store)
@@ -74,6 +79,8 @@ Options Options::read(SettingsStore &store)
     }
     for (const BoolKey &row : kBoolKeys)
         o.*(row.member) = store.boolean(kSection, QLatin1String(row.key), defaults.*(row.member));
+    const QString psalms = store.text(kSection, QStringLiteral("PsalmNumbers"), defaults.PsalmNumbers);
+    o.PsalmNumbers = isPsalmNumbers(psalms) ? psalms : defaults.PsalmNumbers;
     return o;
 }
 
@@ -86,12 +93,19 @@ void Options::write(SettingsStore &store) const
         if (row.member != &Options::SaveLoc)
             store.setBoolean(kSection, QLatin1String(row.key), this->*(row.member));
     }
+    store.setText(kSection, QStringLiteral("PsalmNumbers"), PsalmNumbers);
 }
 
 bool Options::set(const QString &key, const QString &value)
 {
     if (key == QLatin1String("FontName")) {
         FontName = value;
+        return true;
+    }
+    if (key == QLatin1String("PsalmNumbers")) {
+        if (!isPsalmNumbers(value))
+            return false;
+        PsalmNumbers = value;
         return true;
     }
     if (const BoolKey *row = findBool(key))

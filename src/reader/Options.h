@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/LatinFormatter.h"
+#include "store/PsalmNumbering.h"
 
 #include <QString>
 
@@ -26,12 +27,19 @@ struct Options
     bool SaveLoc = true;
     bool ShowBM = true;
     bool ShowXRef = true;
+    // How the reader types psalm numbers: "Vulgate" or "Hebrew".
+    QString PsalmNumbers = QStringLiteral("Vulgate");
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
+    PsalmNumbering::Numbering psalmNumbering() const
+    {
+        return PsalmNumbers == QLatin1String("Hebrew") ? PsalmNumbering::Numbering::Hebrew
+                                                       : PsalmNumbering::Numbering::Vulgate;
+    }
 
     // Reads the option keys of the "Options" section, each with its default;
-    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4) takes
-    // the default too.
+    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4) or a
+    // "PsalmNumbers" other than "Vulgate" or "Hebrew" takes the default too.
     static Options read(SettingsStore &store);
     // Writes every option except SaveLoc, which the exit sequence writes last.
     void write(SettingsStore &store) const;

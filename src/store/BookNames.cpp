@@ -1,6 +1,9 @@
 #include "store/BookNames.h"
 
+#include "store/BookShortForms.h"
 #include "store/Catalogue.h"
+
+#include <QCoreApplication>
 
 #include <QVarLengthArray>
 
@@ -312,8 +315,21 @@ struct Tables
 {
     KeyList abbrevs;
     KeyList names;
+    KeyList shortForms; // exact only: they do not take part in starts of names
     QStringList typable;
+    // Keys of the modern names and short forms the Douay-Rheims numbers or
+    // names otherwise, by book: abbreviation keys and name keys.
+    std::vector<std::pair<QString, int>> douayDiffersAbbrevs;
+    std::vector<std::pair<QString, int>> douayDiffersNames;
+    QString douay[kBookCount + 1];
 };
+
+// Books the modern names call by another name and number than the Douay:
+// Samuel and Kings, Chronicles, Ezra and Nehemiah.
+bool douayNamesOtherwise(int book)
+{
+    return (book >= 9 && book <= 16);
+}
 
 void addName(Tables &t, int book, const QString &display)
 {
@@ -327,8 +343,11 @@ Tables buildTables()
     Tables t;
     for (const NameRow &row : kDouayNames)
         addName(t, row.book, QString::fromUtf8(row.name));
-    for (const NameRow &row : kModernNames)
+    for (const NameRow &row : kModernNames) {
         addName(t, row.book, QString::fromUtf8(row.name));
+        if (douayNamesOtherwise(row.book))
+            t.douayDiffersNames.emplace_back(keysOf(QString::fromUtf8(row.name)).name, row.book);
+    }
     for (int book = 1; book <= kBookCount; ++book) {
         const QString latin = bookName(book);
         addName(t, book, latin);
@@ -340,12 +359,21 @@ Tables buildTables()
         addName(t, row.book, QString::fromUtf8(row.name));
     // An abbreviation is offered by the book's Douay name, which a reader
     // knows better than "Phlm".
-    QString douay[kBookCount + 1];
+    QString *douay = t.douay;
     for (auto row = std::rbegin(kDouayNames); row != std::rend(kDouayNames); ++row)
         douay[row->book] = QString::fromUtf8(row->name);
     for (int book = 1; book <= kBookCount; ++book)
         t.abbrevs.push_back({keysOf(bookAbbrev(book)).abbrev, book, int(t.names.size()) + book, douay[book]});
+    std::size_t formCount = 0;
+    const BookShortForm *forms = bookShortForms(&formCount);
+    for (std::size_t i = 0; i < formCount; ++i) {
+        const QString key = keysOf(QString::fromUtf8(forms[i].form)).abbrev;
+        t.shortForms.push_back({key, forms[i].book, int(t.names.size()) + kBookCount + int(i), douay[forms[i].book]});
+        if (forms[i].douayDiffers)
+            t.douayDiffersAbbrevs.emplace_back(key, forms[i].book);
+    }
     std::sort(t.abbrevs.begin(), t.abbrevs.end());
+    std::sort(t.shortForms.begin(), t.shortForms.end());
     std::sort(t.names.begin(), t.names.end());
     t.typable.removeDuplicates();
     std::sort(t.typable.begin(), t.typable.end(),
@@ -521,9 +549,7 @@ QStringList closestNames(const NameKeys &typed)
     return names;
 }
 
-} // namespace
-
-BookNameMatch matchBookName(QStringView name)
+BookNameMatch matchWithoutNote(QStringView name)
 {
     // The book list's own abbreviations, as written, need no tables.
     if (const int book = ResolveBook(name.toString()); book > 0) {
@@ -539,6 +565,8 @@ BookNameMatch matchBookName(QStringView name)
 
     Hits exact;
     collect(t.abbrevs, typed.abbrev, false, exact);
+    if (exact.byBook.isEmpty())
+        collect(t.shortForms, typed.abbrev, false, exact);
     if (exact.byBook.isEmpty())
         collect(t.names, typed.name, false, exact);
     if (!exact.byBook.isEmpty())
@@ -569,6 +597,31 @@ BookNameMatch matchBookName(QStringView name)
     BookNameMatch unknown;
     unknown.suggestions = closestNames(typed);
     return unknown;
+}
+
+// "1 Kgs is 3 Kings in the Douay-Rheims" where the typed name is a modern
+// one for a book the Douay calls otherwise.
+QString douayNote(QStringView typedName, int book)
+{
+    const NameKeys typed = keysOf(typedName);
+    const Tables &t = tables();
+    const auto listed = [&](const std::vector<std::pair<QString, int>> &keys, const QString &key) {
+        return std::find(keys.begin(), keys.end(), std::make_pair(key, book)) != keys.end();
+    };
+    if (!listed(t.douayDiffersAbbrevs, typed.abbrev) && !listed(t.douayDiffersNames, typed.name))
+        return {};
+    return QCoreApplication::translate("BookNames", "%1 is %2 in the Douay-Rheims")
+        .arg(typedName.toString().simplified(), t.douay[book]);
+}
+
+} // namespace
+
+BookNameMatch matchBookName(QStringView name)
+{
+    BookNameMatch match = matchWithoutNote(name);
+    if (match.kind == BookNameMatch::Kind::Found)
+        match.note = douayNote(name, match.book);
+    return match;
 }
 
 QStringList typableBookNames()

@@ -12,7 +12,8 @@
 // u/v, æ/ae, œ/oe and accents, and ignore case, spaces and dots. A book's
 // number may stand before the name ("1", "I", "First") or, as in the Latin
 // names, after it ("Regum I"). A start of a name that fits one book only
-// ("Gen", "Apoc") names that book.
+// ("Gen", "Apoc") names that book. The short forms of modern and Catholic
+// editions (BookShortForms.h: "Jn", "1 Kgs", "Ecclus") name their books.
 struct BookNameMatch
 {
     enum class Kind
@@ -24,6 +25,9 @@ struct BookNameMatch
     Kind kind = Kind::Unknown;
     int book = -1; // 1..73 when found
     QStringList suggestions; // names as written in the tables, best first
+    // When found by a modern name the Douay-Rheims gives another name and
+    // number: "1 Kgs is 3 Kings in the Douay-Rheims". Empty otherwise.
+    QString note;
 };
 
 BookNameMatch matchBookName(QStringView name);

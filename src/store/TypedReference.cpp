@@ -1,6 +1,7 @@
 #include "store/TypedReference.h"
 
 #include "store/BookNames.h"
+#include "store/Catalogue.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,8 @@
 #include <climits>
 
 namespace {
+
+constexpr int kPsalmsBook = 21;
 
 bool isDigit(QChar c)
 {
@@ -109,6 +112,8 @@ TypedReference parseNumbers(TypedReference ref, Scanner &s)
     s.skipSpaces();
     if (s.atEnd())
         return ref;
+    if (isDash(s.peek()))
+        return failed(ref, Problem::AcrossBooks, s.from(s.pos()));
     if (!s.takeNumber(&ref.chapter))
         return failed(ref, Problem::Malformed, s.from(s.pos()));
     ref.chapterTyped = true;
@@ -129,10 +134,13 @@ TypedReference parseNumbers(TypedReference ref, Scanner &s)
         const qsizetype at = s.pos();
         s.skip();
         s.skipSpaces();
+        if (s.peek().isLetter())
+            return failed(ref, Problem::AcrossBooks, s.from(at));
         int first = 0;
         if (!s.takeNumber(&first))
             return failed(ref, Problem::Malformed, s.from(at));
         s.skipSpaces();
+        bool lastVerseTyped = true;
         if (isSeparator(s.peek())) {
             const qsizetype separator = s.pos();
             s.skip();
@@ -144,7 +152,11 @@ TypedReference parseNumbers(TypedReference ref, Scanner &s)
             ref.lastVerse = first;
         } else {
             ref.lastChapter = first;
+            lastVerseTyped = false;
         }
+        // A last verse of 0 would read as the end of its chapter.
+        if (lastVerseTyped && ref.lastVerse == 0)
+            return failed(ref, Problem::Malformed, s.from(at));
     }
     s.skipSpaces();
     if (!s.atEnd())
@@ -152,9 +164,46 @@ TypedReference parseNumbers(TypedReference ref, Scanner &s)
     return ref;
 }
 
+// Hebrew psalm numbers typed, as the Vulgate numbers the same verses.
+void toVulgatePsalms(TypedReference &ref)
+{
+    using namespace PsalmNumbering;
+    if (!ref.chapterTyped)
+        return;
+    // Past the end of a psalm that ends inside a Vulgate one, a verse would
+    // land in the next psalm.
+    for (const Verse typed :
+        {Verse {ref.chapter, ref.verseTyped ? ref.verse : 0}, Verse {ref.lastChapter, ref.lastVerse}}) {
+        const int count = hebrewVerseCount(typed.chapter);
+        if (count > 0 && typed.verse > count) {
+            ref.problem = TypedReference::Problem::PastHebrewPsalm;
+            ref.chapter = typed.chapter;
+            ref.hebrewVerses = count;
+            ref.book = -1;
+            return;
+        }
+    }
+    if (ref.verseTyped) {
+        const Verse first = vulgateFromHebrew({ref.chapter, ref.verse});
+        ref.chapter = first.chapter;
+        ref.verse = first.verse;
+    } else if (const Range whole = vulgateOfHebrewPsalm(ref.chapter); whole.first.chapter > 0) {
+        ref.chapter = whole.first.chapter;
+        ref.verse = whole.first.verse;
+    }
+    if (ref.lastVerse > 0) {
+        const Verse last = vulgateFromHebrew({ref.lastChapter, ref.lastVerse});
+        ref.lastChapter = last.chapter;
+        ref.lastVerse = last.verse;
+    } else if (const Range whole = vulgateOfHebrewPsalm(ref.lastChapter); whole.first.chapter > 0) {
+        ref.lastChapter = whole.last.chapter;
+        ref.lastVerse = whole.last.verse;
+    }
+}
+
 } // namespace
 
-TypedReference parseTypedReference(QStringView text)
+TypedReference parseTypedReference(QStringView text, PsalmNumbering::Numbering psalms)
 {
     using Problem = TypedReference::Problem;
     TypedReference ref;
@@ -185,8 +234,37 @@ TypedReference parseTypedReference(QStringView text)
             ref, match.kind == BookNameMatch::Kind::Ambiguous ? Problem::AmbiguousBook : Problem::UnknownBook, name);
     }
     ref.book = match.book;
+    ref.note = match.note;
     ref.problem = Problem::None;
-    return parseNumbers(ref, s);
+    ref = parseNumbers(ref, s);
+    if (ref.ok() && ref.book == kPsalmsBook && psalms == PsalmNumbering::Numbering::Hebrew)
+        toVulgatePsalms(ref);
+    return ref;
+}
+
+QList<TypedReference> parseTypedPassages(QStringView text, PsalmNumbering::Numbering psalms)
+{
+    QList<TypedReference> parts;
+    int book = -1;
+    for (QStringView part : text.split(QLatin1Char(';'))) {
+        if (part.trimmed().isEmpty())
+            continue;
+        TypedReference ref = parseTypedReference(part, psalms);
+        if (ref.problem == TypedReference::Problem::NoBook && book > 0 && !hasLetter(part)) {
+            const QString inBook = bookAbbrev(book) + QLatin1Char(' ') + part.trimmed().toString();
+            ref = parseTypedReference(inBook, psalms);
+            ref.text = part.toString();
+        }
+        if (ref.ok())
+            book = ref.book;
+        parts << ref;
+    }
+    if (parts.isEmpty()) {
+        TypedReference nothing = parseTypedReference(QStringView(), psalms);
+        nothing.text = text.toString();
+        parts << nothing;
+    }
+    return parts;
 }
 
 QString TypedReference::message() const
@@ -210,6 +288,17 @@ QString TypedReference::message() const
     case Problem::AmbiguousBook:
         return QCoreApplication::translate("TypedReference", "\"%1\" could be more than one book: %2.")
             .arg(notUnderstood, joinedWithOr(suggestions));
+    case Problem::AcrossBooks:
+        return QCoreApplication::translate("TypedReference",
+            "\"%1\" runs into another book: give a passage within one book, or a list such as "
+            "\"Gn 50; Ex 1\".")
+            .arg(typed);
+    case Problem::PastHebrewPsalm:
+        return QCoreApplication::translate(
+            "TypedReference", "\"%1\": Psalm %2 has %3 verses as modern Bibles number them.")
+            .arg(typed)
+            .arg(chapter)
+            .arg(hebrewVerses);
     case Problem::Malformed:
         return QCoreApplication::translate(
             "TypedReference", "\"%1\" in \"%2\" was not understood: type the chapter and verse as in \"John 3:16\".")

@@ -55,12 +55,15 @@ private Q_SLOTS:
     void dataDirectoryWithoutTexts();
     void controlCharactersReachAPipeUnchanged();
     void verseFileThatIsAFifo();
+    void shippedTexts_data();
+    void shippedTexts();
 
 private:
     Run run(const QStringList &args);
 
     std::unique_ptr<DataDirFixture> m_data;
     std::unique_ptr<QTemporaryDir> m_home;
+    QTemporaryDir m_shipped; // a data directory whose text/ is the shipped texts
 };
 
 void TestShow::init()
@@ -142,7 +145,14 @@ void TestShow::verses_data()
     QTest::newRow("range from a chapter") << show("Gn 1-1:2") << v1 + v2;
     QTest::newRow("no space before the chapter") << show("Gn1:1") << v1;
     QTest::newRow("two spaces") << show("Gn  1") << v1 + v2 + v3;
-    QTest::newRow("book alone") << show("Genesis") << v1 + v2 + v3;
+    const QString c2
+        = QStringLiteral("Gn 2:1\tIgitur perfecti sunt c\u00e6li.\tSo the heavens and the earth were finished.\n");
+    const QString c3 = QStringLiteral("Gn 3:1\tSed et serpens.\tNow the serpent.\n");
+    QTest::newRow("book alone is all of it") << show("Genesis") << v1 + v2 + v3 + c2 + c3;
+    QTest::newRow("chapters") << show("Gn 1-2") << v1 + v2 + v3 + c2;
+    QTest::newRow("across chapters") << show("Gn 1:3-3:1") << v3 + c2 + c3;
+    QTest::newRow("list") << show("Gn 3; Gn 1:1") << c3 + v1;
+    QTest::newRow("list in one book") << show("Gn 2:1; 1:2-3") << c2 + v2 + v3;
     const QString kings = QStringLiteral("1Rg 1:1\tFuit vir unus de Ramathaimsophim.\t"
                                          "There was a certain man of Ramathaimsophim.\n");
     QTest::newRow("Douay name") << show("1 Kings 1:1") << kings;
@@ -200,6 +210,10 @@ void TestShow::panes_data()
     QTest::newRow("english") << QStringList {QStringLiteral("show"), QStringLiteral("--pane"),
         QStringLiteral("english"), QStringLiteral("Gn 2")}
                              << QStringLiteral("1 So the heavens and the earth were finished.\n");
+    QTest::newRow("english, each chapter of a range")
+        << QStringList {QStringLiteral("show"), QStringLiteral("--pane"), QStringLiteral("english"),
+               QStringLiteral("Gn 2:1-3:1")}
+        << QStringLiteral("1 So the heavens and the earth were finished.\n1 Now the serpent.\n");
 }
 
 void TestShow::panes()
@@ -244,7 +258,19 @@ void TestShow::errors_data()
     QTest::newRow("unknown book") << show("Xy 1:1") << QStringLiteral("\"Xy\" is not the name of a book");
     QTest::newRow("misspelt book") << show("Genisis 1") << QStringLiteral("Did you mean Genesis?");
     QTest::newRow("ambiguous book") << show("Phil 1") << QStringLiteral("Philippians or Philemon");
-    QTest::newRow("across chapters") << show("Gn 1:2-2:1") << QStringLiteral("across chapters");
+    QTest::newRow("across books") << show("Gn 3-Ex 1") << QStringLiteral("runs into another book");
+    QTest::newRow("last verse 0") << show("Gn 1:2-0") << QStringLiteral("\"-0\" in \"Gn 1:2-0\"");
+    QTest::newRow("past a Hebrew psalm") << QStringList {QStringLiteral("--option"),
+        QStringLiteral("PsalmNumbers=Hebrew"), QStringLiteral("show"), QStringLiteral("Ps 9:22")}
+                                         << QStringLiteral("Psalm 9 has 21 verses as modern Bibles number them");
+    QTest::newRow("chapters backwards") << show("Gn 3-1") << QStringLiteral("\"Gn 3-1\" runs backwards");
+    QTest::newRow("across chapters backwards") << show("Gn 2:1-1:3") << QStringLiteral("runs backwards");
+    QTest::newRow("chapters past the end") << show("Gn 2-4") << QStringLiteral("3 chapters");
+    QTest::newRow("into a chapter past its end") << show("Gn 1:2-2:2") << QStringLiteral("Gn 2 only has 1 verses");
+    QTest::newRow("a bad part of a list") << show("Gn 1; Gn 9") << QStringLiteral("3 chapters");
+    QTest::newRow("unknown psalm numbering") << QStringList {QStringLiteral("--option"),
+        QStringLiteral("PsalmNumbers=Greek"), QStringLiteral("show"), QStringLiteral("Gn 1")}
+                                             << QStringLiteral("PsalmNumbers=Greek");
     QTest::newRow("chapter 0") << show("Gn 0") << QStringLiteral("3 chapters");
     QTest::newRow("chapter beyond") << show("Gn 4:1") << QStringLiteral("3 chapters");
     QTest::newRow("huge chapter") << show("Gn 99999999999") << QStringLiteral("3 chapters");
@@ -330,6 +356,176 @@ void TestShow::verseFileThatIsAFifo()
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(fifo + QStringLiteral(": not a regular file")), qPrintable(r.err));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+}
+
+// Passages named every new way, against the shipped texts: the number of
+// verses shown, the first and last reference and words of the first
+// verse's Latin.
+void TestShow::shippedTexts_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("verses");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("latin");
+    const auto show = [](const char *passage) {
+        return QStringList {QStringLiteral("show"), QString::fromUtf8(passage)};
+    };
+    const auto hebrew = [](const char *passage) {
+        return QStringList {QStringLiteral("--option"), QStringLiteral("PsalmNumbers=Hebrew"), QStringLiteral("show"),
+            QString::fromUtf8(passage)};
+    };
+    QTest::newRow("chapters") << show("Gn 1-3") << 31 + 25 + 24 << "Gn 1:1"
+                              << "Gn 3:24"
+                              << "In principio";
+    QTest::newRow("across chapters") << show("Gn 1:26-2:3") << 9 << "Gn 1:26"
+                                     << "Gn 2:3"
+                                     << "et ait : Faciamus";
+    QTest::newRow("whole book") << show("Gn") << 1530 << "Gn 1:1"
+                                << "Gn 50:25"
+                                << "In principio";
+    QTest::newRow("list") << show("Ps 22; Ps 23") << 6 + 10 << "Ps 22:1"
+                          << "Ps 23:10"
+                          << "Psalmus David";
+    QTest::newRow("Jn with a comma") << show("Jn 3,16") << 1 << "Jo 3:16"
+                                     << "Jo 3:16"
+                                     << "Sic enim Deus";
+    QTest::newRow("Mk") << show("Mk 1:1") << 1 << "Mc 1:1"
+                        << "Mc 1:1"
+                        << "Initium Evangelii";
+    QTest::newRow("Lk.") << show("Lk. 1:1") << 1 << "Lc 1:1"
+                         << "Lc 1:1"
+                         << "Quoniam quidem";
+    QTest::newRow("Rv") << show("rv 22:21") << 1 << "Apc 22:21"
+                        << "Apc 22:21"
+                        << "Gratia Domini";
+    QTest::newRow("Jas") << show("Jas 1:1") << 1 << "Jac 1:1"
+                         << "Jac 1:1"
+                         << "Jacobus";
+    QTest::newRow("Ac") << show("Ac 1:1") << 1 << "Act 1:1"
+                        << "Act 1:1"
+                        << "Primum quidem";
+    QTest::newRow("Acts") << show("ACTS 1:1") << 1 << "Act 1:1"
+                          << "Act 1:1"
+                          << "Primum quidem";
+    QTest::newRow("1 Jn") << show("1 Jn 4:8") << 1 << "1Jo 4:8"
+                          << "1Jo 4:8"
+                          << "Qui non diligit";
+    QTest::newRow("1 John") << show("1 John 4:8") << 1 << "1Jo 4:8"
+                            << "1Jo 4:8"
+                            << "Qui non diligit";
+    QTest::newRow("Ecclus") << show("Ecclus 1:1") << 1 << "Sir 1:1"
+                            << "Sir 1:1"
+                            << "Omnis sapientia";
+    QTest::newRow("Qoh") << show("Qoh 1:2") << 1 << "Ecl 1:2"
+                         << "Ecl 1:2"
+                         << "Vanitas vanitatum";
+    QTest::newRow("Eccl") << show("Eccl. 1:2") << 1 << "Ecl 1:2"
+                          << "Ecl 1:2"
+                          << "Vanitas vanitatum";
+    QTest::newRow("Song") << show("Song 1:1") << 1 << "Ct 1:1"
+                          << "Ct 1:1"
+                          << "Osculetur me";
+    QTest::newRow("Wis") << show("Wis 1:1") << 1 << "Sap 1:1"
+                         << "Sap 1:1"
+                         << "Diligite justitiam";
+    QTest::newRow("Bar") << show("Bar 1:1") << 1 << "Bar 1:1"
+                         << "Bar 1:1"
+                         << "Et h\u00e6c verba";
+    QTest::newRow("Tob") << show("tob 1:1") << 1 << "Tob 1:1"
+                         << "Tob 1:1"
+                         << "Tobias";
+    QTest::newRow("Jdt") << show("Jdt 1:1") << 1 << "Jdt 1:1"
+                         << "Jdt 1:1"
+                         << "Arphaxad";
+    QTest::newRow("1 Macc") << show("1 Macc 1:1") << 1 << "1Mcc 1:1"
+                            << "1Mcc 1:1"
+                            << "Et factum est";
+    QTest::newRow("Phlm, a chapter") << show("Phlm 1") << 25 << "Phlm 1:1"
+                                     << "Phlm 1:25"
+                                     << "Paulus vinctus";
+    QTest::newRow("Jude") << show("Jude 1:1") << 1 << "Jud 1:1"
+                          << "Jud 1:1"
+                          << "Judas Jesu Christi";
+    QTest::newRow("1 Kgs") << show("1 Kgs 3:1") << 1 << "3Rg 3:1"
+                           << "3Rg 3:1"
+                           << "Confirmatum est";
+    QTest::newRow("1 Sam") << show("1 Sam 1:1") << 1 << "1Rg 1:1"
+                           << "1Rg 1:1"
+                           << "Fuit vir unus";
+    QTest::newRow("1 Chr") << show("1 Chr 1:1") << 1 << "1Par 1:1"
+                           << "1Par 1:1"
+                           << "Adam";
+    QTest::newRow("Ezra") << show("Ezra 1:1") << 1 << "Esr 1:1"
+                          << "Esr 1:1"
+                          << "In anno primo Cyri";
+    QTest::newRow("Neh") << show("Neh 1:1") << 1 << "Neh 1:1"
+                         << "Neh 1:1"
+                         << "Verba Nehemi\u00e6";
+    QTest::newRow("1 Kings stays the Douay's") << show("1 Kings 1:1") << 1 << "1Rg 1:1"
+                                               << "1Rg 1:1"
+                                               << "Fuit vir";
+    // Psalm numbers typed as modern Bibles number them; the first column
+    // keeps the texts' own numbers.
+    QTest::newRow("Hebrew 23:1") << hebrew("Ps 23:1") << 1 << "Ps 22:1"
+                                 << "Ps 22:1"
+                                 << "Psalmus David";
+    QTest::newRow("Hebrew 51:3") << hebrew("Psalm 51:3") << 1 << "Ps 50:3"
+                                 << "Ps 50:3"
+                                 << "Miserere mei";
+    QTest::newRow("Hebrew 10, second half of 9") << hebrew("Ps 10") << 18 << "Ps 9:22"
+                                                 << "Ps 9:39"
+                                                 << "Ut quid";
+    QTest::newRow("Hebrew 115:1") << hebrew("Ps 115:1") << 1 << "Ps 113:9"
+                                  << "Ps 113:9"
+                                  << "Non nobis";
+    QTest::newRow("Hebrew 116, two psalms") << hebrew("Ps 116") << 19 << "Ps 114:1"
+                                            << "Ps 115:10"
+                                            << "Alleluja";
+    QTest::newRow("Hebrew 116:10") << hebrew("Ps 116:10") << 1 << "Ps 115:1"
+                                   << "Ps 115:1"
+                                   << "Credidi";
+    QTest::newRow("Hebrew 147") << hebrew("Ps 147") << 20 << "Ps 146:1"
+                                << "Ps 147:9"
+                                << "Alleluja";
+    QTest::newRow("Hebrew 147:12") << hebrew("Ps 147:12") << 1 << "Ps 147:1"
+                                   << "Ps 147:1"
+                                   << "Lauda, Jerusalem";
+    QTest::newRow("Vulgate 23:1") << show("Ps 23:1") << 1 << "Ps 23:1"
+                                  << "Ps 23:1"
+                                  << "Psalmus David";
+}
+
+void TestShow::shippedTexts()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, verses);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, latin);
+    const QString texts = shippedTextsDir();
+    if (texts.isEmpty())
+        QSKIP("the shipped texts are not beside the checkout");
+    const QString link = m_shipped.filePath(QStringLiteral("text"));
+    QVERIFY(QFileInfo::exists(link) || QFile::link(texts, link));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home->path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
+    process.start(
+        QStringLiteral(QUILLMERE_EXECUTABLE), QStringList {QStringLiteral("--data-dir"), m_shipped.path()} + args);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList lines
+        = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), verses);
+    QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 0), first);
+    QCOMPARE(lines.last().section(QLatin1Char('\t'), 0, 0), last);
+    const QString firstLatin = lines.first().section(QLatin1Char('\t'), 1, 1);
+    QVERIFY2(firstLatin.contains(latin), qPrintable(firstLatin));
 }
 
 QTEST_GUILESS_MAIN(TestShow)

@@ -17,9 +17,10 @@ inline QString describe(const Options &o)
                .arg(o.UV)
                .arg(o.AE)
                .arg(o.Spelling)
-        + QStringLiteral("SaveHistory=%1 SaveLoc=%2 ShowBM=%3 ShowXRef=%4")
+        + QStringLiteral("SaveHistory=%1 SaveLoc=%2 ShowBM=%3 ShowXRef=%4 PsalmNumbers=%5")
               .arg(o.SaveHistory)
               .arg(o.SaveLoc)
               .arg(o.ShowBM)
-              .arg(o.ShowXRef);
+              .arg(o.ShowXRef)
+              .arg(o.PsalmNumbers);
 }

@@ -224,6 +224,12 @@ private Q_SLOTS:
                                      << "Show &cross references" << 4;
         QTest::newRow("cmdDelXRef") << "cmdDelXRef"
                                     << "&Delete all cross references" << 4;
+        QTest::newRow("lblPsalms") << "lblPsalms"
+                                   << "Psalm numbers I type are:" << 5;
+        QTest::newRow("optPsalmsVulgate") << "optPsalmsVulgate"
+                                          << "&Vulgate" << 5;
+        QTest::newRow("optPsalmsHebrew") << "optPsalmsHebrew"
+                                         << "H&ebrew (modern Bibles)" << 5;
         QTest::newRow("cmdOK") << "cmdOK"
                                << "OK" << -1;
         QTest::newRow("cmdCancel") << "cmdCancel"
@@ -273,6 +279,8 @@ private Q_SLOTS:
                            << "Miscellaneous";
         QTest::newRow("4") << 4 << "Bookmarks and cross references"
                            << "Miscellaneous";
+        QTest::newRow("5") << 5 << "Psalms"
+                           << "Miscellaneous";
     }
 
     void framesOnTheirTabs()
@@ -283,7 +291,7 @@ private Q_SLOTS:
         start();
         QGroupBox *frame = nullptr;
         const QList<QGroupBox *> frames = dialog()->findChildren<QGroupBox *>(QStringLiteral("fraBlah"));
-        QCOMPARE(frames.size(), 5);
+        QCOMPARE(frames.size(), 6);
         for (QGroupBox *f : frames) {
             if (f->property("index").toInt() == index)
                 frame = f;
@@ -333,6 +341,34 @@ private Q_SLOTS:
         QVERIFY(!checked("chkShowBM"));
         QVERIFY(checked("chkShowXRef"));
         QVERIFY(!applyEnabled());
+    }
+
+    void psalmNumbersFilledAndApplied()
+    {
+        setOption("PsalmNumbers", "Hebrew");
+        start();
+        open();
+        QVERIFY(checked("optPsalmsHebrew"));
+        QVERIFY(!checked("optPsalmsVulgate"));
+        click("optPsalmsVulgate");
+        QVERIFY(applyEnabled());
+        click("cmdOK");
+        QCOMPARE(options().PsalmNumbers, QStringLiteral("Vulgate"));
+
+        open();
+        click("optPsalmsHebrew");
+        click("cmdOK");
+        QCOMPARE(options().PsalmNumbers, QStringLiteral("Hebrew"));
+    }
+
+    // A value the store cannot hold reads as the default.
+    void unknownPsalmNumbersReadAsVulgate()
+    {
+        setOption("PsalmNumbers", "Greek");
+        start();
+        open();
+        QVERIFY(checked("optPsalmsVulgate"));
+        QCOMPARE(options().PsalmNumbers, QStringLiteral("Vulgate"));
     }
 
     // A hand-edited store: the dialog shows the stored distinctions, not the

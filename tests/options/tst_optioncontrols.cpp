@@ -141,6 +141,7 @@ private Q_SLOTS:
         c.saveLoc = false;
         c.showBM = false;
         c.showXRef = false;
+        c.hebrewPsalms = true;
         Options o;
         OptionValues::apply(c, o);
         Options expected;
@@ -157,6 +158,7 @@ private Q_SLOTS:
         expected.SaveLoc = false;
         expected.ShowBM = false;
         expected.ShowXRef = false;
+        expected.PsalmNumbers = QStringLiteral("Hebrew");
         QCOMPARE(describe(o), describe(expected));
     }
 
@@ -192,6 +194,7 @@ private Q_SLOTS:
         for (bool Options::*flag : {&Options::Paragraphs, &Options::Poetry, &Options::IJ, &Options::UV, &Options::AE,
                  &Options::Spelling, &Options::SaveHistory, &Options::SaveLoc, &Options::ShowBM, &Options::ShowXRef})
             applied.*flag = !(o.*flag);
+        applied.PsalmNumbers = QStringLiteral("Hebrew");
         OptionValues::apply(OptionValues::fill(o), applied);
         QCOMPARE(describe(applied), describe(o));
     }

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -73,11 +75,16 @@ private Q_SLOTS:
         m_data = std::make_unique<DataDirFixture>();
         QList<int> psalms(22, 4);
         psalms[21] = 32;
+        psalms[8] = 39; // the Vulgate's 9 holds two Hebrew psalms
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {40, 25, 6});
         m_data->writeGeneratedBook(QStringLiteral("Ex"), {30, 12});
         m_data->writeGeneratedBook(QStringLiteral("Ps"), psalms);
+        m_data->writeGeneratedBook(QStringLiteral("3Rg"), {4, 5, 6});
+        m_data->writeGeneratedBook(QStringLiteral("Jo"), {4, 4, 20});
         m_config = std::make_unique<QTemporaryDir>();
         m_dialogs = std::make_unique<DialogRecorder>();
+        if (QByteArray(QTest::currentTestFunction()) == "hebrewPsalmNumbers")
+            setOption(QStringLiteral("PsalmNumbers"), QStringLiteral("Hebrew"));
         start();
     }
 
@@ -111,6 +118,18 @@ private Q_SLOTS:
             << QStringLiteral("Genesis 2,7\u20139") << QStringLiteral("Genesis 2:7") << QStringLiteral("Gn 2:7");
         QTest::newRow("start of a name") << QStringLiteral("Gen 3") << QStringLiteral("Genesis 3:1")
                                          << QStringLiteral("Gn 3:1");
+        QTest::newRow("short form with a comma")
+            << QStringLiteral("Jn 3,16") << QStringLiteral("Joannes 3:16") << QStringLiteral("Jo 3:16");
+        QTest::newRow("whole book: its first verse")
+            << QStringLiteral("Ex") << QStringLiteral("Exodus 1:1") << QStringLiteral("Ex 1:1");
+        QTest::newRow("chapters: the first verse")
+            << QStringLiteral("Gn 2-3") << QStringLiteral("Genesis 2:1") << QStringLiteral("Gn 2:1");
+        QTest::newRow("across chapters: the first verse")
+            << QStringLiteral("Gn 1:26-2:3") << QStringLiteral("Genesis 1:26") << QStringLiteral("Gn 1:26");
+        QTest::newRow("list: the first passage")
+            << QStringLiteral("Ps 22:5; Ps 21") << QStringLiteral("Psalmi 22:5") << QStringLiteral("Ps 22:5");
+        QTest::newRow("Vulgate psalm numbers")
+            << QStringLiteral("Ps 22:3") << QStringLiteral("Psalmi 22:3") << QStringLiteral("Ps 22:3");
     }
 
     void typedFormsShowThePassage()
@@ -131,10 +150,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("ambiguous") << QStringLiteral("Phil 1")
-                                   << QStringLiteral("\"Phil\" could be more than one book: Philippians or Philemon.");
-        QTest::newRow("unknown") << QStringLiteral("Genisis 1")
-                                 << QStringLiteral("\"Genisis\" is not the name of a book. Did you mean Genesis?");
+        QTest::newRow("across books")
+            << QStringLiteral("Gn 3-Ex 1")
+            << QStringLiteral("\"Gn 3-Ex 1\" runs into another book: give a passage within one book, or a list such "
+                              "as \"Gn 50; Ex 1\".");
         QTest::newRow("empty") << QString() << QStringLiteral("Type a passage, such as \"John 3:16\" or \"Jo 3:16\".");
     }
 
@@ -157,6 +176,114 @@ private Q_SLOTS:
         type(dialog, QStringLiteral("Exodus 2:3"));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(selected(), QStringLiteral("Exodus 2:3"));
+    }
+
+    // A message offering books lets the reader pick one from a list: the
+    // picked name takes the place of the typed one, the numbers stay.
+    void suggestionsArePicked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ambiguous") << QStringLiteral("Ex 1; Phil 1")
+                                   << QStringLiteral("\"Phil\" could be more than one book: Philippians or Philemon.")
+                                   << QStringList {"Philippians", "Philemon"} << -1 << QString();
+        QTest::newRow("unknown") << QStringLiteral("Exodos 2:5")
+                                 << QStringLiteral("\"Exodos\" is not the name of a book. Did you mean Exodus?")
+                                 << QStringList {"Exodus"} << 0 << QStringLiteral("Exodus 2:5");
+        QTest::newRow("second of two") << QStringLiteral("Gx 2")
+                                       << QStringLiteral("\"Gx\" is not the name of a book. "
+                                                         "Did you mean Genesis or Exodus?")
+                                       << QStringList {"Genesis", "Exodus"} << 1 << QStringLiteral("Exodus 2:1");
+    }
+
+    void suggestionsArePicked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QStringList, offered);
+        QFETCH(int, picked);
+        QFETCH(QString, shown);
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        type(dialog, typed);
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->lblStatus()->isVisible());
+        QCOMPARE(dialog->lblStatus()->text(), message);
+        QListWidget *list = dialog->lstSuggestions();
+        QVERIFY(list->isVisible());
+        QStringList names;
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        QCOMPARE(names, offered);
+        if (picked < 0) {
+            // Typed over, the books offered for the old name go.
+            QTest::keyClicks(dialog->txtPassage(), QStringLiteral("Exodus 1"));
+            QVERIFY(!list->isVisible());
+            QVERIFY(!dialog->lblStatus()->isVisible());
+            return;
+        }
+        // Down the list from the keyboard, Enter to pick.
+        list->setFocus();
+        list->setCurrentRow(0);
+        for (int i = 0; i < picked; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(selected(), shown);
+        QCOMPARE(history().first(), QString(shown).replace(QStringLiteral("Exodus"), QStringLiteral("Ex")));
+    }
+
+    // A modern name for a book the Douay calls otherwise goes there, and the
+    // status line says so while it is typed, until the reader has gone there.
+    void modernNameIsPointedOutOnce()
+    {
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->txtPassage(), QStringLiteral("1 Kgs 2:5"));
+        dialog->completer()->popup()->hide();
+        QVERIFY(dialog->lblStatus()->isVisible());
+        QCOMPARE(dialog->lblStatus()->text(), QStringLiteral("1 Kgs is 3 Kings in the Douay-Rheims"));
+        QTest::keyClick(dialog->txtPassage(), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(selected(), QStringLiteral("Regum III 2:5"));
+        QVERIFY(m_dialogs->shown.isEmpty());
+
+        QCOMPARE(pressCtrlL(), dialog);
+        QTest::keyClicks(dialog->txtPassage(), QStringLiteral("1 Kgs 3"));
+        dialog->completer()->popup()->hide();
+        QVERIFY(!dialog->lblStatus()->isVisible());
+        QTest::keyClick(dialog->txtPassage(), Qt::Key_Return);
+        QCOMPARE(selected(), QStringLiteral("Regum III 3:1"));
+
+        // The Douay's own name says nothing.
+        QCOMPARE(pressCtrlL(), dialog);
+        QTest::keyClicks(dialog->txtPassage(), QStringLiteral("3 Kings 1"));
+        QVERIFY(!dialog->lblStatus()->isVisible());
+    }
+
+    void hebrewPsalmNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("23 is the Vulgate's 22") << QStringLiteral("Psalm 23") << QStringLiteral("Psalmi 22:1");
+        QTest::newRow("verse") << QStringLiteral("Ps 23:4") << QStringLiteral("Psalmi 22:4");
+        QTest::newRow("10 is the second half of 9") << QStringLiteral("Ps 10") << QStringLiteral("Psalmi 9:22");
+        QTest::newRow("other books as typed") << QStringLiteral("Gn 2:3") << QStringLiteral("Genesis 2:3");
+    }
+
+    void hebrewPsalmNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        frmGoTo *dialog = pressCtrlL();
+        QVERIFY(dialog);
+        type(dialog, typed);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(selected(), shown);
     }
 
     void chapterOutsideTheBookIsRefusedByTheWindow()

@@ -361,13 +361,35 @@ private Q_SLOTS:
         QCOMPARE(history(), (QStringList {"Gn 1:1", "Ex 1:1", "Ex 1:5", "Gn 2:3"}));
     }
 
+    // Both numberings where the Hebrew numbers the psalm otherwise.
+    void psalmTitle_data()
+    {
+        QTest::addColumn<int>("psalm");
+        QTest::addColumn<QString>("latin");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("22") << 22 << QStringLiteral("Psalmus 22 (23)") << QStringLiteral("Psalm 22 (Hebrew 23)");
+        QTest::newRow("9, two Hebrew psalms")
+            << 9 << QStringLiteral("Psalmus 9 (9\u201310)") << QStringLiteral("Psalm 9 (Hebrew 9\u201310)");
+        QTest::newRow("numbered alike") << 5 << QStringLiteral("Psalmus 5") << QStringLiteral("Psalm 5");
+    }
+
     void psalmTitle()
     {
+        QFETCH(int, psalm);
+        QFETCH(QString, latin);
+        QFETCH(QString, english);
         start();
-        m_window->ShowVerse(21, 22, 3);
-        QCOMPARE(title(), QStringLiteral("Psalmus 22"));
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Ps 22 - Quillmere"));
-        QCOMPARE(topVerse(latin()), 3);
+        m_window->ShowVerse(21, psalm, 3);
+        QCOMPARE(title(), latin);
+        QCOMPARE(child<QLabel>("lblTitle")->toolTip(), english);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Ps %1 - Quillmere").arg(psalm));
+        if (psalm == 22) // long enough to scroll
+            QCOMPARE(topVerse(this->latin()), 3);
+
+        // Another book has no psalm tool tip.
+        m_window->ShowVerse(1, 1, 1);
+        QCOMPARE(title(), QStringLiteral("Genesis 1"));
+        QCOMPARE(child<QLabel>("lblTitle")->toolTip(), QString());
     }
 
     void paragraphLayoutScrollsToTheVerseLine()

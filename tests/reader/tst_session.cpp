@@ -188,6 +188,7 @@ private Q_SLOTS:
             {"Options/FontName", "DejaVu Serif"},
             {"Options/FontSize", "8"},
             {"Options/Style", "1"},
+            {"Options/PsalmNumbers", "Vulgate"},
             {"Options/LB", "50"},
             {"Options/LC", "3"},
             {"Options/LV", "16"},

@@ -1,4 +1,5 @@
 #include "store/BookNames.h"
+#include "store/BookShortForms.h"
 #include "store/Catalogue.h"
 #include "store/TypedReference.h"
 
@@ -82,6 +83,14 @@ private Q_SLOTS:
     void messages_data();
     void messages();
     void everyCompletionNamesItsBook();
+    void shortFormsNameTheirBooks();
+    void noShortFormNamesTwoBooks();
+    void douayNamesOtherwise_data();
+    void douayNamesOtherwise();
+    void hebrewPsalmNumbers_data();
+    void hebrewPsalmNumbers();
+    void lists_data();
+    void lists();
 };
 
 void TestTypedReference::bookNames_data()
@@ -127,6 +136,13 @@ void TestTypedReference::bookNames_data()
     QTest::newRow("Jo is John") << QStringLiteral("Jo") << 50;
     QTest::newRow("Lv is not Luke") << QStringLiteral("lv") << 3;
     QTest::newRow("Luk starts Luke") << QStringLiteral("Luk") << 49;
+    // Short forms of modern editions.
+    QTest::newRow("Jn") << QStringLiteral("Jn") << 50;
+    QTest::newRow("Rv is Revelation") << QStringLiteral("Rv") << 73;
+    QTest::newRow("Eccl is Ecclesiastes") << QStringLiteral("Eccl.") << 23;
+    QTest::newRow("Ecclus") << QStringLiteral("ECCLUS") << 26;
+    QTest::newRow("1 Kgs is 3 Kings") << QStringLiteral("1 Kgs") << 11;
+    QTest::newRow("I Jn with a roman number") << QStringLiteral("I Jn") << 69;
 }
 
 void TestTypedReference::bookNames()
@@ -173,6 +189,10 @@ void TestTypedReference::numbers_data()
     QTest::newRow("Revelation") << QStringLiteral("Revelation 21") << QStringLiteral("Apc 21:1?-21:0");
     QTest::newRow("Sirach") << QStringLiteral("Sirach 1") << QStringLiteral("Sir 1:1?-1:0");
     QTest::newRow("1 Samuel") << QStringLiteral("1 Samuel 3") << QStringLiteral("1Rg 3:1?-3:0");
+    QTest::newRow("Jn with a comma") << QStringLiteral("Jn 3,16") << QStringLiteral("Jo 3:16-3:16");
+    QTest::newRow("1 Jn") << QStringLiteral("1 Jn 4:8") << QStringLiteral("1Jo 4:8-4:8");
+    QTest::newRow("Acts with a dot") << QStringLiteral("Acts. 2:1") << QStringLiteral("Act 2:1-2:1");
+    QTest::newRow("book alone") << QStringLiteral("Gn") << QStringLiteral("Gn 1?:1?-1:0");
 }
 
 void TestTypedReference::numbers()
@@ -204,14 +224,14 @@ void TestTypedReference::problems_data()
     QTest::newRow("misspelt Latin") << QStringLiteral("Genisis 1") << P::UnknownBook << QStringLiteral("Genisis")
                                     << QStringList {"Genesis"};
     QTest::newRow("letters of an abbreviation")
-        << QStringLiteral("1 Kgs 2") << P::UnknownBook << QStringLiteral("1 Kgs") << QStringList {"1 Kings"};
+        << QStringLiteral("1 Kngs 2") << P::UnknownBook << QStringLiteral("1 Kngs") << QStringList {"1 Kings"};
     QTest::newRow("no book number 5") << QStringLiteral("5 Kings") << P::UnknownBook << QStringLiteral("5 Kings")
                                       << QStringList {"1 Kings", "2 Kings", "3 Kings", "4 Kings"};
     QTest::newRow("nothing near") << QStringLiteral("Xyzzy 1") << P::UnknownBook << QStringLiteral("Xyzzy")
                                   << QStringList();
-    // Two letters that are no abbreviation only suggest: "Rv" starts Ruth.
-    QTest::newRow("two letters") << QStringLiteral("Rv 1") << P::UnknownBook << QStringLiteral("Rv")
-                                 << QStringList {"Ruth", "Revelation", "Leviticus"};
+    // Two letters that are no abbreviation only suggest: "Ri" starts Ruth.
+    QTest::newRow("two letters") << QStringLiteral("Ri 1") << P::UnknownBook << QStringLiteral("Ri")
+                                 << QStringList {"Revelation", "Ruth"};
     QTest::newRow("one letter") << QStringLiteral("Y 1") << P::UnknownBook << QStringLiteral("Y") << QStringList();
     QTest::newRow("book number missing") << QStringLiteral("Kings 3") << P::AmbiguousBook << QStringLiteral("Kings")
                                          << QStringList {"1 Kings", "2 Kings", "3 Kings", "4 Kings"};
@@ -220,10 +240,18 @@ void TestTypedReference::problems_data()
         << QStringList {"Joannis I", "Joannis II", "Joannis III"};
     QTest::newRow("start of two names") << QStringLiteral("Phil 1:3") << P::AmbiguousBook << QStringLiteral("Phil")
                                         << QStringList {"Philippians", "Philemon"};
-    QTest::newRow("start of two Latin names") << QStringLiteral("Eccl 1") << P::AmbiguousBook << QStringLiteral("Eccl")
+    QTest::newRow("start of two Latin names") << QStringLiteral("Ecc 1") << P::AmbiguousBook << QStringLiteral("Ecc")
                                               << QStringList {"Ecclesiastes", "Ecclesiasticus"};
     QTest::newRow("Samuel without number")
         << QStringLiteral("Sam 3") << P::AmbiguousBook << QStringLiteral("Sam") << QStringList {"1 Samuel", "2 Samuel"};
+    QTest::newRow("last verse 0") << QStringLiteral("Gn 1:5-0") << P::Malformed << QStringLiteral("-0")
+                                  << QStringList();
+    QTest::newRow("last verse 0 of a chapter")
+        << QStringLiteral("Gn 1-2:0") << P::Malformed << QStringLiteral("-2:0") << QStringList();
+    QTest::newRow("range into another book")
+        << QStringLiteral("Gn 50-Ex 2") << P::AcrossBooks << QStringLiteral("-Ex 2") << QStringList();
+    QTest::newRow("book to book") << QStringLiteral("Gn - Ex") << P::AcrossBooks << QStringLiteral("- Ex")
+                                  << QStringList();
     QTest::newRow("verse missing") << QStringLiteral("John 3:") << P::Malformed << QStringLiteral(":") << QStringList();
     QTest::newRow("letters for the verse")
         << QStringLiteral("Gn 1:a") << P::Malformed << QStringLiteral(":a") << QStringList();
@@ -268,9 +296,9 @@ void TestTypedReference::messages_data()
     QTest::newRow("unknown, two suggestions") << QStringLiteral("Jhon 3:16")
                                               << QStringLiteral("\"Jhon\" is not the name of a book. "
                                                                 "Did you mean John or Jonas?");
-    QTest::newRow("unknown, three suggestions") << QStringLiteral("Rv 1")
-                                                << QStringLiteral("\"Rv\" is not the name of a book. "
-                                                                  "Did you mean Ruth, Revelation or Leviticus?");
+    QTest::newRow("unknown, three suggestions") << QStringLiteral("Rr 1")
+                                                << QStringLiteral("\"Rr\" is not the name of a book. "
+                                                                  "Did you mean Ruth, Proverbs or Jeremias?");
     QTest::newRow("unknown, nothing near")
         << QStringLiteral("Xyzzy") << QStringLiteral("\"Xyzzy\" is not the name of a book.");
     QTest::newRow("ambiguous") << QStringLiteral("Phil 1")
@@ -303,6 +331,158 @@ void TestTypedReference::everyCompletionNamesItsBook()
         const BookNameMatch match = matchBookName(name);
         QVERIFY2(match.kind == BookNameMatch::Kind::Found, qPrintable(name));
     }
+}
+
+// Letters and digits of a form, lower case: how the parser compares them.
+QString formKey(const QString &form)
+{
+    QString key;
+    for (QChar c : form) {
+        if (c.isLetterOrNumber())
+            key += c.toLower();
+    }
+    return key;
+}
+
+void TestTypedReference::shortFormsNameTheirBooks()
+{
+    std::size_t count = 0;
+    const BookShortForm *forms = bookShortForms(&count);
+    QVERIFY(count >= 150);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString form = QString::fromUtf8(forms[i].form);
+        for (const QString &typed : {form, form + QLatin1Char('.'), form.toUpper(), form.toLower()}) {
+            const BookNameMatch match = matchBookName(typed);
+            QVERIFY2(match.kind == BookNameMatch::Kind::Found && match.book == forms[i].book,
+                qPrintable(QStringLiteral("%1: %2 for %3").arg(typed).arg(match.book).arg(forms[i].book)));
+        }
+        const TypedReference ref = parseTypedReference(form + QStringLiteral(" 1:1"));
+        QVERIFY2(ref.ok() && ref.book == forms[i].book, qPrintable(form));
+    }
+}
+
+void TestTypedReference::noShortFormNamesTwoBooks()
+{
+    std::size_t count = 0;
+    const BookShortForm *forms = bookShortForms(&count);
+    QHash<QString, int> books;
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString key = formKey(QString::fromUtf8(forms[i].form));
+        QVERIFY2(!books.contains(key), forms[i].form);
+        books.insert(key, forms[i].book);
+    }
+    // Nor a form another book's catalogue abbreviation takes.
+    for (int book = 1; book <= kBookCount; ++book) {
+        const QString key = formKey(bookAbbrev(book));
+        QVERIFY2(books.value(key, book) == book, qPrintable(bookAbbrev(book)));
+    }
+}
+
+void TestTypedReference::douayNamesOtherwise_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("book");
+    QTest::addColumn<QString>("note");
+    const auto note = [](const char *text) { return QString::fromUtf8(text); };
+    QTest::newRow("1 Kgs") << QStringLiteral("1 Kgs") << 11 << note("1 Kgs is 3 Kings in the Douay-Rheims");
+    QTest::newRow("2 Kgs.") << QStringLiteral("2 Kgs.") << 12 << note("2 Kgs. is 4 Kings in the Douay-Rheims");
+    QTest::newRow("1 Sam") << QStringLiteral("1 Sam") << 9 << note("1 Sam is 1 Kings in the Douay-Rheims");
+    QTest::newRow("2 Samuel") << QStringLiteral("2 Samuel") << 10 << note("2 Samuel is 2 Kings in the Douay-Rheims");
+    QTest::newRow("1 Chr") << QStringLiteral("1 Chr") << 13 << note("1 Chr is 1 Paralipomenon in the Douay-Rheims");
+    QTest::newRow("Ezra") << QStringLiteral("Ezra") << 15 << note("Ezra is 1 Esdras in the Douay-Rheims");
+    QTest::newRow("Neh") << QStringLiteral("neh") << 16 << note("neh is 2 Esdras in the Douay-Rheims");
+    QTest::newRow("1 Kings stays the Douay's") << QStringLiteral("1 Kings") << 9 << QString();
+    QTest::newRow("3 Kings") << QStringLiteral("3 Kings") << 11 << QString();
+    QTest::newRow("3Rg") << QStringLiteral("3Rg") << 11 << QString();
+    QTest::newRow("Jn") << QStringLiteral("Jn") << 50 << QString();
+}
+
+void TestTypedReference::douayNamesOtherwise()
+{
+    QFETCH(QString, name);
+    QFETCH(int, book);
+    QFETCH(QString, note);
+    const BookNameMatch match = matchBookName(name);
+    QCOMPARE(match.book, book);
+    QCOMPARE(match.note, note);
+    QCOMPARE(parseTypedReference(name + QStringLiteral(" 2")).note, note);
+}
+
+void TestTypedReference::hebrewPsalmNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("vulgate");
+    QTest::addColumn<QString>("hebrew");
+    QTest::newRow("verse") << QStringLiteral("Ps 23:1") << QStringLiteral("Ps 23:1-23:1")
+                           << QStringLiteral("Ps 22:1-22:1");
+    QTest::newRow("psalm") << QStringLiteral("Psalm 23") << QStringLiteral("Ps 23:1?-23:0")
+                           << QStringLiteral("Ps 22:1?-22:0");
+    QTest::newRow("51 is 50") << QStringLiteral("Ps 51:3") << QStringLiteral("Ps 51:3-51:3")
+                              << QStringLiteral("Ps 50:3-50:3");
+    QTest::newRow("first half of a split psalm")
+        << QStringLiteral("Ps 9") << QStringLiteral("Ps 9:1?-9:0") << QStringLiteral("Ps 9:1?-9:21");
+    QTest::newRow("second half of a split psalm")
+        << QStringLiteral("Ps 10") << QStringLiteral("Ps 10:1?-10:0") << QStringLiteral("Ps 9:22?-9:0");
+    QTest::newRow("verse of a split psalm")
+        << QStringLiteral("Ps 115:1") << QStringLiteral("Ps 115:1-115:1") << QStringLiteral("Ps 113:9-113:9");
+    QTest::newRow("joined psalm") << QStringLiteral("Ps 116") << QStringLiteral("Ps 116:1?-116:0")
+                                  << QStringLiteral("Ps 114:1?-115:0");
+    QTest::newRow("range into a joined psalm")
+        << QStringLiteral("Ps 116:8-12") << QStringLiteral("Ps 116:8-116:12") << QStringLiteral("Ps 114:8-115:3");
+    QTest::newRow("147 second part") << QStringLiteral("Ps 147:12") << QStringLiteral("Ps 147:12-147:12")
+                                     << QStringLiteral("Ps 147:1-147:1");
+    QTest::newRow("psalm range") << QStringLiteral("Ps 23-24") << QStringLiteral("Ps 23:1?-24:0")
+                                 << QStringLiteral("Ps 22:1?-23:0");
+    QTest::newRow("book alone") << QStringLiteral("Ps") << QStringLiteral("Ps 1?:1?-1:0")
+                                << QStringLiteral("Ps 1?:1?-1:0");
+    QTest::newRow("last verse of 9") << QStringLiteral("Ps 9:21") << QStringLiteral("Ps 9:21-9:21")
+                                     << QStringLiteral("Ps 9:21-9:21");
+    QTest::newRow("past the end of 9")
+        << QStringLiteral("Ps 9:22") << QStringLiteral("Ps 9:22-9:22")
+        << QStringLiteral("problem %1").arg(int(TypedReference::Problem::PastHebrewPsalm));
+    QTest::newRow("range past the end of 114")
+        << QStringLiteral("Ps 114:1-9") << QStringLiteral("Ps 114:1-114:9")
+        << QStringLiteral("problem %1").arg(int(TypedReference::Problem::PastHebrewPsalm));
+    QTest::newRow("other books") << QStringLiteral("Jo 3:16") << QStringLiteral("Jo 3:16-3:16")
+                                 << QStringLiteral("Jo 3:16-3:16");
+}
+
+void TestTypedReference::hebrewPsalmNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, vulgate);
+    QFETCH(QString, hebrew);
+    QCOMPARE(describe(parseTypedReference(text)), vulgate);
+    const TypedReference r = parseTypedReference(text, PsalmNumbering::Numbering::Hebrew);
+    QCOMPARE(describe(r), hebrew);
+    if (r.problem == TypedReference::Problem::PastHebrewPsalm)
+        QVERIFY2(
+            r.message().endsWith(QStringLiteral(" verses as modern Bibles number them.")), qPrintable(r.message()));
+}
+
+void TestTypedReference::lists_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("two psalms") << QStringLiteral("Ps 22; Ps 23") << QStringList {"Ps 22:1?-22:0", "Ps 23:1?-23:0"};
+    QTest::newRow("numbers alone stay in the book")
+        << QStringLiteral("Ps 22;23:2") << QStringList {"Ps 22:1?-22:0", "Ps 23:2-23:2"};
+    QTest::newRow("numbered book after") << QStringLiteral("Jo 3:16; 1 Jn 4:8")
+                                         << QStringList {"Jo 3:16-3:16", "1Jo 4:8-4:8"};
+    QTest::newRow("empty parts left out") << QStringLiteral("; Gn 1;; ") << QStringList {"Gn 1:1?-1:0"};
+    QTest::newRow("nothing") << QStringLiteral(" ; ") << QStringList {"problem 1"};
+    QTest::newRow("a bad part") << QStringLiteral("Gn 1; Xyzzy 2") << QStringList {"Gn 1:1?-1:0", "problem 3"};
+    QTest::newRow("numbers first") << QStringLiteral("3:16; Jo 1") << QStringList {"problem 2", "Jo 1:1?-1:0"};
+}
+
+void TestTypedReference::lists()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, parts);
+    QStringList described;
+    for (const TypedReference &r : parseTypedPassages(text))
+        described << describe(r);
+    QCOMPARE(described, parts);
 }
 
 QTEST_GUILESS_MAIN(TestTypedReference)
