@@ -3,7 +3,7 @@
 // a bare scroll, and the start-up against a bare two-pane window.
 #include "BenchSupport.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/LatinFormatter.h"

@@ -6,9 +6,9 @@
 // alone read as their value).
 
 #include "FuzzCheck.h"
-#include "reader/Options.h"
+#include "settings/Options.h"
 #include "reader/Session.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/Catalogue.h"
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 #include "bookmarks/LastBookmark.h"
 #include "bookmarks/NodeImages.h"
 #include "bookmarks/PassageList.h"
-#include "reader/ReadingPlace.h"
+#include "ui/ReadingPlace.h"
 #include "store/BookFiles.h"
 #include "store/DelayedSave.h"
 #include "ui/Described.h"

@@ -1,7 +1,7 @@
 #include "bookmarks/LastBookmark.h"
 
 #include "bookmarks/BookmarkNode.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

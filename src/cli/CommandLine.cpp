@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Commands.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "search/QueryRules.h"
 #include "store/DataDirectory.h"
 #include "store/TypedReference.h"

@@ -1,6 +1,5 @@
 #include "options/FrmOptions.h"
 
-#include "reader/FrmMain.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/FontChooser.h"
@@ -78,11 +77,11 @@ frmOptions::frmOptions(QWidget *parent)
     centreOnScreen();
 }
 
-void frmOptions::setOwner(frmMain *owner)
+void frmOptions::setOwner(OptionsOwner *owner)
 {
     m_owner = owner;
     // Owned as a window, not as a child: whoever made the dialog destroys it.
-    ScreenPlacement::standOver(this, owner);
+    ScreenPlacement::standOver(this, owner->ownerWindow());
 }
 
 void frmOptions::centreOnScreen()

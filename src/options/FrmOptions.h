@@ -1,10 +1,10 @@
 #pragma once
 
 #include "options/OptionControls.h"
+#include "options/OptionsOwner.h"
 
 #include <QDialog>
 
-class frmMain;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -29,9 +29,9 @@ public:
     // Centres itself on the screen, as its load does.
     explicit frmOptions(QWidget *parent = nullptr);
 
-    // The main window whose options the dialog edits. It becomes the dialog's
+    // The window whose options the dialog edits. It becomes the dialog's
     // owner, so the dialog stays above it.
-    void setOwner(frmMain *owner);
+    void setOwner(OptionsOwner *owner);
 
     // The opening: fills the controls from the options, disables Apply and
     // shows the dialog modally with the tab that was in front when it was
@@ -66,7 +66,7 @@ private:
     void apply();
     void dialogLeft();
 
-    frmMain *m_owner = nullptr;
+    OptionsOwner *m_owner = nullptr;
 
     QTabWidget *m_tabOpts = nullptr;
     QLabel *m_lblFontSize = nullptr;

@@ -1,7 +1,7 @@
 #include "options/OptionControls.h"
 
-#include "reader/Options.h"
-#include "reader/SettingsStore.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options/LatinStyles.h"
+#include "settings/LatinStyles.h"
 
 #include <QString>
 

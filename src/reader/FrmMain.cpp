@@ -13,7 +13,7 @@
 #include "reader/MainLayout.h"
 #include "reader/PaneVerses.h"
 #include "reader/ReadingPanes.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "reader/ReadingPlace.h"
+#include "ui/ReadingPlace.h"
+#include "options/OptionsOwner.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
 
@@ -33,7 +34,7 @@ class XRefUndo;
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
 // results lists. Its load runs the start sequence, its close the exit sequence.
-class frmMain : public QMainWindow, public ReadingPlace
+class frmMain : public QMainWindow, public ReadingPlace, public OptionsOwner
 {
     Q_OBJECT
 
@@ -64,14 +65,14 @@ public:
     int currentChapter() const override { return selectedChapter(); }
 
     // Applies the current options and shows the selected passage again.
-    void UpdateOpts();
+    void UpdateOpts() override;
 
     // Empties the history list.
-    void clearHistory();
+    void clearHistory() override;
 
     // Shows or hides each tool window as its option says; all are hidden
     // while the reading window is minimized.
-    void showToolWindows();
+    void showToolWindows() override;
 
     // Shows the plain or the annotated note icon for the current chapter.
     void UpdateNoteIcon();
@@ -96,7 +97,7 @@ public:
     // then shows the current passage again. A file that cannot be removed,
     // or that could not be read and so is kept, is reported with its path
     // and the reason.
-    void DeleteRefs();
+    void DeleteRefs() override;
 
     // The texts may have changed (after a text update, say): the search
     // frame checks the indexes against them and offers to rebuild them.
@@ -115,7 +116,8 @@ public:
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
 
-    Options &options() { return m_session.options; }
+    Options &options() override { return m_session.options; }
+    QWidget *ownerWindow() override { return this; }
     Catalogue &catalogue() { return *m_catalogue; }
 
     // The outer size in twips (client area plus the designed frame).

@@ -1,7 +1,7 @@
 #include "reader/Session.h"
 
 #include "lists/History.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/Catalogue.h"
 
 #include <array>

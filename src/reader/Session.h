@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/Options.h"
+#include "settings/Options.h"
 
 #include <QString>
 #include <QStringList>

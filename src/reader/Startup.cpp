@@ -2,7 +2,7 @@
 
 #include "cli/Interruption.h"
 #include "reader/ProgramWindows.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "reader/SingleWindow.h"
 #include "reader/TextsPrompt.h"
 #include "search/IndexState.h"

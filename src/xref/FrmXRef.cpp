@@ -2,7 +2,7 @@
 
 #include "bookmarks/FrmLookup.h"
 #include "lists/ReferenceList.h"
-#include "reader/ReadingPlace.h"
+#include "ui/ReadingPlace.h"
 #include "store/Catalogue.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"

@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/Catalogue.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 #include "bookmarks/BookmarkFormat.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/LastBookmark.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "bookmarks/BookmarkTree.h"
 #include "lists/ReferenceList.h"
 #include "reader/ProgramWindows.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 #include "store/DelayedSave.h"

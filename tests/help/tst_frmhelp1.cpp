@@ -3,7 +3,7 @@
 #include "ReadingWindowTest.h"
 #include "help/FrmHelp1.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "ui/HyperlinkLabel.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
 #include "reader/ProgramWindows.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/BookFiles.h"
 #include "xref/FrmXRef.h"
 

@@ -1,7 +1,7 @@
 #include "OptionsDescribe.h"
-#include "options/LatinStyles.h"
+#include "settings/LatinStyles.h"
 #include "options/OptionControls.h"
-#include "reader/Options.h"
+#include "settings/Options.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 //   settings_writer INI KEY VALUE READY GATE
 // It reads the file, sets Options/KEY, creates READY, waits until GATE
 // exists and then saves. Exits 0 when the save succeeded.
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

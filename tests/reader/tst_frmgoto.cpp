@@ -4,7 +4,7 @@
 #include "lists/ReferenceList.h"
 #include "reader/FrmGoTo.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "search/SearchFrame.h"
 
 #include <QAction>

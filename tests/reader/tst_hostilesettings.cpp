@@ -3,7 +3,7 @@
 #include "ReadingWindowTest.h"
 #include "reader/FrmMain.h"
 #include "reader/MainLayout.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "ui/Twips.h"
 
 #include <QAction>

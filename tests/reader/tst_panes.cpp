@@ -4,7 +4,7 @@
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "reader/PaneMarks.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>

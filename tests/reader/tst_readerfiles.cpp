@@ -3,7 +3,7 @@
 #include "ReadingWindowTest.h"
 #include "reader/FrmMain.h"
 #include "reader/LongLines.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/Book.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,5 +1,5 @@
 #include "reader/Session.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "help/FrmHelp1.h"
 #include "reader/FrmGoTo.h"
 #include "reader/ProgramWindows.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "xref/FrmNote.h"
 #include "xref/FrmXRef.h"
 

@@ -2,7 +2,7 @@
 
 #include "Fixture.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QObject>

@@ -8,7 +8,7 @@
 #include "options/FrmOptions.h"
 #include "reader/FrmGoTo.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "ui/DesignFont.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "Fixture.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "ui/ProgramIdentity.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "Fixture.h"
 #include "ReadingWindowTest.h"
 #include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
 #include "updates/UpdateInstaller.h"

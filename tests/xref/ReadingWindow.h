@@ -5,7 +5,7 @@
 #include "UnwritableDirectory.h"
 #include "reader/FrmMain.h"
 #include "reader/ProgramWindows.h"
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

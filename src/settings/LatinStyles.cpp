@@ -1,4 +1,4 @@
-#include "options/LatinStyles.h"
+#include "settings/LatinStyles.h"
 
 namespace LatinStyles {
 

@@ -1,4 +1,4 @@
-#include "reader/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

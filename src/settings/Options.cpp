@@ -1,7 +1,7 @@
-#include "reader/Options.h"
+#include "settings/Options.h"
 
-#include "options/LatinStyles.h"
-#include "reader/SettingsStore.h"
+#include "settings/LatinStyles.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
