@@ -6,8 +6,8 @@
 // alone read as their value).
 
 #include "FuzzCheck.h"
-#include "settings/Options.h"
 #include "reader/Session.h"
+#include "settings/Options.h"
 #include "settings/SettingsStore.h"
 #include "store/Catalogue.h"
 

@@ -1,8 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Commands.h"
-#include "settings/SettingsStore.h"
 #include "search/QueryRules.h"
+#include "settings/SettingsStore.h"
 #include "store/DataDirectory.h"
 #include "store/TypedReference.h"
 

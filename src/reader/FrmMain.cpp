@@ -13,16 +13,16 @@
 #include "reader/MainLayout.h"
 #include "reader/PaneVerses.h"
 #include "reader/ReadingPanes.h"
-#include "settings/SettingsStore.h"
 #include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
+#include "settings/SettingsStore.h"
 #include "store/Book.h"
 #include "store/DataDirectoryWatch.h"
 #include "store/LatinFormatter.h"
 #include "store/PassageRef.h"
+#include "store/PsalmNumbering.h"
 #include "store/TypedReference.h"
 #include "store/UserFile.h"
-#include "store/PsalmNumbering.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -1024,7 +1024,8 @@ void frmMain::fileUpd_Click()
     }
     QStringList text {result.changedAnyFile() ? tr("Texts updated!") : tr("No text was changed")};
     text << QString() << updateSummary(result);
-    Dialogs::message(this, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)), text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+    Dialogs::message(this, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)),
+        text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
 }
 
 void frmMain::reloadChangedTexts()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/ReadingPlace.h"
 #include "options/OptionsOwner.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
+#include "ui/ReadingPlace.h"
 
 #include <QMainWindow>
 #include <QPointer>

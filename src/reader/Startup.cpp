@@ -2,11 +2,11 @@
 
 #include "cli/Interruption.h"
 #include "reader/ProgramWindows.h"
-#include "settings/SettingsStore.h"
 #include "reader/SingleWindow.h"
 #include "reader/TextsPrompt.h"
 #include "search/IndexState.h"
 #include "search/SearchFrame.h"
+#include "settings/SettingsStore.h"
 #include "store/DataDirectory.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"

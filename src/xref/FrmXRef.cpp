@@ -2,12 +2,12 @@
 
 #include "bookmarks/FrmLookup.h"
 #include "lists/ReferenceList.h"
-#include "ui/ReadingPlace.h"
 #include "store/Catalogue.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/EntryKeys.h"
 #include "ui/PlainText.h"
+#include "ui/ReadingPlace.h"
 #include "ui/Twips.h"
 #include "xref/StorableText.h"
 #include "xref/XRefParsing.h"

@@ -6,12 +6,12 @@
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "bookmarks/NodeImages.h"
-#include "ui/ReadingPlace.h"
 #include "settings/SettingsStore.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 #include "store/DelayedSave.h"
 #include "ui/DesignFont.h"
+#include "ui/ReadingPlace.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "OptionsDescribe.h"
-#include "settings/LatinStyles.h"
 #include "options/OptionControls.h"
+#include "settings/LatinStyles.h"
 #include "settings/Options.h"
 
 #include <QTest>

@@ -3,8 +3,8 @@
 #include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
-#include "settings/SettingsStore.h"
 #include "search/SearchFrame.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
