@@ -10,6 +10,7 @@ packages=(
   desktop-file-utils appstream
   libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -463,7 +463,6 @@ void frmBookmarks::mnuDelete_Click()
 
 void frmBookmarks::beginDrag()
 {
-    m_tvBM->dragNodeTimer()->stop();
     const BookmarkNode *node = selectedNode();
     if (!node || node->isRoot())
         return;
@@ -524,7 +523,8 @@ void frmBookmarks::tvBM_DragDrop(const QModelIndex &target, const QMimeData *dat
 void frmBookmarks::moveDragged(BookmarkNode *onto)
 {
     BookmarkNode *dragged = nodX();
-    if (!dragged)
+    // Let go where it was picked up: a click that became a drag, not a move.
+    if (!dragged || dragged == onto)
         return;
     if (dragged->contains(onto)) {
         m_tvBM->setDropHighlight({});

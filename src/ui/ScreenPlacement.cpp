@@ -85,14 +85,28 @@ QList<QRect> availableAreas()
     return areas;
 }
 
-void place(QWidget *window, const QRect &wanted)
+QRect place(QWidget *window, const QRect &wanted)
 {
     // The frame counts, as far as the platform knows it yet.
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize()) + frame;
     const QRect r = fitted(QRect(wanted.topLeft(), wanted.size() + frame), minimum, availableAreas());
     window->resize(r.size() - frame);
-    window->move(r.topLeft());
+    moveFrameTo(window, r.topLeft());
+    return {r.topLeft(), r.size() - frame};
+}
+
+void moveFrameTo(QWidget *window, const QPoint &corner)
+{
+    // A window with a native handle but no frame yet would take the corner
+    // for its inside, and come up a title bar lower than asked (a window
+    // manager keeps the inside where the program put it): the handle says
+    // the corner is the frame's, which the window manager honours.
+    // The widget is told the same place first, so that showing it later
+    // finds nothing to correct.
+    window->move(corner);
+    if (QWindow *handle = window->windowHandle(); handle && !window->isVisible())
+        handle->setFramePosition(corner);
 }
 
 void standOver(QWidget *window, QWidget *owner)

@@ -11,6 +11,7 @@ class Catalogue;
 class ReadingPlace;
 class frmLookup;
 class QMenu;
+class DragStart;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -53,7 +54,7 @@ public:
     bool acceptsDropFrom(const QObject *source) const;
 
     QTreeWidget *lstRef() const { return m_lstRef; }
-    QTimer *dragTimer() const { return m_tmrDrag; }
+    QTimer *dragTimer() const;
     QMenu *popupMenu() const { return m_mnuPopup; }
 
     // Starts the drag of the list; tests replace it to watch when it happens.
@@ -102,7 +103,7 @@ private:
     static void dragWithIcon(frmXRef *window);
 
     QTreeWidget *m_lstRef;
-    QTimer *m_tmrDrag;
+    DragStart *m_dragStart;
     QMenu *m_mnuPopup;
     Catalogue *m_catalogue = nullptr;
     const ReadingPlace *m_place = nullptr;

@@ -1,0 +1,74 @@
+#include "ui/FrameCorner.h"
+
+#include "ui/ScreenPlacement.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+FrameCorner::FrameCorner(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_corner(window->frameGeometry().topLeft())
+{
+    window->installEventFilter(this);
+}
+
+void FrameCorner::restore(const QPoint &corner)
+{
+    m_corner = corner;
+    ScreenPlacement::moveFrameTo(m_window, corner);
+    // Until the frame is seen there: the window manager may still move it.
+    m_pending = !(framedInNormalState() && m_window->frameGeometry().topLeft() == corner);
+    m_corrections = 0;
+}
+
+bool FrameCorner::framedInNormalState() const
+{
+    const Qt::WindowStates abnormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    // Until the window manager has framed it, the frame is the window itself.
+    return m_window->isVisible() && !(m_window->windowState() & abnormal)
+        && m_window->frameGeometry() != m_window->geometry();
+}
+
+QPoint FrameCorner::corner() const
+{
+    if (m_pending)
+        return m_corner;
+    if (framedInNormalState())
+        return m_window->frameGeometry().topLeft();
+    if (m_framed && m_window->isVisible())
+        return m_window->normalGeometry().topLeft() - m_margins;
+    return m_corner;
+}
+
+void FrameCorner::correct()
+{
+    if (!m_pending || !framedInNormalState())
+        return;
+    // The place may have been taken for the inside; the frame is known now.
+    // A few tries, so as never to fight the reader.
+    if (m_window->frameGeometry().topLeft() == m_corner || ++m_corrections > kMaxCorrections) {
+        m_pending = false;
+        return;
+    }
+    m_window->move(m_corner);
+    // The window manager answers in its own time, and may move it once more.
+    QTimer::singleShot(kSettleMs, this, &FrameCorner::correct);
+}
+
+bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && framedInNormalState()) {
+        m_framed = true;
+        m_margins = m_window->geometry().topLeft() - m_window->frameGeometry().topLeft();
+        correct();
+    } else if (type == QEvent::Hide && !m_pending && m_framed
+        && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        m_corner = m_window->frameGeometry().topLeft();
+    }
+    return QObject::eventFilter(watched, event);
+}
