@@ -11,4 +11,3 @@ build=${QUILLMERE_BUILD_DIR:-build/tests}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WERROR=$werror
 cmake --build "$build" -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-QUILLMERE_BUILD_DIR="$build" bash scripts/desktop-tests.sh

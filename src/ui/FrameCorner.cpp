@@ -44,7 +44,8 @@ QPoint FrameCorner::corner() const
 
 void FrameCorner::correct()
 {
-    if (!m_pending || !framedInNormalState())
+    // One correction at a time: the window manager has not answered yet.
+    if (!m_pending || m_correcting || !framedInNormalState())
         return;
     // The place may have been taken for the inside; the frame is known now.
     // A few tries, so as never to fight the reader.
@@ -53,8 +54,12 @@ void FrameCorner::correct()
         return;
     }
     m_window->move(m_corner);
+    m_correcting = true;
     // The window manager answers in its own time, and may move it once more.
-    QTimer::singleShot(kSettleMs, this, &FrameCorner::correct);
+    QTimer::singleShot(kSettleMs, this, [this] {
+        m_correcting = false;
+        correct();
+    });
 }
 
 bool FrameCorner::eventFilter(QObject *watched, QEvent *event)

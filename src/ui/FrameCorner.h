@@ -36,6 +36,7 @@ private:
     bool m_framed = false; // m_margins known
     bool m_pending = false; // m_corner not yet seen on the screen
     int m_corrections = 0;
+    bool m_correcting = false;
     static constexpr int kMaxCorrections = 5;
     static constexpr int kSettleMs = 150;
 };
