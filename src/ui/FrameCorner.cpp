@@ -10,8 +10,17 @@ FrameCorner::FrameCorner(QWidget *window)
     : QObject(window)
     , m_window(window)
     , m_corner(window->frameGeometry().topLeft())
+    , m_watch(new QTimer(this))
 {
     window->installEventFilter(this);
+    // The frame may arrive without any event for the window itself.
+    m_watch->setInterval(kWatchMs);
+    connect(m_watch, &QTimer::timeout, this, [this] {
+        if (!m_pending || ++m_watched > kWatchTicks)
+            m_watch->stop();
+        else
+            correct();
+    });
 }
 
 void FrameCorner::restore(const QPoint &corner)
@@ -26,9 +35,12 @@ void FrameCorner::restore(const QPoint &corner)
 bool FrameCorner::framedInNormalState() const
 {
     const Qt::WindowStates abnormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-    // Until the window manager has framed it, the frame is the window itself.
-    return m_window->isVisible() && !(m_window->windowState() & abnormal)
-        && m_window->frameGeometry() != m_window->geometry();
+    // Until the window manager has framed it, the frame is the window itself
+    // (or, for a moment, one of an older size).
+    const QRect frame = m_window->frameGeometry();
+    const QRect inside = m_window->geometry();
+    return m_window->isVisible() && !(m_window->windowState() & abnormal) && frame.contains(inside)
+        && frame.top() < inside.top();
 }
 
 QPoint FrameCorner::corner() const
@@ -67,6 +79,10 @@ bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_window)
         return QObject::eventFilter(watched, event);
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && m_pending) {
+        m_watched = 0;
+        m_watch->start();
+    }
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && framedInNormalState()) {
         m_framed = true;
         m_margins = m_window->geometry().topLeft() - m_window->frameGeometry().topLeft();

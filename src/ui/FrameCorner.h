@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 
+class QTimer;
 class QWidget;
 
 // The outer top-left corner (frame included) of a top-level window in its
@@ -39,4 +40,8 @@ private:
     bool m_correcting = false;
     static constexpr int kMaxCorrections = 5;
     static constexpr int kSettleMs = 150;
+    QTimer *m_watch; // looks for the frame after a show
+    int m_watched = 0;
+    static constexpr int kWatchMs = 50;
+    static constexpr int kWatchTicks = 60;
 };

@@ -101,7 +101,12 @@ inline QPoint onScreen(const QWidget *widget, const QPoint &local)
 inline bool settled(QWidget *window)
 {
     return QTest::qWaitForWindowExposed(window, 5000)
-        && QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 5000);
+        && QTest::qWaitFor(
+            [window] {
+                const QRect frame = window->frameGeometry();
+                return frame.contains(window->geometry()) && frame.top() < window->geometry().top();
+            },
+            5000);
 }
 
 } // namespace Desktop
