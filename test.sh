@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: the offscreen suite,
+# then the window tests on a virtual X server with a window manager.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,3 +12,4 @@ build=${QUILLMERE_BUILD_DIR:-build/tests}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WERROR=$werror
 cmake --build "$build" -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+QUILLMERE_BUILD_DIR="$build" bash scripts/desktop-tests.sh

@@ -390,6 +390,7 @@ void frmMain::load()
             abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
     }
     m_lstHistory->setEntries(m_session.history);
+    ScreenPlacement::standOver(m_frmXRef, this);
     restorePlaces();
     placeToolWindows();
     if (m_tools.bookmarks)

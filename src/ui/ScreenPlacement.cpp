@@ -1,5 +1,6 @@
 #include "ui/ScreenPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -109,12 +110,53 @@ void moveFrameTo(QWidget *window, const QPoint &corner)
         handle->setFramePosition(corner);
 }
 
+namespace {
+
+// A window manager reads whose a window is when it maps it: a window shown
+// before its owner names one the manager does not know yet, and is then
+// never kept above it. Such a window is shown once more when the owner first
+// comes on the screen.
+class ShownAfterOwner : public QObject
+{
+public:
+    ShownAfterOwner(QWidget *window, QWindow *owner)
+        : QObject(window)
+        , m_window(window)
+        , m_owner(owner)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_owner && event->type() == QEvent::Expose && m_owner->isExposed()) {
+            m_owner->removeEventFilter(this);
+            if (m_window->isVisible() && m_window->windowHandle()->transientParent() == m_owner) {
+                m_window->hide();
+                m_window->show();
+            }
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    QWindow *m_owner;
+};
+
+} // namespace
+
 void standOver(QWidget *window, QWidget *owner)
 {
     // Both need their native windows before one can name the other.
     window->winId();
     owner->window()->winId();
-    window->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    QWindow *ownerHandle = owner->window()->windowHandle();
+    window->windowHandle()->setTransientParent(ownerHandle);
+    if (!ownerHandle->isExposed())
+        new ShownAfterOwner(window, ownerHandle);
 }
 
 } // namespace ScreenPlacement
