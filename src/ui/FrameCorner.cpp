@@ -9,7 +9,7 @@
 FrameCorner::FrameCorner(QWidget *window)
     : QObject(window)
     , m_window(window)
-    , m_corner(window->frameGeometry().topLeft())
+    , m_corner(ScreenPlacement::frameOf(window).topLeft())
     , m_watch(new QTimer(this))
 {
     window->installEventFilter(this);
@@ -28,7 +28,7 @@ void FrameCorner::restore(const QPoint &corner)
     m_corner = corner;
     ScreenPlacement::moveFrameTo(m_window, corner);
     // Until the frame is seen there: the window manager may still move it.
-    m_pending = !(framedInNormalState() && m_window->frameGeometry().topLeft() == corner);
+    m_pending = !(framedInNormalState() && ScreenPlacement::frameOf(m_window).topLeft() == corner);
     m_corrections = 0;
 }
 
@@ -37,7 +37,7 @@ bool FrameCorner::framedInNormalState() const
     const Qt::WindowStates abnormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
     // Until the window manager has framed it, the frame is the window itself
     // (or, for a moment, one of an older size).
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = ScreenPlacement::frameOf(m_window);
     const QRect inside = m_window->geometry();
     return m_window->isVisible() && !(m_window->windowState() & abnormal) && frame.contains(inside)
         && frame.top() < inside.top();
@@ -48,7 +48,7 @@ QPoint FrameCorner::corner() const
     if (m_pending)
         return m_corner;
     if (framedInNormalState())
-        return m_window->frameGeometry().topLeft();
+        return ScreenPlacement::frameOf(m_window).topLeft();
     if (m_framed && m_window->isVisible())
         return m_window->normalGeometry().topLeft() - m_margins;
     return m_corner;
@@ -61,7 +61,7 @@ void FrameCorner::correct()
         return;
     // The place may have been taken for the inside; the frame is known now.
     // A few tries, so as never to fight the reader.
-    if (m_window->frameGeometry().topLeft() == m_corner || ++m_corrections > kMaxCorrections) {
+    if (ScreenPlacement::frameOf(m_window).topLeft() == m_corner || ++m_corrections > kMaxCorrections) {
         m_pending = false;
         return;
     }
@@ -85,11 +85,11 @@ bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
     }
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && framedInNormalState()) {
         m_framed = true;
-        m_margins = m_window->geometry().topLeft() - m_window->frameGeometry().topLeft();
+        m_margins = m_window->geometry().topLeft() - ScreenPlacement::frameOf(m_window).topLeft();
         correct();
-    } else if (type == QEvent::Hide && !m_pending && m_framed
-        && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-        m_corner = m_window->frameGeometry().topLeft();
+        // Kept for when the window is hidden.
+        if (!m_pending)
+            m_corner = ScreenPlacement::frameOf(m_window).topLeft();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -97,6 +97,15 @@ QRect place(QWidget *window, const QRect &wanted)
     return {r.topLeft(), r.size() - frame};
 }
 
+QRect frameOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !window->isVisible())
+        return window->frameGeometry();
+    const QMargins frame = handle->frameMargins();
+    return window->geometry().adjusted(-frame.left(), -frame.top(), frame.right(), frame.bottom());
+}
+
 void moveFrameTo(QWidget *window, const QPoint &corner)
 {
     // A window with a native handle but no frame yet would take the corner

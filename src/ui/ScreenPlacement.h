@@ -33,6 +33,10 @@ QList<QRect> availableAreas();
 // the place given (the frame's corner and the size inside).
 QRect place(QWidget *window, const QRect &wanted);
 
+// A top-level window's outer rectangle, frame included, as the platform
+// knows it now (a widget's own may lag behind a new frame).
+QRect frameOf(const QWidget *window);
+
 // Puts a top-level window's outer top-left corner (its frame's) at `corner`,
 // also before the window manager has framed it.
 void moveFrameTo(QWidget *window, const QPoint &corner);

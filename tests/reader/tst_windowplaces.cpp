@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 #include "xref/FrmXRef.h"
 
@@ -61,7 +62,7 @@ bool near(const QPoint &a, const QPoint &b)
 // Drags a window by its title bar, as the reader moves it.
 bool moveByTitleBar(QWidget *window, const QPoint &by)
 {
-    const QRect frame = window->frameGeometry();
+    const QRect frame = ScreenPlacement::frameOf(window);
     const int titleHeight = window->geometry().top() - frame.top();
     const QPoint grip(frame.left() + std::min(60, frame.width() / 3), frame.top() + titleHeight / 2);
     return Desktop::dragTo(grip, grip + by);
@@ -103,18 +104,18 @@ private Q_SLOTS:
             QVERIFY(Desktop::settled(&run.main()));
             QVERIFY(Desktop::settled(&run.bookmarks()));
             QVERIFY(Desktop::settled(&run.xref()));
-            const QPoint main0 = run.main().frameGeometry().topLeft();
-            const QPoint bookmarks0 = run.bookmarks().frameGeometry().topLeft();
-            const QPoint xref0 = run.xref().frameGeometry().topLeft();
+            const QPoint main0 = ScreenPlacement::frameOf(&run.main()).topLeft();
+            const QPoint bookmarks0 = ScreenPlacement::frameOf(&run.bookmarks()).topLeft();
+            const QPoint xref0 = ScreenPlacement::frameOf(&run.xref()).topLeft();
             QVERIFY(moveByTitleBar(&run.main(), {40, 30}));
-            QTRY_VERIFY(run.main().frameGeometry().topLeft() != main0);
+            QTRY_VERIFY(ScreenPlacement::frameOf(&run.main()).topLeft() != main0);
             QVERIFY(moveByTitleBar(&run.bookmarks(), {70, 50}));
-            QTRY_VERIFY(run.bookmarks().frameGeometry().topLeft() != bookmarks0);
+            QTRY_VERIFY(ScreenPlacement::frameOf(&run.bookmarks()).topLeft() != bookmarks0);
             QVERIFY(moveByTitleBar(&run.xref(), {90, 60}));
-            QTRY_VERIFY(run.xref().frameGeometry().topLeft() != xref0);
-            mainAt = run.main().frameGeometry().topLeft();
-            bookmarksAt = run.bookmarks().frameGeometry().topLeft();
-            xrefAt = run.xref().frameGeometry().topLeft();
+            QTRY_VERIFY(ScreenPlacement::frameOf(&run.xref()).topLeft() != xref0);
+            mainAt = ScreenPlacement::frameOf(&run.main()).topLeft();
+            bookmarksAt = ScreenPlacement::frameOf(&run.bookmarks()).topLeft();
+            xrefAt = ScreenPlacement::frameOf(&run.xref()).topLeft();
             if (maximized) {
                 run.main().showMaximized();
                 QTRY_VERIFY(run.main().isMaximized());
@@ -138,26 +139,26 @@ private Q_SLOTS:
                     qPrintable(QStringLiteral("run %1: main window not framed, visible %2")
                                    .arg(restart)
                                    .arg(run.main().isVisible())));
-                QTRY_VERIFY2(near(run.main().frameGeometry().topLeft(), mainAt),
+                QTRY_VERIFY2(near(ScreenPlacement::frameOf(&run.main()).topLeft(), mainAt),
                     qPrintable(QStringLiteral("run %1: main window at %2,%3, left at %4,%5")
                                    .arg(restart)
-                                   .arg(run.main().frameGeometry().left())
-                                   .arg(run.main().frameGeometry().top())
+                                   .arg(ScreenPlacement::frameOf(&run.main()).left())
+                                   .arg(ScreenPlacement::frameOf(&run.main()).top())
                                    .arg(mainAt.x())
                                    .arg(mainAt.y())));
             }
-            QTRY_VERIFY2(near(run.bookmarks().frameGeometry().topLeft(), bookmarksAt),
+            QTRY_VERIFY2(near(ScreenPlacement::frameOf(&run.bookmarks()).topLeft(), bookmarksAt),
                 qPrintable(QStringLiteral("run %1: bookmarks at %2,%3, left at %4,%5")
                                .arg(restart)
-                               .arg(run.bookmarks().frameGeometry().left())
-                               .arg(run.bookmarks().frameGeometry().top())
+                               .arg(ScreenPlacement::frameOf(&run.bookmarks()).left())
+                               .arg(ScreenPlacement::frameOf(&run.bookmarks()).top())
                                .arg(bookmarksAt.x())
                                .arg(bookmarksAt.y())));
-            QTRY_VERIFY2(near(run.xref().frameGeometry().topLeft(), xrefAt),
+            QTRY_VERIFY2(near(ScreenPlacement::frameOf(&run.xref()).topLeft(), xrefAt),
                 qPrintable(QStringLiteral("run %1: cross references at %2,%3, left at %4,%5")
                                .arg(restart)
-                               .arg(run.xref().frameGeometry().left())
-                               .arg(run.xref().frameGeometry().top())
+                               .arg(ScreenPlacement::frameOf(&run.xref()).left())
+                               .arg(ScreenPlacement::frameOf(&run.xref()).top())
                                .arg(xrefAt.x())
                                .arg(xrefAt.y())));
             QTest::qWait(100);

@@ -3,6 +3,8 @@
 // For DESKTOP tests only: windows on a real X server with a window manager
 // (scripts/desktop-tests.sh), driven by real pointer events from xdotool.
 
+#include "ui/ScreenPlacement.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPoint>
@@ -103,7 +105,7 @@ inline bool settled(QWidget *window)
     return QTest::qWaitForWindowExposed(window, 5000)
         && QTest::qWaitFor(
             [window] {
-                const QRect frame = window->frameGeometry();
+                const QRect frame = ScreenPlacement::frameOf(window);
                 return frame.contains(window->geometry()) && frame.top() < window->geometry().top();
             },
             5000);
