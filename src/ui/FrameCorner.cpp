@@ -13,23 +13,22 @@ FrameCorner::FrameCorner(QWidget *window)
     , m_watch(new QTimer(this))
 {
     window->installEventFilter(this);
-    // The frame may arrive without any event for the window itself.
+    // The frame may come without any event for the window itself, and the
+    // window manager answers a move in its own time: it is watched a while.
     m_watch->setInterval(kWatchMs);
-    connect(m_watch, &QTimer::timeout, this, [this] {
-        if (!m_pending || ++m_watched > kWatchTicks)
-            m_watch->stop();
-        else
-            correct();
-    });
+    connect(m_watch, &QTimer::timeout, this, &FrameCorner::watch);
 }
 
 void FrameCorner::restore(const QPoint &corner)
 {
     m_corner = corner;
     ScreenPlacement::moveFrameTo(m_window, corner);
-    // Until the frame is seen there: the window manager may still move it.
-    m_pending = !(framedInNormalState() && ScreenPlacement::frameOf(m_window).topLeft() == corner);
+    m_pending = true;
+    m_ticks = 0;
+    m_steadyTicks = 0;
     m_corrections = 0;
+    if (m_window->isVisible())
+        m_watch->start();
 }
 
 bool FrameCorner::framedInNormalState() const
@@ -54,24 +53,30 @@ QPoint FrameCorner::corner() const
     return m_corner;
 }
 
-void FrameCorner::correct()
+void FrameCorner::watch()
 {
-    // One correction at a time: the window manager has not answered yet.
-    if (!m_pending || m_correcting || !framedInNormalState())
-        return;
-    // The place may have been taken for the inside; the frame is known now.
-    // A few tries, so as never to fight the reader.
-    if (ScreenPlacement::frameOf(m_window).topLeft() == m_corner || ++m_corrections > kMaxCorrections) {
+    if (!m_pending || ++m_ticks > kMaxTicks) {
         m_pending = false;
+        m_watch->stop();
         return;
     }
+    if (!framedInNormalState())
+        return;
+    if (ScreenPlacement::frameOf(m_window).topLeft() == m_corner) {
+        if (++m_steadyTicks >= kSteadyTicks) {
+            m_pending = false;
+            m_watch->stop();
+        }
+        return;
+    }
+    m_steadyTicks = 0;
+    if (++m_corrections > kMaxCorrections) {
+        m_pending = false;
+        m_watch->stop();
+        return;
+    }
+    // Taken for the inside's place, or moved by the window manager after.
     m_window->move(m_corner);
-    m_correcting = true;
-    // The window manager answers in its own time, and may move it once more.
-    QTimer::singleShot(kSettleMs, this, [this] {
-        m_correcting = false;
-        correct();
-    });
 }
 
 bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
@@ -80,13 +85,12 @@ bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (type == QEvent::Show && m_pending) {
-        m_watched = 0;
+        m_ticks = 0;
         m_watch->start();
     }
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && framedInNormalState()) {
         m_framed = true;
         m_margins = m_window->geometry().topLeft() - ScreenPlacement::frameOf(m_window).topLeft();
-        correct();
         // Kept for when the window is hidden.
         if (!m_pending)
             m_corner = ScreenPlacement::frameOf(m_window).topLeft();

@@ -29,19 +29,21 @@ protected:
 
 private:
     bool framedInNormalState() const;
-    void correct();
+    void watch();
 
     QWidget *m_window;
     QPoint m_corner;
     QPoint m_margins; // from the frame's corner to the inside's
     bool m_framed = false; // m_margins known
-    bool m_pending = false; // m_corner not yet seen on the screen
+    // The restored corner is not yet seen to hold: the window manager may
+    // still place the window by its inside, or move it once more.
+    bool m_pending = false;
+    QTimer *m_watch;
+    int m_ticks = 0;
+    int m_steadyTicks = 0;
     int m_corrections = 0;
-    bool m_correcting = false;
-    static constexpr int kMaxCorrections = 5;
-    static constexpr int kSettleMs = 150;
-    QTimer *m_watch; // looks for the frame after a show
-    int m_watched = 0;
     static constexpr int kWatchMs = 50;
-    static constexpr int kWatchTicks = 60;
+    static constexpr int kMaxTicks = 200; // ten seconds at most
+    static constexpr int kSteadyTicks = 20; // there for this long: it holds
+    static constexpr int kMaxCorrections = 5; // never fight the reader
 };

@@ -70,12 +70,20 @@ private:
         return view->viewport()->mapToGlobal(view->visualRect(index).center());
     }
 
-    // Selects a list's entry with a click of the pointer, as the reader does.
+    // Selects a list's entry with a click of the pointer, as the reader does;
+    // a list shown just now may not take the first click yet.
     bool clickEntry(QAbstractItemView *view, int row)
     {
-        const QPoint at = entryOnScreen(view, row);
-        return Desktop::xdotool(Desktop::moveTo(at)
-            << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.4"));
+        const QModelIndex index = view->model()->index(row, 0);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QStringList click = Desktop::moveTo(entryOnScreen(view, row));
+            click << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
+            if (!Desktop::xdotool(click))
+                return false;
+            if (QTest::qWaitFor([&] { return view->selectionModel()->isSelected(index); }, 1000))
+                return true;
+        }
+        return false;
     }
 
     void setOption(const QString &key, int value) { m_store->setNumber(QStringLiteral("Options"), key, value); }
