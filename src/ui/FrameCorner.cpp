@@ -44,10 +44,17 @@ bool FrameCorner::framedInNormalState() const
 
 QPoint FrameCorner::corner() const
 {
+    if (framedInNormalState()) {
+        const QRect frame = ScreenPlacement::frameOf(m_window);
+        // Until the restored corner holds, the window manager's placement of
+        // the inside there is no move of the reader's.
+        const QPoint insideOffset = m_window->geometry().topLeft() - frame.topLeft();
+        if (m_pending && frame.topLeft() == m_corner - insideOffset)
+            return m_corner;
+        return frame.topLeft();
+    }
     if (m_pending)
         return m_corner;
-    if (framedInNormalState())
-        return ScreenPlacement::frameOf(m_window).topLeft();
     if (m_framed && m_window->isVisible())
         return m_window->normalGeometry().topLeft() - m_margins;
     return m_corner;
