@@ -12,7 +12,7 @@ build=${QUILLMERE_BUILD_DIR:-build/tests}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WERROR=$werror
 cmake --build "$build" -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-# The window places across restarts still come back a title bar too high
+# The window places across restarts still come back misplaced
 # now and then (the window manager placing the inside where the frame was
 # asked for, after the correction was seen to hold): that test runs from
 # scripts/desktop-tests.sh alone until it holds every time.
