@@ -19,7 +19,7 @@ run=(
 )
 test=(
   desktop-file-utils appstream
-  xvfb openbox xdotool
+  xvfb openbox xdotool x11-utils
   jq
 )
 fuzz=(clang libclang-rt-14-dev)

@@ -1,5 +1,7 @@
 #include "bookmarks/BookmarkTree.h"
 
+#include "ui/DragStart.h"
+
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -47,7 +49,7 @@ private:
 
 BookmarkTreeView::BookmarkTreeView(QWidget *parent)
     : QTreeView(parent)
-    , m_tmrDragNode(new QTimer(this))
+    , m_dragStart(new DragStart(this, QStringLiteral("tmrDragNode"), [this] { Q_EMIT dragWanted(); }))
     , m_tmrDragOver(new QTimer(this))
 {
     setObjectName(QStringLiteral("tvBM"));
@@ -63,17 +65,15 @@ BookmarkTreeView::BookmarkTreeView(QWidget *parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setItemDelegate(new BookmarkDelegate(this));
 
-    m_tmrDragNode->setObjectName(QStringLiteral("tmrDragNode"));
-    m_tmrDragNode->setInterval(kDragHoldMs);
-    m_tmrDragNode->setSingleShot(true);
-    // A coarse timer may fire a twentieth early; the hold is a quarter second.
-    m_tmrDragNode->setTimerType(Qt::PreciseTimer);
-    connect(m_tmrDragNode, &QTimer::timeout, this, &BookmarkTreeView::dragWanted);
-
     m_tmrDragOver->setObjectName(QStringLiteral("tmrDragOver"));
     m_tmrDragOver->setInterval(kDragOverMs);
     m_tmrDragOver->setSingleShot(true);
     connect(m_tmrDragOver, &QTimer::timeout, this, &BookmarkTreeView::expandDropHighlight);
+}
+
+QTimer *BookmarkTreeView::dragNodeTimer() const
+{
+    return m_dragStart->timer();
 }
 
 void BookmarkTreeView::setLabelGuard(TypingGuard::Check check, TypingGuard::Report report)
@@ -110,22 +110,19 @@ void BookmarkTreeView::mousePressEvent(QMouseEvent *event)
     else if (!onExpandArrow(at, pos) && currentIndex() != at)
         setCurrentIndex(at);
     if (event->button() == Qt::LeftButton)
-        m_tmrDragNode->start();
+        m_dragStart->arm(pos);
 }
 
 void BookmarkTreeView::mouseMoveEvent(QMouseEvent *event)
 {
-    if ((event->buttons() & Qt::LeftButton) && m_tmrDragNode->isActive()) {
-        m_tmrDragNode->stop();
-        Q_EMIT dragWanted();
+    if (m_dragStart->move(event))
         return;
-    }
     QTreeView::mouseMoveEvent(event);
 }
 
 void BookmarkTreeView::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_tmrDragNode->stop();
+    m_dragStart->disarm();
     QTreeView::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton && currentIndex().isValid())
         Q_EMIT popupWanted(event->globalPosition().toPoint());

@@ -7,12 +7,13 @@
 
 #include <functional>
 
+class DragStart;
 class QMimeData;
 class QTimer;
 
 // The bookmark tree control tvBM. A press selects the node under the pointer
-// (none below the last node); holding the left button for 250 ms or moving
-// with it held asks for a drag; the right button released over a selected
+// (none below the last node); holding the left button, or moving away with
+// it held, asks for a drag (DragStart); the right button released over a selected
 // node asks for the popup, F2 for a rename. During a drag from an accepted
 // source the node under the pointer is the drop highlight, and one that
 // stays highlighted for a second is opened. What a drop means is the
@@ -22,12 +23,11 @@ class BookmarkTreeView : public QTreeView
     Q_OBJECT
 
 public:
-    static constexpr int kDragHoldMs = 250;
     static constexpr int kDragOverMs = 1000;
 
     explicit BookmarkTreeView(QWidget *parent = nullptr);
 
-    QTimer *dragNodeTimer() const { return m_tmrDragNode; }
+    QTimer *dragNodeTimer() const;
     QTimer *dragOverTimer() const { return m_tmrDragOver; }
 
     QModelIndex dropHighlight() const { return m_dropHighlight; }
@@ -67,7 +67,7 @@ private:
     bool onExpandArrow(const QModelIndex &index, const QPoint &pos) const;
     void endDragOver();
 
-    QTimer *m_tmrDragNode;
+    DragStart *m_dragStart;
     QTimer *m_tmrDragOver;
     QPersistentModelIndex m_dropHighlight;
     std::function<bool(const QObject *)> m_accepts;

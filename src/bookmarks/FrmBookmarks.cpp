@@ -558,7 +558,6 @@ void frmBookmarks::mnuUndo_Click()
 
 void frmBookmarks::beginDrag()
 {
-    m_tvBM->dragNodeTimer()->stop();
     const BookmarkNode *node = selectedNode();
     if (!node || node->isRoot())
         return;
@@ -619,7 +618,8 @@ void frmBookmarks::tvBM_DragDrop(const QModelIndex &target, const QMimeData *dat
 void frmBookmarks::moveDragged(BookmarkNode *onto)
 {
     BookmarkNode *dragged = nodX();
-    if (!dragged)
+    // Let go where it was picked up: a click that became a drag, not a move.
+    if (!dragged || dragged == onto)
         return;
     if (dragged->contains(onto)) {
         m_tvBM->setDropHighlight({});

@@ -1,5 +1,6 @@
 #include "lists/ReferenceList.h"
 
+#include "ui/DragStart.h"
 #include "ui/EntryKeys.h"
 #include "ui/PlainText.h"
 
@@ -13,8 +14,6 @@
 #include <QToolTip>
 
 namespace {
-
-constexpr int kDragHoldMs = 250;
 
 QPixmap referenceDragIcon(const QWidget *list)
 {
@@ -33,7 +32,7 @@ QPixmap referenceDragIcon(const QWidget *list)
 
 ReferenceList::ReferenceList(const Names &names, QWidget *parent)
     : QListWidget(parent)
-    , m_dragTimer(new QTimer(this))
+    , m_dragStart(new DragStart(this, names.dragTimer, [this] { beginDrag(); }))
     , m_popup(new QMenu(this))
 {
     setObjectName(names.list);
@@ -44,13 +43,6 @@ ReferenceList::ReferenceList(const Names &names, QWidget *parent)
     // Drags start from the timer or a move, as the reader expects, not from
     // the view's own drag detection.
     setDragEnabled(false);
-
-    m_dragTimer->setObjectName(names.dragTimer);
-    m_dragTimer->setInterval(kDragHoldMs);
-    m_dragTimer->setSingleShot(true);
-    // A coarse timer may fire a twentieth early; the hold is a quarter second.
-    m_dragTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_dragTimer, &QTimer::timeout, this, &ReferenceList::beginDrag);
 
     m_popup->setObjectName(names.popupMenu);
     QAction *go = m_popup->addAction(tr("Go to this reference"));
@@ -65,6 +57,11 @@ ReferenceList::ReferenceList(const Names &names, QWidget *parent)
                     m_popup->popup(at);
             },
             {}});
+}
+
+QTimer *ReferenceList::dragTimer() const
+{
+    return m_dragStart->timer();
 }
 
 QString ReferenceList::selectedEntry() const
@@ -95,21 +92,19 @@ void ReferenceList::mousePressEvent(QMouseEvent *event)
         return;
     QListWidget::mousePressEvent(event);
     if (!selectedEntry().isEmpty())
-        m_dragTimer->start();
+        m_dragStart->arm(event->position().toPoint());
 }
 
 void ReferenceList::mouseMoveEvent(QMouseEvent *event)
 {
-    if ((event->buttons() & Qt::LeftButton) && !selectedEntry().isEmpty()) {
-        beginDrag();
+    if (m_dragStart->move(event))
         return;
-    }
     QListWidget::mouseMoveEvent(event);
 }
 
 void ReferenceList::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragTimer->stop();
+    m_dragStart->disarm();
     if (event->button() == Qt::RightButton) {
         if (!selectedEntry().isEmpty())
             m_popup->popup(event->globalPosition().toPoint());
@@ -148,8 +143,7 @@ void ReferenceList::goToSelected()
 
 void ReferenceList::beginDrag()
 {
-    m_dragTimer->stop();
-    if (m_dragStarter)
+    if (!selectedEntry().isEmpty() && m_dragStarter)
         m_dragStarter(this);
 }
 

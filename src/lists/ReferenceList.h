@@ -6,13 +6,14 @@
 
 class QMenu;
 class QMimeData;
+class DragStart;
 class QTimer;
 
 // A list of single-verse references (the history and the search results).
 // A double-click, Enter or the popup's "Go to this reference" asks to go to
 // the selected entry; the popup opens on a right-click or from the keyboard
-// (Menu key, Shift+F10); holding the left button on an entry for 250 ms, or
-// moving with the button held, drags the list.
+// (Menu key, Shift+F10); holding the left button on an entry, or moving
+// away with it held, drags the list (DragStart).
 class ReferenceList : public QListWidget
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     void setEntries(const QStringList &entries);
     QStringList entries() const;
 
-    QTimer *dragTimer() const { return m_dragTimer; }
+    QTimer *dragTimer() const;
     QMenu *popupMenu() const { return m_popup; }
 
     // An entry's tool tip, asked for only when it is about to show, as plain
@@ -64,7 +65,7 @@ private:
     void beginDrag();
     static void dragWithIcon(ReferenceList *list);
 
-    QTimer *m_dragTimer;
+    DragStart *m_dragStart;
     QMenu *m_popup;
     DragStarter m_dragStarter = &ReferenceList::dragWithIcon;
     EntryToolTip m_entryToolTip;

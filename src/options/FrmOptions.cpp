@@ -165,7 +165,7 @@ QWidget *frmOptions::createFormattingPage()
     m_lblFontName = new QLabel(font);
     m_lblFontName->setObjectName(QStringLiteral("lblFontName"));
     m_lblFontName->setTextFormat(Qt::PlainText);
-    QPushButton *cmdChangeFont = newButton("cmdChangeFont", tr("&Change..."), font);
+    QPushButton *cmdChangeFont = newButton("cmdChangeFont", tr("C&hange..."), font);
     connect(cmdChangeFont, &QPushButton::clicked, this, &frmOptions::cmdChangeFont_Click);
     auto *fontRow = new QHBoxLayout(font);
     fontRow->addWidget(m_lblFontSize);

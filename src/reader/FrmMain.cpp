@@ -26,6 +26,7 @@
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
+#include "ui/FrameCorner.h"
 #include "ui/PlainText.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SmartNetButton.h"
@@ -142,7 +143,7 @@ void frmMain::createControls()
 
     m_cmdBack = new QPushButton(tr("<<   &Back"), client);
     m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    m_cmdForward = new QPushButton(tr("&Forward >>"), client);
+    m_cmdForward = new QPushButton(tr("For&ward >>"), client);
     m_cmdForward->setObjectName(QStringLiteral("cmdForward"));
     m_cmdGo = new QPushButton(tr("Go!"), client);
     m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
@@ -338,10 +339,15 @@ void frmMain::placeToolWindows()
         // The stored place, before it is fitted onto the screens, so that a
         // corrected one is written back at exit.
         m_bookmarksRestoredPos = QPoint(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
-        ScreenPlacement::place(bookmarks, QRect(m_bookmarksRestoredPos, bookmarks->size()));
+        if (!m_bookmarksCorner)
+            m_bookmarksCorner = new FrameCorner(bookmarks);
+        m_bookmarksCorner->restore(
+            ScreenPlacement::place(bookmarks, QRect(m_bookmarksRestoredPos, bookmarks->size())).topLeft());
     }
     m_restoredXRefPos = QPoint(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
-    ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size()));
+    if (!m_xrefCorner)
+        m_xrefCorner = new FrameCorner(m_frmXRef);
+    m_xrefCorner->restore(ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size())).topLeft());
     m_toolWindowsPlaced = true;
 }
 
@@ -398,6 +404,7 @@ void frmMain::load()
             abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
     }
     m_lstHistory->setEntries(m_session.history);
+    ScreenPlacement::standOver(m_frmXRef, this);
     restorePlaces();
     placeToolWindows();
     if (m_tools.bookmarks)
@@ -408,9 +415,11 @@ void frmMain::load()
     else
         show();
     QApplication::processEvents();
-    // Only a shown window knows its frame; fit it once more, frame and all.
-    if (!isMaximized())
-        ScreenPlacement::place(this, QRect(pos(), size()));
+    // Only a shown window knows its frame: one that does not fit, frame and
+    // all, is fitted once more.
+    if (!isMaximized() && frameGeometry() != geometry()
+        && ScreenPlacement::fitted(frameGeometry(), QSize(), ScreenPlacement::availableAreas()) != frameGeometry())
+        m_mainCorner->restore(ScreenPlacement::place(this, QRect(m_mainCorner->corner(), size())).topLeft());
 
     // Selecting the start passage would show it once per selector changed;
     // UpdateOpts shows it once, as Go! does.
@@ -469,7 +478,9 @@ void frmMain::restorePlaces()
     // The stored place, before it is fitted onto the screens: a corrected
     // place or size differs from it and so is written back at exit.
     m_restoredGeometry = QRect(QPoint(Twips::toPixelsX(this, p.mainLeft), Twips::toPixelsY(this, p.mainTop)), size());
-    ScreenPlacement::place(this, m_restoredGeometry);
+    if (!m_mainCorner)
+        m_mainCorner = new FrameCorner(this);
+    m_mainCorner->restore(ScreenPlacement::place(this, m_restoredGeometry).topLeft());
 }
 
 int frmMain::menuBarHeight() const
@@ -1076,8 +1087,7 @@ WindowPlaces frmMain::currentPlaces() const
     p.formState = isMaximized() && !isMinimized() ? 2 : 0;
     // The normal window's size and place, also when maximized or minimized.
     const QRect inner = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
-    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-    const QRect normal(inner.topLeft() - frameOffset, inner.size());
+    const QRect normal(m_mainCorner ? m_mainCorner->corner() : frameGeometry().topLeft(), inner.size());
     // Twips that did not change keep their stored value rather than a
     // pixel-rounded one, so the store does not creep from run to run.
     if (normal.size() != m_restoredGeometry.size()) {
@@ -1089,13 +1099,16 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainLeft = Twips::fromPixelsX(this, normal.left());
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
-    if (m_frmXRef->pos() != m_restoredXRefPos) {
-        p.xrefLeft = Twips::fromPixelsX(m_frmXRef, m_frmXRef->pos().x());
-        p.xrefTop = Twips::fromPixelsY(m_frmXRef, m_frmXRef->pos().y());
+    if (const QPoint at = m_xrefCorner ? m_xrefCorner->corner() : m_frmXRef->pos(); at != m_restoredXRefPos) {
+        p.xrefLeft = Twips::fromPixelsX(m_frmXRef, at.x());
+        p.xrefTop = Twips::fromPixelsY(m_frmXRef, at.y());
     }
-    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks && bookmarks->pos() != m_bookmarksRestoredPos) {
-        p.bmLeft = Twips::fromPixelsX(bookmarks, bookmarks->pos().x());
-        p.bmTop = Twips::fromPixelsY(bookmarks, bookmarks->pos().y());
+    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks) {
+        if (const QPoint at = m_bookmarksCorner ? m_bookmarksCorner->corner() : bookmarks->pos();
+            at != m_bookmarksRestoredPos) {
+            p.bmLeft = Twips::fromPixelsX(bookmarks, at.x());
+            p.bmTop = Twips::fromPixelsY(bookmarks, at.y());
+        }
     }
     return p;
 }

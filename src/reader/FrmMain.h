@@ -13,6 +13,7 @@
 
 class BookSaves;
 class DataDirectoryWatch;
+class FrameCorner;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -205,6 +206,10 @@ private:
     QPoint m_bookmarksRestoredPos;
     ToolWindows m_tools;
     QPoint m_restoredXRefPos;
+    // The outer corners of the normal windows, where the settings keep them.
+    FrameCorner *m_mainCorner = nullptr;
+    FrameCorner *m_bookmarksCorner = nullptr;
+    FrameCorner *m_xrefCorner = nullptr;
     bool m_toolWindowsPlaced = false;
 
     QLabel *m_lblTitle = nullptr;

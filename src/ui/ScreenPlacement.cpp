@@ -1,5 +1,6 @@
 #include "ui/ScreenPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -85,22 +86,86 @@ QList<QRect> availableAreas()
     return areas;
 }
 
-void place(QWidget *window, const QRect &wanted)
+QRect place(QWidget *window, const QRect &wanted)
 {
     // The frame counts, as far as the platform knows it yet.
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize()) + frame;
     const QRect r = fitted(QRect(wanted.topLeft(), wanted.size() + frame), minimum, availableAreas());
     window->resize(r.size() - frame);
-    window->move(r.topLeft());
+    moveFrameTo(window, r.topLeft());
+    return {r.topLeft(), r.size() - frame};
 }
+
+QRect frameOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !window->isVisible())
+        return window->frameGeometry();
+    const QMargins frame = handle->frameMargins();
+    return window->geometry().adjusted(-frame.left(), -frame.top(), frame.right(), frame.bottom());
+}
+
+void moveFrameTo(QWidget *window, const QPoint &corner)
+{
+    // A window with a native handle but no frame yet would take the corner
+    // for its inside, and come up a title bar lower than asked (a window
+    // manager keeps the inside where the program put it): the handle says
+    // the corner is the frame's, which the window manager honours.
+    // The widget is told the same place first, so that showing it later
+    // finds nothing to correct.
+    window->move(corner);
+    if (QWindow *handle = window->windowHandle(); handle && !window->isVisible())
+        handle->setFramePosition(corner);
+}
+
+namespace {
+
+// A window manager reads whose a window is when it maps it: a window shown
+// before its owner names one the manager does not know yet, and is then
+// never kept above it. Such a window is shown once more when the owner first
+// comes on the screen.
+class ShownAfterOwner : public QObject
+{
+public:
+    ShownAfterOwner(QWidget *window, QWindow *owner)
+        : QObject(window)
+        , m_window(window)
+        , m_owner(owner)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_owner && event->type() == QEvent::Expose && m_owner->isExposed()) {
+            m_owner->removeEventFilter(this);
+            if (m_window->isVisible() && m_window->windowHandle()->transientParent() == m_owner) {
+                m_window->hide();
+                m_window->show();
+            }
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    QWindow *m_owner;
+};
+
+} // namespace
 
 void standOver(QWidget *window, QWidget *owner)
 {
     // Both need their native windows before one can name the other.
     window->winId();
     owner->window()->winId();
-    window->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    QWindow *ownerHandle = owner->window()->windowHandle();
+    window->windowHandle()->setTransientParent(ownerHandle);
+    if (!ownerHandle->isExposed())
+        new ShownAfterOwner(window, ownerHandle);
 }
 
 } // namespace ScreenPlacement

@@ -29,8 +29,17 @@ QRect fitted(const QRect &window, const QSize &minimum, const QList<QRect> &scre
 QList<QRect> availableAreas();
 
 // Gives a top-level window the geometry `wanted` (the position of its frame
-// and the size inside it) fitted, frame and all, onto the screens.
-void place(QWidget *window, const QRect &wanted);
+// and the size inside it) fitted, frame and all, onto the screens; returns
+// the place given (the frame's corner and the size inside).
+QRect place(QWidget *window, const QRect &wanted);
+
+// A top-level window's outer rectangle, frame included, as the platform
+// knows it now (a widget's own may lag behind a new frame).
+QRect frameOf(const QWidget *window);
+
+// Puts a top-level window's outer top-left corner (its frame's) at `corner`,
+// also before the window manager has framed it.
+void moveFrameTo(QWidget *window, const QPoint &corner);
 
 // Keeps a top-level window above its owner's window, as the desktop stacks
 // a dialog over its program, without making it the owner's child.

@@ -5,6 +5,7 @@
 #include "store/Catalogue.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
+#include "ui/DragStart.h"
 #include "ui/EntryKeys.h"
 #include "ui/PlainText.h"
 #include "ui/ReadingPlace.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kDragHoldMs = 250;
 constexpr int kTagRole = Qt::UserRole;
 
 // The outer 2370 x 2280 twips less the frame and the small title bar.
@@ -126,7 +126,7 @@ private:
 frmXRef::frmXRef(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_lstRef(new XRefListView(this))
-    , m_tmrDrag(new QTimer(this))
+    , m_dragStart(new DragStart(m_lstRef, QStringLiteral("tmrDrag"), [this] { tmrDrag_Timer(); }))
     , m_mnuPopup(new QMenu(this))
     , m_menuBar(new QMenuBar(this))
 {
@@ -157,12 +157,6 @@ frmXRef::frmXRef(QWidget *owner)
     m_lstRef->setAccessibleDescription(
         tr("The cross references of the chapter being read, with their comments. Enter or a double-click goes to "
            "one, Delete deletes it; the Menu key or a right-click opens the menu."));
-
-    m_tmrDrag->setObjectName(QStringLiteral("tmrDrag"));
-    m_tmrDrag->setInterval(kDragHoldMs);
-    m_tmrDrag->setSingleShot(true);
-    m_tmrDrag->setTimerType(Qt::PreciseTimer);
-    connect(m_tmrDrag, &QTimer::timeout, this, &frmXRef::tmrDrag_Timer);
 
     m_mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     m_mnuPopup->setTitle(tr("Popup"));
@@ -268,6 +262,11 @@ void frmXRef::addRow(const XRefRow &row)
     setRow(m_lstRef->topLevelItemCount() - 1, row);
 }
 
+QTimer *frmXRef::dragTimer() const
+{
+    return m_dragStart->timer();
+}
+
 void frmXRef::setRow(int row, const XRefRow &value)
 {
     QTreeWidgetItem *item = m_lstRef->topLevelItem(row);
@@ -281,7 +280,7 @@ void frmXRef::setRow(int row, const XRefRow &value)
 void frmXRef::lstRef_MouseDown(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && selectedRow() >= 0)
-        m_tmrDrag->start();
+        m_dragStart->arm(event->position().toPoint());
 }
 
 bool frmXRef::lstRef_MouseMove(QMouseEvent *event)
@@ -289,14 +288,13 @@ bool frmXRef::lstRef_MouseMove(QMouseEvent *event)
     const QTreeWidgetItem *item = m_lstRef->itemAt(event->position().toPoint());
     m_lstRef->setToolTip(item ? plainToolTip(item->text(1)) : QString());
     if (event->buttons() != Qt::LeftButton || selectedRow() < 0)
-        return false;
-    tmrDrag_Timer();
-    return true;
+        m_dragStart->disarm();
+    return m_dragStart->move(event);
 }
 
 void frmXRef::lstRef_MouseUp(QMouseEvent *event)
 {
-    m_tmrDrag->stop();
+    m_dragStart->disarm();
     if (event->button() == Qt::RightButton)
         m_mnuPopup->popup(event->globalPosition().toPoint());
 }
@@ -309,7 +307,7 @@ void frmXRef::lstRef_DblClick()
 
 void frmXRef::tmrDrag_Timer()
 {
-    m_tmrDrag->stop();
+    m_dragStart->disarm();
     if (m_dragStarter)
         m_dragStarter(this);
 }

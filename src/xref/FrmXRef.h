@@ -13,6 +13,7 @@ class frmLookup;
 class QAction;
 class QMenu;
 class QMenuBar;
+class DragStart;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -60,7 +61,7 @@ public:
     bool acceptsDropFrom(const QObject *source) const;
 
     QTreeWidget *lstRef() const { return m_lstRef; }
-    QTimer *dragTimer() const { return m_tmrDrag; }
+    QTimer *dragTimer() const;
     QMenu *popupMenu() const { return m_mnuPopup; }
 
     // Starts the drag of the list; tests replace it to watch when it happens.
@@ -119,7 +120,7 @@ private:
     static void dragWithIcon(frmXRef *window);
 
     QTreeWidget *m_lstRef;
-    QTimer *m_tmrDrag;
+    DragStart *m_dragStart;
     QMenu *m_mnuPopup;
     QMenuBar *m_menuBar;
     QAction *m_mnuUndo = nullptr;

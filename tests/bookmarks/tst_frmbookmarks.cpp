@@ -850,7 +850,7 @@ private Q_SLOTS:
 
         // Moved with the button held: at once, with the open book.
         QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, centreOf("Bookmarks\\A"));
-        QTest::mouseMove(tree()->viewport(), centreOf("Bookmarks\\A") + QPoint(3, 0));
+        QTest::mouseMove(tree()->viewport(), centreOf("Bookmarks\\A") + QPoint(QApplication::startDragDistance(), 0));
         QCOMPARE(m_drags, 2);
         QCOMPARE(m_window->nodX(), node("Bookmarks\\A"));
         QCOMPARE(m_dragIcon.toImage(), m_window->images().picture(NodeImage::OpenBook).toImage());
@@ -863,7 +863,7 @@ private Q_SLOTS:
 
         // The root is never dragged.
         QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, centreOf("Bookmarks"));
-        QTest::mouseMove(tree()->viewport(), centreOf("Bookmarks") + QPoint(3, 0));
+        QTest::mouseMove(tree()->viewport(), centreOf("Bookmarks") + QPoint(QApplication::startDragDistance(), 0));
         QTest::qWait(400);
         QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, centreOf("Bookmarks"));
         QCOMPARE(m_drags, 2);
@@ -895,7 +895,7 @@ private Q_SLOTS:
         m_data->writeFile("bookmarks", sampleFile());
         open();
         QTest::mousePress(this->tree()->viewport(), Qt::LeftButton, {}, centreOf(dragged));
-        QTest::mouseMove(this->tree()->viewport(), centreOf(dragged) + QPoint(3, 0));
+        QTest::mouseMove(this->tree()->viewport(), centreOf(dragged) + QPoint(QApplication::startDragDistance(), 0));
         QTest::mouseRelease(this->tree()->viewport(), Qt::LeftButton, {}, centreOf(dragged));
         QCOMPARE(m_drags, 1);
         QMimeData data;
@@ -912,26 +912,31 @@ private Q_SLOTS:
     void refusedMoves_data()
     {
         QTest::addColumn<QString>("onto");
-        QTest::newRow("onto itself") << "Bookmarks\\A";
-        QTest::newRow("onto a child") << "Bookmarks\\A\\A1";
-        QTest::newRow("onto a grandchild") << "Bookmarks\\A\\A1\\A1a";
+        QTest::addColumn<bool>("told");
+        // Let go where it was picked up: a click, nothing to tell.
+        QTest::newRow("onto itself") << "Bookmarks\\A" << false;
+        QTest::newRow("onto a child") << "Bookmarks\\A\\A1" << true;
+        QTest::newRow("onto a grandchild") << "Bookmarks\\A\\A1\\A1a" << true;
     }
 
     void refusedMoves()
     {
         QFETCH(QString, onto);
+        QFETCH(bool, told);
         m_data->writeFile("bookmarks", sampleFile());
         open();
         const QStringList before = dump(*model()->root());
         click("Bookmarks\\A");
         m_window->tvBM()->setFocus();
         QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, centreOf("Bookmarks\\A"));
-        QTest::mouseMove(tree()->viewport(), centreOf("Bookmarks\\A") + QPoint(3, 0));
+        QTest::mouseMove(tree()->viewport(), centreOf("Bookmarks\\A") + QPoint(QApplication::startDragDistance(), 0));
         QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, centreOf("Bookmarks\\A"));
         QMimeData data;
         m_window->tvBM_DragDrop(indexOf(onto), &data, tree());
         QCOMPARE(dump(*model()->root()), before);
-        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.size(), told ? 1 : 0);
+        if (!told)
+            return;
         QCOMPARE(m_dialogs->shown[0].text,
             QStringLiteral("A bookmark can't be moved into itself or into one of its own bookmarks."));
         QCOMPARE(m_dialogs->shown[0].icon, Dialogs::Icon::Warning);

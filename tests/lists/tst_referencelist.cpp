@@ -5,6 +5,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -124,8 +125,8 @@ private Q_SLOTS:
     {
         m_sincePress.start();
         QTest::mousePress(m_list->viewport(), Qt::LeftButton, {}, centreOf(0));
-        QMouseEvent move(QEvent::MouseMove, centreOf(0) + QPoint(3, 0), m_list->viewport()->mapToGlobal(centreOf(0)),
-            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, centreOf(0) + QPoint(QApplication::startDragDistance(), 0),
+            m_list->viewport()->mapToGlobal(centreOf(0)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_list->viewport(), &move);
         QCOMPARE(m_drags, 1);
         QVERIFY(m_dragAfterMs < 240);

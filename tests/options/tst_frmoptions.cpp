@@ -189,7 +189,7 @@ private Q_SLOTS:
         QTest::newRow("lblBlah") << "lblBlah"
                                  << "pt" << 0;
         QTest::newRow("cmdChangeFont") << "cmdChangeFont"
-                                       << "&Change..." << 0;
+                                       << "C&hange..." << 0;
         QTest::newRow("optVerseNew") << "optVerseNew"
                                      << "Display each verse on a &new line" << 1;
         QTest::newRow("optVerseCts") << "optVerseCts"

@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTest::newRow("Back") << "cmdBack"
                               << "<<   &Back";
         QTest::newRow("Forward") << "cmdForward"
-                                 << "&Forward >>";
+                                 << "For&ward >>";
         QTest::newRow("Go!") << "cmdGo"
                              << "Go!";
         QTest::newRow("search frame") << "fraSearch"

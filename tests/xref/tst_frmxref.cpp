@@ -12,6 +12,7 @@
 #include "xref/FrmXRef.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -146,7 +147,7 @@ class TestFrmXRef : public QObject
             bookmarks().tvBM()->scrollTo(index);
             const QPoint at = bookmarks().tvBM()->visualRect(index).center();
             QTest::mousePress(bookmarks().tvBM()->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseMove(bookmarks().tvBM()->viewport(), at + QPoint(3, 0));
+            QTest::mouseMove(bookmarks().tvBM()->viewport(), at + QPoint(QApplication::startDragDistance(), 0));
             QTest::mouseRelease(bookmarks().tvBM()->viewport(), Qt::LeftButton, {}, at);
             return;
         }
@@ -949,8 +950,8 @@ private Q_SLOTS:
         m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));
         startWithDrags();
         QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(0));
-        QMouseEvent move(QEvent::MouseMove, centreOf(0) + QPoint(3, 3), viewport()->mapToGlobal(centreOf(0)),
-            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, centreOf(0) + QPoint(QApplication::startDragDistance(), 1),
+            viewport()->mapToGlobal(centreOf(0)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &move);
         QCOMPARE(m_drags, 1);
         QVERIFY(!xref()->dragTimer()->isActive());
