@@ -2,6 +2,8 @@
 #include "BookmarkTestTree.h"
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ShortSaveDelays.h"
+#include "StoredOptions.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkTree.h"
 #include "lists/ReferenceList.h"
@@ -33,6 +35,7 @@ class TestBookmarksWindow : public QObject
 {
     Q_OBJECT
 
+    ShortSaveDelays m_saveDelays;
     std::unique_ptr<DataDirFixture> m_data;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SettingsStore> m_store;
@@ -57,14 +60,8 @@ class TestBookmarksWindow : public QObject
         return start();
     }
 
-    void setOption(const QString &key, const QString &value)
-    {
-        SettingsStore store(iniPath());
-        store.setText("Options", key, value);
-        store.sync();
-    }
-
-    QString stored(const QString &key) { return SettingsStore(iniPath()).text("Options", key, "<absent>"); }
+    void setOption(const QString &key, const QString &value) { writeOption(iniPath(), key, value); }
+    QString stored(const QString &key) { return storedOption(iniPath(), key); }
 
     frmBookmarks &bookmarks() { return m_windows->bookmarks(); }
     frmMain &main() { return m_windows->main(); }

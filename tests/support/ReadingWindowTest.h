@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Fixture.h"
+#include "ShortSaveDelays.h"
+#include "StoredOptions.h"
 #include "reader/FrmMain.h"
 #include "reader/SettingsStore.h"
 
@@ -13,10 +15,12 @@
 // What every test of the reading window holds: a data directory, a folder
 // for the settings file, the store read from it and the window started on
 // both, as the program starts it. The test's init() makes the data and the
-// folder; its cleanup() calls closeWindow().
+// folder; its cleanup() calls closeWindow(). What the windows save is written
+// moments after a change.
 class ReadingWindowTest : public QObject
 {
 protected:
+    ShortSaveDelays m_saveDelays;
     std::unique_ptr<DataDirFixture> m_data;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SettingsStore> m_store;
@@ -35,18 +39,10 @@ protected:
     frmMain &start() { return start(iniPath()); }
 
     // An Options key written into the settings file, as an earlier run would.
-    void setOption(const QString &key, const QString &value)
-    {
-        SettingsStore store(iniPath());
-        store.setText(QStringLiteral("Options"), key, value);
-        store.sync();
-    }
+    void setOption(const QString &key, const QString &value) { writeOption(iniPath(), key, value); }
 
     // An Options key as the settings file holds it now.
-    QString stored(const QString &key)
-    {
-        return SettingsStore(iniPath()).text(QStringLiteral("Options"), key, QStringLiteral("<absent>"));
-    }
+    QString stored(const QString &key) { return storedOption(iniPath(), key); }
 
     template<typename T> T *child(const char *name)
     {

@@ -1,4 +1,5 @@
 #include "ReadingWindow.h"
+#include "SeparatedText.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkNode.h"
 #include "bookmarks/BookmarkTree.h"
@@ -27,22 +28,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QString value(const char *text)
-{
-    QString v = QString::fromUtf8(text);
-    v.replace(QLatin1Char('|'), kSeparator);
-    return v;
-}
-
-QByteArray bytes(const char *text)
-{
-    return encodeWindows1252(value(text));
-}
-
-} // namespace
 
 // The cross-reference window in the reading window, driven as the reader would.
 class TestFrmXRef : public QObject
