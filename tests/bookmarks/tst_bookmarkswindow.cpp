@@ -1,14 +1,10 @@
 #include "../xref/UnwritableDirectory.h"
 #include "BookmarkTestTree.h"
-#include "DialogRecorder.h"
-#include "Fixture.h"
-#include "ShortSaveDelays.h"
-#include "StoredOptions.h"
+#include "ReadingWindowTest.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkTree.h"
 #include "lists/ReferenceList.h"
 #include "reader/ProgramWindows.h"
-#include "reader/SettingsStore.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
 #include "store/DelayedSave.h"
@@ -31,37 +27,12 @@ using namespace BookmarkTestTree;
 // The bookmarks window in the program: made before the reading window,
 // placed, shown and hidden by it, its last bookmark carried from run to run,
 // and fed by its lists and its passage display.
-class TestBookmarksWindow : public QObject
+class TestBookmarksWindow : public ReadingWindowTest
 {
     Q_OBJECT
 
-    ShortSaveDelays m_saveDelays;
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<ProgramWindows> m_windows;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
-    QString iniPath() const { return m_config->filePath("Quillmere.ini"); }
-
-    ProgramWindows &start()
-    {
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
-        m_windows->load();
-        return *m_windows;
-    }
-
-    ProgramWindows &restart()
-    {
-        m_windows->main().close();
-        m_windows.reset();
-        m_store.reset();
-        return start();
-    }
-
-    void setOption(const QString &key, const QString &value) { writeOption(iniPath(), key, value); }
-    QString stored(const QString &key) { return storedOption(iniPath(), key); }
+    ProgramWindows &start() { return startProgram(); }
+    ProgramWindows &restart() { return restartProgram(); }
 
     frmBookmarks &bookmarks() { return m_windows->bookmarks(); }
     frmMain &main() { return m_windows->main(); }
@@ -114,10 +85,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_windows)
-            m_windows->main().close();
-        m_windows.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
     }
 

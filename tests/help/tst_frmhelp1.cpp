@@ -25,8 +25,6 @@ class TestFrmHelp1 : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     struct Seen
     {
         QString title;

@@ -24,8 +24,6 @@ class TestFrmGoTo : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     template<typename T> T *child(QObject *parent, const char *name)
     {
         T *object = parent->findChild<T *>(QLatin1String(name));

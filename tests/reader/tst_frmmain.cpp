@@ -29,8 +29,6 @@ class TestFrmMain : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     // Runs the exit sequence and starts a new window on the same store.
     frmMain &restart()
     {

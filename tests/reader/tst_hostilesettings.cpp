@@ -25,7 +25,6 @@ class TestHostileSettings : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
     QString m_iniPath;
 
     void start() { ReadingWindowTest::start(m_iniPath); }

@@ -27,8 +27,6 @@ private:
     static constexpr int kPsalm = 118;
     static constexpr int kVerses = 176;
 
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     // The psalm's verses have different lengths in the two languages; every
     // eighth Latin verse ends a paragraph, and each has a line of poetry.
     void writePsalms()

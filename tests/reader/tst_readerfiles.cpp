@@ -22,8 +22,6 @@ class TestReaderFiles : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     QStringList shownTexts() const
     {
         QStringList texts;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DialogRecorder.h"
 #include "Fixture.h"
 #include "ShortSaveDelays.h"
 #include "StoredOptions.h"
 #include "reader/FrmMain.h"
+#include "reader/ProgramWindows.h"
 #include "reader/SettingsStore.h"
 
 #include <QAction>
@@ -13,10 +15,12 @@
 #include <memory>
 
 // What every test of the reading window holds: a data directory, a folder
-// for the settings file, the store read from it and the window started on
-// both, as the program starts it. The test's init() makes the data and the
-// folder; its cleanup() calls closeWindow(). What the windows save is written
-// moments after a change.
+// for the settings file, the store read from it, the message boxes recorded
+// and the window started on them, as the program starts it: the reading
+// window alone (start()) or with its tool windows (startProgram()). The
+// test's init() makes the data, the folder and the recorder (makeFixture()
+// makes all three); its cleanup() calls closeWindow(). What the windows save
+// is written moments after a change.
 class ReadingWindowTest : public QObject
 {
 protected:
@@ -25,6 +29,16 @@ protected:
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<ProgramWindows> m_windows;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    // An empty data directory, a settings folder and the recorder.
+    void makeFixture()
+    {
+        m_data = std::make_unique<DataDirFixture>();
+        m_config = std::make_unique<QTemporaryDir>();
+        m_dialogs = std::make_unique<DialogRecorder>();
+    }
 
     QString iniPath() const { return m_config->filePath(QStringLiteral("Quillmere.ini")); }
 
@@ -37,6 +51,25 @@ protected:
         return *m_window;
     }
     frmMain &start() { return start(iniPath()); }
+
+    // A store read from the settings file and every window on it.
+    ProgramWindows &startProgram()
+    {
+        m_store = std::make_unique<SettingsStore>(iniPath());
+        m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
+        m_windows->load();
+        return *m_windows;
+    }
+
+    // Runs the exit sequence and starts every window again on a store read
+    // from the settings file.
+    ProgramWindows &restartProgram()
+    {
+        m_windows->main().close();
+        m_windows.reset();
+        m_store.reset();
+        return startProgram();
+    }
 
     // An Options key written into the settings file, as an earlier run would.
     void setOption(const QString &key, const QString &value) { writeOption(iniPath(), key, value); }
@@ -61,6 +94,9 @@ protected:
         if (m_window)
             m_window->close();
         m_window.reset();
+        if (m_windows)
+            m_windows->main().close();
+        m_windows.reset();
         m_store.reset();
     }
 };
