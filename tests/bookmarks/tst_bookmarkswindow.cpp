@@ -71,7 +71,7 @@ class TestBookmarksWindow : public ReadingWindowTest
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeGeneratedBook("Gn", {40, 25, 6});
         m_data->writeGeneratedBook("Ex", {30, 12});
         BookmarkNode root("Bookmarks", QString());
@@ -79,8 +79,6 @@ private Q_SLOTS:
         add(a, "A1", "Ex 2:5 ; Gn 3:2þburning");
         add(&root, "B", "þ");
         m_data->writeFile("bookmarks", WriteBookmarks(root));
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void cleanup()

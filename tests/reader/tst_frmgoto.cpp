@@ -70,7 +70,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         QList<int> psalms(22, 4);
         psalms[21] = 32;
         psalms[8] = 39; // the Vulgate's 9 holds two Hebrew psalms
@@ -79,8 +79,6 @@ private Q_SLOTS:
         m_data->writeGeneratedBook(QStringLiteral("Ps"), psalms);
         m_data->writeGeneratedBook(QStringLiteral("3Rg"), {4, 5, 6});
         m_data->writeGeneratedBook(QStringLiteral("Jo"), {4, 4, 20});
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
         if (QByteArray(QTest::currentTestFunction()) == "hebrewPsalmNumbers")
             setOption(QStringLiteral("PsalmNumbers"), QStringLiteral("Hebrew"));
         start();

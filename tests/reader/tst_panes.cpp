@@ -124,10 +124,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         writePsalms();
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
         setOption(QStringLiteral("LB"), QString::number(kPsalms));
         setOption(QStringLiteral("LC"), QString::number(kPsalm));
         setOption(QStringLiteral("LV"), QStringLiteral("40"));

@@ -37,6 +37,7 @@ protected:
     {
         m_data = std::make_unique<DataDirFixture>();
         m_config = std::make_unique<QTemporaryDir>();
+        m_dialogs.reset(); // before the next one answers: the old one's end unsets the answerer
         m_dialogs = std::make_unique<DialogRecorder>();
     }
 
