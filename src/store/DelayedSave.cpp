@@ -1,14 +1,35 @@
 #include "store/DelayedSave.h"
 
+namespace {
+int s_startingDelayMs = DelayedSave::kDefaultDelayMs;
+int s_startingLongestDelayMs = DelayedSave::kDefaultLongestDelayMs;
+} // namespace
+
+void DelayedSave::setStartingDelaysMs(int delayMs, int longestDelayMs)
+{
+    s_startingDelayMs = delayMs;
+    s_startingLongestDelayMs = longestDelayMs;
+}
+
+int DelayedSave::startingDelayMs()
+{
+    return s_startingDelayMs;
+}
+
+int DelayedSave::startingLongestDelayMs()
+{
+    return s_startingLongestDelayMs;
+}
+
 DelayedSave::DelayedSave(Writer writer, QObject *parent)
     : QObject(parent)
     , m_writer(std::move(writer))
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kDefaultDelayMs);
+    m_timer.setInterval(s_startingDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &DelayedSave::flush);
     m_deadline.setSingleShot(true);
-    m_deadline.setInterval(kDefaultLongestDelayMs);
+    m_deadline.setInterval(s_startingLongestDelayMs);
     connect(&m_deadline, &QTimer::timeout, this, &DelayedSave::flush);
 }
 

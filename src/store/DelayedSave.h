@@ -29,6 +29,12 @@ public:
 
     explicit DelayedSave(Writer writer, QObject *parent = nullptr);
 
+    // The delays every DelayedSave made from now on starts with; tests of the
+    // windows shorten them so they need not wait seconds for a write.
+    static void setStartingDelaysMs(int delayMs, int longestDelayMs);
+    static int startingDelayMs();
+    static int startingLongestDelayMs();
+
     // The quiet time after the last change, and the longest a change waits
     // from the first one not yet written.
     void setDelayMs(int ms) { m_timer.setInterval(ms); }

@@ -7,7 +7,7 @@
 BookSaves::BookSaves(Catalogue &catalogue, QObject *parent)
     : QObject(parent)
     , m_catalogue(catalogue)
-    , m_refsDelayMs(DelayedSave::kDefaultDelayMs)
+    , m_refsDelayMs(DelayedSave::startingDelayMs())
 {
     for (int book = 1; book <= kBookCount; ++book)
         m_catalogue.book(book).setRefMerge(&XRefModel::mergeValues);

@@ -1,7 +1,6 @@
 #include "../xref/UnwritableDirectory.h"
 #include "BookmarkTestTree.h"
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkTree.h"
 #include "lists/ReferenceList.h"
@@ -29,42 +28,12 @@ using namespace BookmarkTestTree;
 // The bookmarks window in the program: made before the reading window,
 // placed, shown and hidden by it, its last bookmark carried from run to run,
 // and fed by its lists and its passage display.
-class TestBookmarksWindow : public QObject
+class TestBookmarksWindow : public ReadingWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<ProgramWindows> m_windows;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
-    QString iniPath() const { return m_config->filePath("Quillmere.ini"); }
-
-    ProgramWindows &start()
-    {
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
-        m_windows->load();
-        return *m_windows;
-    }
-
-    ProgramWindows &restart()
-    {
-        m_windows->main().close();
-        m_windows.reset();
-        m_store.reset();
-        return start();
-    }
-
-    void setOption(const QString &key, const QString &value)
-    {
-        SettingsStore store(iniPath());
-        store.setText("Options", key, value);
-        store.sync();
-    }
-
-    QString stored(const QString &key) { return SettingsStore(iniPath()).text("Options", key, "<absent>"); }
+    ProgramWindows &start() { return startProgram(); }
+    ProgramWindows &restart() { return restartProgram(); }
 
     frmBookmarks &bookmarks() { return m_windows->bookmarks(); }
     frmMain &main() { return m_windows->main(); }
@@ -103,7 +72,7 @@ class TestBookmarksWindow : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeGeneratedBook("Gn", {40, 25, 6});
         m_data->writeGeneratedBook("Ex", {30, 12});
         BookmarkNode root("Bookmarks", QString());
@@ -111,16 +80,11 @@ private Q_SLOTS:
         add(a, "A1", "Ex 2:5 ; Gn 3:2þburning");
         add(&root, "B", "þ");
         m_data->writeFile("bookmarks", WriteBookmarks(root));
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void cleanup()
     {
-        if (m_windows)
-            m_windows->main().close();
-        m_windows.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
     }
 

@@ -47,8 +47,6 @@ private Q_SLOTS:
 
     void verses_data();
     void verses();
-    void panes_data();
-    void panes();
     void settingsStoreThenOverrides();
     void errors_data();
     void errors();
@@ -174,22 +172,7 @@ void TestShow::verses_data()
         << QStringLiteral("Gn 1:1\tALEPH.  In principio creauit Deus caelum et terram.\t"
                           "In the beginning God created heaven, and earth.\n"
                           "Gn 1:2\tTerra autem erat inanis et uacua.\tAnd the earth was void and empty.\n");
-}
-
-void TestShow::verses()
-{
-    QFETCH(QStringList, args);
-    QFETCH(QString, expected);
-    const Run r = run(args);
-    QCOMPARE(r.err, QString());
-    QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, expected);
-}
-
-void TestShow::panes_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("expected");
+    // One pane: the text it shows for each chapter.
     QTest::newRow("latin") << QStringList {QStringLiteral("show"), QStringLiteral("--pane"), QStringLiteral("latin"),
         QStringLiteral("Gn 1:2")}
                            << QStringLiteral("1 ALEPH.  In principio creavit Deus c\u00e6lum et terram.\n"
@@ -216,7 +199,7 @@ void TestShow::panes_data()
         << QStringLiteral("1 So the heavens and the earth were finished.\n1 Now the serpent.\n");
 }
 
-void TestShow::panes()
+void TestShow::verses()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, expected);

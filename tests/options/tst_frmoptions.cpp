@@ -2,6 +2,8 @@
 #include "Fixture.h"
 #include "FontChooserRecorder.h"
 #include "OptionsDescribe.h"
+#include "ShortSaveDelays.h"
+#include "StoredOptions.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
 #include "reader/ProgramWindows.h"
@@ -34,6 +36,7 @@ class TestFrmOptions : public QObject
     Q_OBJECT
 
 private:
+    ShortSaveDelays m_saveDelays;
     std::unique_ptr<DataDirFixture> m_data;
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SettingsStore> m_store;
@@ -44,17 +47,8 @@ private:
 
     QString iniPath() const { return m_config->filePath(QStringLiteral("Quillmere.ini")); }
 
-    void setOption(const QString &key, const QString &value)
-    {
-        SettingsStore store(iniPath());
-        store.setText(QStringLiteral("Options"), key, value);
-        store.sync();
-    }
-
-    QString stored(const QString &key)
-    {
-        return SettingsStore(iniPath()).text(QStringLiteral("Options"), key, QStringLiteral("<absent>"));
-    }
+    void setOption(const QString &key, const QString &value) { writeOption(iniPath(), key, value); }
+    QString stored(const QString &key) { return storedOption(iniPath(), key); }
 
     frmMain &start()
     {

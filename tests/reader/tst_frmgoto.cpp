@@ -24,8 +24,6 @@ class TestFrmGoTo : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     template<typename T> T *child(QObject *parent, const char *name)
     {
         T *object = parent->findChild<T *>(QLatin1String(name));
@@ -72,7 +70,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         QList<int> psalms(22, 4);
         psalms[21] = 32;
         psalms[8] = 39; // the Vulgate's 9 holds two Hebrew psalms
@@ -81,8 +79,6 @@ private Q_SLOTS:
         m_data->writeGeneratedBook(QStringLiteral("Ps"), psalms);
         m_data->writeGeneratedBook(QStringLiteral("3Rg"), {4, 5, 6});
         m_data->writeGeneratedBook(QStringLiteral("Jo"), {4, 4, 20});
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
         if (QByteArray(QTest::currentTestFunction()) == "hebrewPsalmNumbers")
             setOption(QStringLiteral("PsalmNumbers"), QStringLiteral("Hebrew"));
         start();

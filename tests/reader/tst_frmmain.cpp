@@ -29,8 +29,6 @@ class TestFrmMain : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     // Runs the exit sequence and starts a new window on the same store.
     frmMain &restart()
     {
@@ -63,14 +61,12 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         QList<int> psalms(22, 4);
         psalms[21] = 60;
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {40, 25, 6});
         m_data->writeGeneratedBook(QStringLiteral("Ex"), {30, 12});
         m_data->writeGeneratedBook(QStringLiteral("Ps"), psalms);
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void cleanup()

@@ -25,7 +25,6 @@ class TestHostileSettings : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
     QString m_iniPath;
 
     void start() { ReadingWindowTest::start(m_iniPath); }
@@ -47,11 +46,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {5, 3});
-        m_config = std::make_unique<QTemporaryDir>();
         m_iniPath = m_config->filePath(QStringLiteral("Quillmere/Quillmere.ini"));
-        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void cleanup()

@@ -27,8 +27,6 @@ private:
     static constexpr int kPsalm = 118;
     static constexpr int kVerses = 176;
 
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     // The psalm's verses have different lengths in the two languages; every
     // eighth Latin verse ends a paragraph, and each has a line of poetry.
     void writePsalms()
@@ -126,10 +124,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         writePsalms();
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
         setOption(QStringLiteral("LB"), QString::number(kPsalms));
         setOption(QStringLiteral("LC"), QString::number(kPsalm));
         setOption(QStringLiteral("LV"), QStringLiteral("40"));

@@ -22,8 +22,6 @@ class TestReaderFiles : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     QStringList shownTexts() const
     {
         QStringList texts;
@@ -35,11 +33,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {3, 3, 3});
         m_data->writeGeneratedBook(QStringLiteral("Ex"), {2});
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void cleanup()

@@ -5,6 +5,7 @@
 
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ShortSaveDelays.h"
 #include "help/FrmHelp1.h"
 #include "reader/FrmGoTo.h"
 #include "reader/ProgramWindows.h"
@@ -58,6 +59,7 @@ public:
     ProgramWindows &program() { return *m_windows; }
 
 private:
+    ShortSaveDelays m_saveDelays;
     DialogRecorder m_dialogs;
     DataDirFixture m_data;
     QTemporaryDir m_config;

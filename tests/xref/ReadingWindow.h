@@ -2,6 +2,7 @@
 
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "ShortSaveDelays.h"
 #include "UnwritableDirectory.h"
 #include "reader/FrmMain.h"
 #include "reader/ProgramWindows.h"
@@ -16,9 +17,12 @@
 #include <memory>
 
 // The program's windows on a small fixture (Gn 3 chapters, Ex 2, Ps 22),
-// with their own settings file and every message box recorded.
+// with their own settings file and every message box recorded; what they
+// save is written moments after a change.
 class ReadingWindow
 {
+    ShortSaveDelays m_saveDelays;
+
 public:
     ReadingWindow()
         : data(std::make_unique<DataDirFixture>())

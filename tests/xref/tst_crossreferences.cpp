@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "SeparatedText.h"
 #include "UnwritableDirectory.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
@@ -17,18 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-QString value(const char *text)
-{
-    QString v = QString::fromUtf8(text);
-    v.replace(QLatin1Char('|'), kSeparator);
-    return v;
-}
-
-QByteArray bytes(const char *text)
-{
-    return encodeWindows1252(value(text));
-}
 
 constexpr auto kSaverDirVariable = "XREF_TEST_SAVER_DIR";
 

@@ -1,4 +1,5 @@
 #include "ReadingWindow.h"
+#include "SeparatedText.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkNode.h"
 #include "bookmarks/BookmarkTree.h"
@@ -31,19 +32,17 @@
 
 namespace {
 
-QString value(const char *text)
+// A cross-reference value as a book's chapter holds it.
+struct XRefAt
 {
-    QString v = QString::fromUtf8(text);
-    v.replace(QLatin1Char('|'), kSeparator);
-    return v;
-}
-
-QByteArray bytes(const char *text)
-{
-    return encodeWindows1252(value(text));
-}
+    int book;
+    int chapter;
+    QString value;
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(XRefAt)
 
 // The cross-reference window in the reading window, driven as the reader would.
 class TestFrmXRef : public QObject
@@ -495,7 +494,7 @@ private Q_SLOTS:
             qPrintable(m_w->dialogs.shown[0].text));
         QCOMPARE(m_w->dialogs.shown[0].icon, Dialogs::Icon::Warning);
         xref()->lstRef_DragDrop(historyWith(QStringLiteral("Gn 2:4")));
-        QTest::qWait(2500); // past the delay: tried again, not told again
+        QTest::qWait(20 * ShortSaveDelays::kLongestDelayMs); // past the delay: tried again, not told again
         QCOMPARE(m_w->dialogs.shown.size(), 1);
         QCOMPARE(shownRows(), QStringLiteral("[Gn 3:5//] [Gn 2:4//]"));
         QCOMPARE(xrefOf(1, 1), value("Gn 3:5||Gn 2:4||"));
@@ -598,26 +597,89 @@ private Q_SLOTS:
         QCOMPARE(xrefOf(2, 2), QString());
     }
 
-    void addingAReferenceMakesTheReciprocalEntry()
+    // Adding a row and editing one, through the lookup dialog: what it shows
+    // on opening, the rows after, and both ends as the books hold them.
+    void editingThroughTheDialog_data()
     {
+        QTest::addColumn<QByteArray>("gnRef");
+        QTest::addColumn<QByteArray>("exRef");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("selectedBefore");
+        QTest::addColumn<int>("book"); // -1: as the dialog opens
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("verse"); // empty: as the dialog opens
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::addColumn<QList<XRefAt>>("ends");
+        QTest::newRow("adding makes the reciprocal entry")
+            << QByteArray() << QByteArray() << QStringLiteral("mnuAdd") << -1 << 1 << 1 << QStringLiteral("3")
+            << QStringLiteral("c") << QStringLiteral("Gn 1: [] with comment") << QStringLiteral("[Ex 2:3/c/]") << 0
+            << QList<XRefAt> {{1, 1, value("Ex 2:3|c|")}, {2, 2, value("Gn 1:1*|c|")}};
+        QTest::newRow("editing a reciprocal row makes it ordinary")
+            << bytes(" 1 \r\nIs 7:14|sign|Ex 2:1*|r|\r\n") << QByteArray() << QStringLiteral("mnuEdit") << 1 << -1 << -1
+            << QString() << QString() << QStringLiteral("Ex 2:1 [r] with comment")
+            << QStringLiteral("[Is 7:14/sign/] [Ex 2:1/r/]") << 1
+            << QList<XRefAt> {{1, 1, value("Is 7:14|sign|Ex 2:1|r|")}, {2, 2, value("Gn 1:1*|r|")}};
+        QTest::newRow("editing a row towards another chapter")
+            << bytes(" 1 \r\nEx 1:4-6|old|\r\n") << bytes(" 1 \r\nGn 1:1*|old|\r\n") << QStringLiteral("mnuEdit") << 0
+            << -1 << 1 << QStringLiteral("9") << QStringLiteral("new") << QStringLiteral("Ex 1:4-6 [old] with comment")
+            << QStringLiteral("[Ex 2:9/new/]") << 0
+            << QList<XRefAt> {{2, 1, value("Gn 1:1*|old|")}, // the earlier one's stays
+                   {2, 2, value("Gn 1:1*|new|")}};
+    }
+
+    void editingThroughTheDialog()
+    {
+        QFETCH(QByteArray, gnRef);
+        QFETCH(QByteArray, exRef);
+        QFETCH(QString, menu);
+        QFETCH(int, selectedBefore);
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        QFETCH(QString, verse);
+        QFETCH(QString, comment);
+        QFETCH(QString, shown);
+        QFETCH(QString, rows);
+        QFETCH(int, selectedAfter);
+        QFETCH(QList<XRefAt>, ends);
+        if (!gnRef.isEmpty())
+            m_w->data->writeFile(QStringLiteral("Gn.ref"), gnRef);
+        if (!exRef.isEmpty())
+            m_w->data->writeFile(QStringLiteral("Ex.ref"), exRef);
         m_w->start();
-        QString shown;
-        QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
+        if (selectedBefore >= 0)
+            xref()->selectRow(selectedBefore);
+        QString layout;
+        QVERIFY(withLookup([&] { action(qPrintable(menu))->trigger(); },
             [&](frmLookup *lookup) {
-                shown = layoutOf(lookup);
-                lookup->setBook(1);
-                lookup->setChapter(1);
-                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("3"));
-                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("c"));
+                layout = layoutOf(lookup);
+                if (book >= 0)
+                    lookup->setBook(book);
+                if (chapter >= 0)
+                    lookup->setChapter(chapter);
+                for (const auto &[name, typed] : {std::pair {"txtVerse", verse}, std::pair {"txtCommSL", comment}}) {
+                    if (typed.isEmpty())
+                        continue;
+                    box(lookup, name)->selectAll();
+                    QTest::keyClicks(box(lookup, name), typed);
+                }
                 confirm(lookup);
             }));
-        QCOMPARE(shown, QStringLiteral("Gn 1: [] with comment"));
-        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/]"));
-        QCOMPARE(xref()->selectedRow(), 0);
-        QCOMPARE(xrefOf(1, 1), value("Ex 2:3|c|"));
-        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|c|"));
+        QCOMPARE(layout, shown);
+        QCOMPARE(shownRows(), rows);
+        QCOMPARE(xref()->selectedRow(), selectedAfter);
+        for (const XRefAt &end : ends)
+            QCOMPARE(xrefOf(end.book, end.chapter), end.value);
+    }
 
-        // Made again with another comment: one reciprocal entry, the new comment.
+    // Made again with another comment: one reciprocal entry, the new comment.
+    void addingAgainKeepsOneReciprocalEntry()
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3|c|\r\n"));
+        m_w->data->writeFile(QStringLiteral("Ex.ref"), bytes(" 2 \r\nGn 1:1*|c|\r\n"));
+        m_w->start();
         m_w->window->ShowVerse(1, 1, 1);
         QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
             [](frmLookup *lookup) {
@@ -664,47 +726,6 @@ private Q_SLOTS:
         QCOMPARE(xrefOf(1, 1), value("Ex 1:1*|r|"));
         QCOMPARE(xrefOf(2, 1), QString());
         QCOMPARE(xref()->selectedRow(), 0);
-    }
-
-    void editingAReciprocalRowMakesItOrdinary()
-    {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nIs 7:14|sign|Ex 2:1*|r|\r\n"));
-        m_w->start();
-        xref()->selectRow(1);
-        QString shown;
-        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
-            [&](frmLookup *lookup) {
-                shown = layoutOf(lookup);
-                confirm(lookup);
-            }));
-        QCOMPARE(shown, QStringLiteral("Ex 2:1 [r] with comment"));
-        QCOMPARE(shownRows(), QStringLiteral("[Is 7:14/sign/] [Ex 2:1/r/]"));
-        QCOMPARE(xref()->selectedRow(), 1);
-        QCOMPARE(xrefOf(1, 1), value("Is 7:14|sign|Ex 2:1|r|"));
-        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|r|"));
-    }
-
-    void editingARowTowardsAnotherChapter()
-    {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:4-6|old|\r\n"));
-        m_w->data->writeFile(QStringLiteral("Ex.ref"), bytes(" 1 \r\nGn 1:1*|old|\r\n"));
-        m_w->start();
-        xref()->selectRow(0);
-        QString shown;
-        QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
-            [&](frmLookup *lookup) {
-                shown = layoutOf(lookup);
-                lookup->setChapter(1);
-                box(lookup, "txtVerse")->selectAll();
-                QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("9"));
-                box(lookup, "txtCommSL")->selectAll();
-                QTest::keyClicks(box(lookup, "txtCommSL"), QStringLiteral("new"));
-                confirm(lookup);
-            }));
-        QCOMPARE(shown, QStringLiteral("Ex 1:4-6 [old] with comment"));
-        QCOMPARE(shownRows(), QStringLiteral("[Ex 2:9/new/]"));
-        QCOMPARE(xrefOf(2, 1), value("Gn 1:1*|old|")); // the earlier one's stays
-        QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|new|"));
     }
 
     void rowsThatCannotBeEditedSaySo_data()

@@ -1,4 +1,5 @@
 #include "ReadingWindow.h"
+#include "SeparatedText.h"
 #include "bookmarks/BookmarkModel.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
@@ -10,17 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-
-namespace {
-
-QByteArray bytes(const char *text)
-{
-    QString v = QString::fromUtf8(text);
-    v.replace(QLatin1Char('|'), kSeparator);
-    return encodeWindows1252(v);
-}
-
-} // namespace
 
 // The note icons and the note window, driven as the reader would.
 class TestNotes : public QObject

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "SeparatedText.h"
 #include "bookmarks/BookmarkFile.h"
 #include "store/BookFiles.h"
 
@@ -9,14 +10,6 @@
 #include <memory>
 
 namespace {
-
-// The separator written as "|", so the tables stay legible.
-QByteArray bytes(const char *text)
-{
-    QString value = QString::fromUtf8(text);
-    value.replace(QLatin1Char('|'), kSeparator);
-    return encodeWindows1252(value);
-}
 
 // One editing program, started and left waiting after its reads.
 std::unique_ptr<QProcess> startEditor(const QString &dataDir, const QStringList &edits)

@@ -1,3 +1,4 @@
+#include "SeparatedText.h"
 #include "store/BookFiles.h"
 #include "xref/StorableText.h"
 #include "xref/XRefParsing.h"
@@ -8,14 +9,6 @@
 Q_DECLARE_METATYPE(XRefRow)
 
 namespace {
-
-// Values are written with "|" for the separator, so the tables stay legible.
-QString value(const char *text)
-{
-    QString v = QString::fromUtf8(text);
-    v.replace(QLatin1Char('|'), kSeparator);
-    return v;
-}
 
 XRefRow row(const char *text, const char *comment, const char *tag = "")
 {
