@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/ExportCommands.h"
 #include "cli/TerminalText.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
@@ -64,6 +65,8 @@ QString asLfText(QString text)
 int runShowCommand(CliContext &context, const QStringList &arguments)
 {
     QString pane;
+    QString format;
+    QString pdf;
     QStringList rest;
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -75,11 +78,23 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
             pane = arguments[++i];
         else if (arguments[i].startsWith(QLatin1String("--pane=")))
             pane = arguments[i].mid(7);
+        else if (arguments[i] == QLatin1String("--format") && i + 1 < arguments.size())
+            format = arguments[++i];
+        else if (arguments[i].startsWith(QLatin1String("--format=")))
+            format = arguments[i].mid(9);
+        else if (arguments[i] == QLatin1String("--pdf") && i + 1 < arguments.size())
+            pdf = arguments[++i];
+        else if (arguments[i].startsWith(QLatin1String("--pdf=")))
+            pdf = arguments[i].mid(6);
         else
             rest << arguments[i];
     }
     if (rest.size() != 1 || !(pane.isEmpty() || pane == QLatin1String("latin") || pane == QLatin1String("english"))) {
         context.err << "quillmere show: give one PASSAGE, and --pane latin or --pane english at most\n";
+        return kExitFailure;
+    }
+    if (int(!pane.isEmpty()) + int(!format.isEmpty()) + int(!pdf.isEmpty()) > 1) {
+        context.err << "quillmere show: give one of --pane, --format and --pdf\n";
         return kExitFailure;
     }
 
@@ -112,6 +127,11 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
         context.err << "quillmere show: " << book.Abbrev() << ' ' << span.chapter << " only has " << chapter.NumVerses()
                     << " verses.\n";
         return kExitFailure;
+    }
+
+    if (!format.isEmpty() || !pdf.isEmpty()) {
+        const Passage passage {{span.book, span.chapter, span.first, span.chapter, span.last}};
+        return pdf.isEmpty() ? runFormattedShow(context, passage, format) : runPdfShow(context, passage, pdf);
     }
 
     // A pipe or a file gets the text byte for byte; a terminal gets its

@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -256,9 +257,24 @@ QWidget *frmOptions::createMiscellaneousPage()
     toolsGrid->addWidget(m_chkShowXRef, 0, 1);
     toolsGrid->addWidget(cmdDelXRef, 1, 1, Qt::AlignLeft);
 
+    QGroupBox *copies = newFrame(5, tr("Copies and exports"));
+    m_cmbCiteAs = new QComboBox(copies);
+    m_cmbCiteAs->setObjectName(QStringLiteral("cmbCiteAs"));
+    m_cmbCiteAs->addItem(tr("Jo 3:16 (the catalogue's abbreviation)"), int(CiteAs::Abbreviation));
+    m_cmbCiteAs->addItem(tr("John 3:16 (the Douay-Rheims name)"), int(CiteAs::Douay));
+    m_cmbCiteAs->addItem(tr("Joannes 3:16 (the Latin name)"), int(CiteAs::Latin));
+    connect(m_cmbCiteAs, &QComboBox::activated, this, &frmOptions::touched);
+    auto *citeLabel = new QLabel(tr("Ci&te passages as:"), copies);
+    citeLabel->setObjectName(QStringLiteral("lblCiteAs"));
+    citeLabel->setBuddy(m_cmbCiteAs);
+    auto *copiesRow = new QHBoxLayout(copies);
+    copiesRow->addWidget(citeLabel);
+    copiesRow->addWidget(m_cmbCiteAs, 1);
+
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(history);
     layout->addWidget(tools);
+    layout->addWidget(copies);
     layout->addStretch();
     return page;
 }
@@ -278,6 +294,7 @@ OptionControls frmOptions::controls() const
     c.saveLoc = m_chkSaveLoc->isChecked();
     c.showBM = m_chkShowBM->isChecked();
     c.showXRef = m_chkShowXRef->isChecked();
+    c.citeAs = static_cast<CiteAs>(m_cmbCiteAs->currentData().toInt());
     return c;
 }
 
@@ -294,6 +311,7 @@ void frmOptions::setControls(const OptionControls &c)
     m_chkSaveLoc->setChecked(c.saveLoc);
     m_chkShowBM->setChecked(c.showBM);
     m_chkShowXRef->setChecked(c.showXRef);
+    m_cmbCiteAs->setCurrentIndex(m_cmbCiteAs->findData(int(c.citeAs)));
     updateEnabledStates();
 }
 

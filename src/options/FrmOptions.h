@@ -7,6 +7,7 @@
 class frmMain;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -83,5 +84,6 @@ private:
     QCheckBox *m_chkSaveLoc = nullptr;
     QCheckBox *m_chkShowBM = nullptr;
     QCheckBox *m_chkShowXRef = nullptr;
+    QComboBox *m_cmbCiteAs = nullptr;
     QPushButton *m_cmdApply = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/Citation.h"
 #include "options/LatinStyles.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ struct OptionControls
     bool saveLoc = true; // chkSaveLoc
     bool showBM = true; // chkShowBM
     bool showXRef = true; // chkShowXRef
+    CiteAs citeAs = CiteAs::Abbreviation; // cmbCiteAs
 
     // Poetry breaks only apply to continuous text.
     bool poetryEnabled() const { return verseCts; }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class BookSaves;
+class PassageActions;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -101,6 +102,8 @@ public:
     // frame checks the indexes against them and offers to rebuild them.
     void checkIndexes();
     SearchFrame *searchFrame() const { return m_fraSearch; }
+    // Copy with references, print and export of the passage being read.
+    PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
     BookSaves *bookSaves() const { return m_saves.get(); }
 
@@ -213,4 +216,5 @@ private:
     QAction *m_mnuShowXRef = nullptr;
     frmXRef *m_frmXRef = nullptr;
     frmNote *m_frmNote = nullptr; // loaded on first use
+    PassageActions *m_passageActions = nullptr;
 };

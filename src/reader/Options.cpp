@@ -74,12 +74,15 @@ Options Options::read(SettingsStore &store)
     }
     for (const BoolKey &row : kBoolKeys)
         o.*(row.member) = store.boolean(kSection, QLatin1String(row.key), defaults.*(row.member));
+    if (!parseCiteAs(store.text(kSection, QStringLiteral("CiteAs"), citeAsText(defaults.CiteAsForm)), &o.CiteAsForm))
+        o.CiteAsForm = defaults.CiteAsForm;
     return o;
 }
 
 void Options::write(SettingsStore &store) const
 {
     store.setText(kSection, QStringLiteral("FontName"), FontName);
+    store.setText(kSection, QStringLiteral("CiteAs"), citeAsText(CiteAsForm));
     for (const IntKey &row : kIntKeys)
         store.setNumber(kSection, QLatin1String(row.key), this->*(row.member));
     for (const BoolKey &row : kBoolKeys) {
@@ -94,6 +97,8 @@ bool Options::set(const QString &key, const QString &value)
         FontName = value;
         return true;
     }
+    if (key == QLatin1String("CiteAs"))
+        return parseCiteAs(value, &CiteAsForm);
     if (const BoolKey *row = findBool(key))
         return parseSettingsBoolean(value, &(this->*(row->member)));
     if (const IntKey *row = findInt(key)) {

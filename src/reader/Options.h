@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/Citation.h"
 #include "store/LatinFormatter.h"
 
 #include <QString>
@@ -26,12 +27,14 @@ struct Options
     bool SaveLoc = true;
     bool ShowBM = true;
     bool ShowXRef = true;
+    // How copies and exports name a passage (see Citation.h).
+    CiteAs CiteAsForm = CiteAs::Abbreviation;
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
 
     // Reads the option keys of the "Options" section, each with its default;
-    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4) takes
-    // the default too.
+    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4), or a
+    // "CiteAs" that is none of its forms, takes the default too.
     static Options read(SettingsStore &store);
     // Writes every option except SaveLoc, which the exit sequence writes last.
     void write(SettingsStore &store) const;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// How a copied or exported passage names its book: the catalogue
+// abbreviation ("Jo 3:16"), the Douay-Rheims name ("John 3:16") or the
+// Latin name ("Joannes 3:16"). Stored under "CiteAs" as "Abbreviation",
+// "Douay" or "Latin".
+enum class CiteAs
+{
+    Abbreviation,
+    Douay,
+    Latin
+};
+
+QString citeAsText(CiteAs form);
+// False when the text is none of the stored forms.
+bool parseCiteAs(const QString &text, CiteAs *form);
+
+// The book's name in the form; a psalm is named alone ("Psalm 22",
+// "Psalmus 22") when the reference stays in one psalm.
+QString citedBookName(int book, CiteAs form, bool oneChapter = true);
+
+// "Jo 3:16", "Jo 3:16-18", "Jo 3" (a whole chapter: lastVerse 0 and
+// firstVerse 0 or 1 with lastVerse the chapter's end left out) and
+// "Gn 1:26-2:3". firstVerse 0 names the whole chapter(s).
+QString citedReference(int book, int firstChapter, int firstVerse, int lastChapter, int lastVerse, CiteAs form);
