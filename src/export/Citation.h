@@ -21,7 +21,6 @@ bool parseCiteAs(const QString &text, CiteAs *form);
 // "Psalmus 22") when the reference stays in one psalm.
 QString citedBookName(int book, CiteAs form, bool oneChapter = true);
 
-// "Jo 3:16", "Jo 3:16-18", "Jo 3" (a whole chapter: lastVerse 0 and
-// firstVerse 0 or 1 with lastVerse the chapter's end left out) and
-// "Gn 1:26-2:3". firstVerse 0 names the whole chapter(s).
+// "Jo 3:16", "Jo 3:16-18", "Gn 1:26-2:3", and with firstVerse 0 the whole
+// chapters: "Jo 3", "Ps 22-24".
 QString citedReference(int book, int firstChapter, int firstVerse, int lastChapter, int lastVerse, CiteAs form);

@@ -69,7 +69,7 @@ bool collectPassage(
 
     PassageBlock result;
     result.book = range.book;
-    const bool whole = range.firstVerse <= 1 && (range.lastVerse == 0 || range.lastVerse == lastCount);
+    const bool whole = range.firstVerse == 0 && range.lastVerse == 0;
     const int lastVerse = range.lastVerse == 0 ? lastCount : range.lastVerse;
     result.reference = whole ? citedReference(range.book, range.firstChapter, 0, range.lastChapter, 0, style.citeAs)
                              : citedReference(range.book, range.firstChapter, qMax(1, range.firstVerse),

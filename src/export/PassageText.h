@@ -56,7 +56,8 @@ struct PassageStyle
     bool keepLayout = false;
 };
 
-// The range's verses read from the catalogue. False with a one-line reason
+// The range's verses read from the catalogue, cited as whole chapters when
+// it names no verse. False with a one-line reason
 // when the book has no text or the range runs outside it.
 bool collectPassage(
     Catalogue &catalogue, const VerseRange &range, const PassageStyle &style, PassageBlock *block, QString *error);
