@@ -257,9 +257,12 @@ QWidget *frmOptions::createMiscellaneousPage()
     toolsGrid->addWidget(m_chkShowXRef, 0, 1);
     toolsGrid->addWidget(cmdDelXRef, 1, 1, Qt::AlignLeft);
 
-    QGroupBox *copies = newFrame(5, tr("Copies and exports"));
+    auto *copies = new QGroupBox(tr("Copies and exports"));
+    copies->setObjectName(QStringLiteral("fraCopies"));
     m_cmbCiteAs = new QComboBox(copies);
     m_cmbCiteAs->setObjectName(QStringLiteral("cmbCiteAs"));
+    m_cmbCiteAs->setAccessibleName(tr("Cite passages as"));
+    m_cmbCiteAs->setToolTip(tr("How copied, printed and exported verses name their book"));
     m_cmbCiteAs->addItem(tr("Jo 3:16 (the catalogue's abbreviation)"), int(CiteAs::Abbreviation));
     m_cmbCiteAs->addItem(tr("John 3:16 (the Douay-Rheims name)"), int(CiteAs::Douay));
     m_cmbCiteAs->addItem(tr("Joannes 3:16 (the Latin name)"), int(CiteAs::Latin));
