@@ -2,6 +2,8 @@
 #include "bookmarks/BookmarkNode.h"
 #include "export/BookmarkExport.h"
 #include "export/ExportFile.h"
+#include "reader/Options.h"
+#include "reader/SettingsStore.h"
 #include "store/Catalogue.h"
 
 #include <QDir>
@@ -108,6 +110,28 @@ private Q_SLOTS:
         CiteAs read = CiteAs::Latin;
         QVERIFY(!parseCiteAs(QStringLiteral("douay"), &read));
         QCOMPARE(read, CiteAs::Latin);
+    }
+
+    // "CiteAs" in the settings and on the command line.
+    void citeAsOption()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Quillmere.ini"));
+        {
+            SettingsStore store(ini);
+            QCOMPARE(Options::read(store).CiteAsForm, CiteAs::Abbreviation);
+            store.setText(QStringLiteral("Options"), QStringLiteral("CiteAs"), QStringLiteral("Nonsense"));
+            QCOMPARE(Options::read(store).CiteAsForm, CiteAs::Abbreviation);
+            Options o;
+            QVERIFY(o.set(QStringLiteral("CiteAs"), QStringLiteral("Douay")));
+            QVERIFY(!o.set(QStringLiteral("CiteAs"), QStringLiteral("English")));
+            QCOMPARE(o.CiteAsForm, CiteAs::Douay);
+            o.write(store);
+            store.sync();
+        }
+        SettingsStore again(ini);
+        QCOMPARE(again.text(QStringLiteral("Options"), QStringLiteral("CiteAs"), {}), QStringLiteral("Douay"));
+        QCOMPARE(Options::read(again).CiteAsForm, CiteAs::Douay);
     }
 
     void plainText_data()

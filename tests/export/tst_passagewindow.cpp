@@ -10,9 +10,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -218,7 +221,44 @@ private Q_SLOTS:
             sideBySide = sideBySide
                 || (line.contains(QStringLiteral("Respondit")) && line.contains(QStringLiteral("Jesus answered")));
         QVERIFY2(sideBySide, qPrintable(lines.join(QLatin1Char('\n'))));
+        // The page's number stands alone at its foot.
+        QStringList filled;
+        for (const QString &line : lines) {
+            if (!line.trimmed().isEmpty())
+                filled << line.trimmed();
+        }
+        QCOMPARE(filled.last(), QStringLiteral("1"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("John 3.pdf")});
+    }
+
+    void printShowsAPreview()
+    {
+        frmMain &window = start();
+        QString seen;
+        int pages = 0;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+                seen = preview->metaObject()->className();
+                if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
+                    pages = widget->pageCount();
+                preview->reject();
+            }
+        });
+        window.findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
+        QCOMPARE(seen, QStringLiteral("QPrintPreviewDialog"));
+        QCOMPARE(pages, 1);
+    }
+
+    void copyByTheKeys()
+    {
+        frmMain &window = start();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPlainTextEdit *english = pane(QStringLiteral("english"));
+        english->setFocus();
+        select(english, QStringLiteral("came"), QStringLiteral("came"));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(english, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Jo 3:2 This man came to Jesus by night."));
     }
 
     void exportOfTheSelectedVerses()

@@ -21,5 +21,6 @@ inline QString describe(const Options &o)
               .arg(o.SaveHistory)
               .arg(o.SaveLoc)
               .arg(o.ShowBM)
-              .arg(o.ShowXRef);
+              .arg(o.ShowXRef)
+        + QStringLiteral(" CiteAs=") + citeAsText(o.CiteAsForm);
 }

@@ -107,6 +107,7 @@ private Q_SLOTS:
         o.UV = false;
         o.SaveLoc = false;
         o.ShowXRef = false;
+        o.CiteAsForm = CiteAs::Douay;
         const OptionControls c = OptionValues::fill(o);
         QCOMPARE(c.fontName, QStringLiteral("Gentium"));
         QCOMPARE(c.fontSize, QStringLiteral("13"));
@@ -120,6 +121,7 @@ private Q_SLOTS:
         QVERIFY(!c.saveLoc);
         QVERIFY(c.showBM);
         QVERIFY(!c.showXRef);
+        QCOMPARE(c.citeAs, CiteAs::Douay);
 
         o.Style = 9;
         o.Paragraphs = true;
@@ -141,6 +143,7 @@ private Q_SLOTS:
         c.saveLoc = false;
         c.showBM = false;
         c.showXRef = false;
+        c.citeAs = CiteAs::Latin;
         Options o;
         OptionValues::apply(c, o);
         Options expected;
@@ -157,6 +160,7 @@ private Q_SLOTS:
         expected.SaveLoc = false;
         expected.ShowBM = false;
         expected.ShowXRef = false;
+        expected.CiteAsForm = CiteAs::Latin;
         QCOMPARE(describe(o), describe(expected));
     }
 
@@ -192,6 +196,7 @@ private Q_SLOTS:
         for (bool Options::*flag : {&Options::Paragraphs, &Options::Poetry, &Options::IJ, &Options::UV, &Options::AE,
                  &Options::Spelling, &Options::SaveHistory, &Options::SaveLoc, &Options::ShowBM, &Options::ShowXRef})
             applied.*flag = !(o.*flag);
+        applied.CiteAsForm = CiteAs::Latin;
         OptionValues::apply(OptionValues::fill(o), applied);
         QCOMPARE(describe(applied), describe(o));
     }
