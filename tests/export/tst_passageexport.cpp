@@ -204,6 +204,36 @@ private Q_SLOTS:
         QCOMPARE(document.sections.first().blocks.first().rows.size(), 3);
     }
 
+    // A bookmark's passages as the reader typed them.
+    void typedRanges_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<VerseRange>("range");
+        QTest::newRow("verse") << "Jo 3:2" << VerseRange {50, 3, 2, 3, 2};
+        QTest::newRow("verses") << "John 3:2-3" << VerseRange {50, 3, 2, 3, 3};
+        QTest::newRow("chapter") << "jo 3" << VerseRange {50, 3, 0, 3, 0};
+        QTest::newRow("across chapters") << "Jo 1:1-3:1" << VerseRange {50, 1, 1, 3, 1};
+        QTest::newRow("chapters") << "Ps 1-2" << VerseRange {21, 1, 0, 2, 0};
+    }
+
+    void typedRanges()
+    {
+        QFETCH(QString, text);
+        QFETCH(VerseRange, range);
+        VerseRange read;
+        QString error;
+        QVERIFY2(typedRange(text, &read, &error), qPrintable(error));
+        QCOMPARE(read, range);
+    }
+
+    void typedRangeNotUnderstood()
+    {
+        VerseRange read;
+        QString error;
+        QVERIFY(!typedRange(QStringLiteral("Xyzzy 3"), &read, &error));
+        QVERIFY2(error.contains(QStringLiteral("Xyzzy")), qPrintable(error));
+    }
+
     void rangeErrors_data()
     {
         QTest::addColumn<VerseRange>("range");
