@@ -93,7 +93,7 @@ bool collectPassage(
         for (int v = from; v <= to; ++v) {
             // Each verse alone, so that its layout breaks stay inside it.
             const QString formatted = trimBreaks(FormatLatin(latin.value(v - 1), latinStyle));
-            result.rows.append({c, v, verseTextOf(formatted), verseTextOf(english.value(v - 1))});
+            result.rows.append({c, v, trimBreaks(verseTextOf(formatted)), verseTextOf(english.value(v - 1))});
         }
     }
     *block = result;
