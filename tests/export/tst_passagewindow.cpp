@@ -4,6 +4,7 @@
 #include "bookmarks/BookmarkNode.h"
 #include "export/PassageActions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +44,39 @@ private:
         cursor.setPosition(int(start));
         cursor.setPosition(int(end), QTextCursor::KeepAnchor);
         pane->setTextCursor(cursor);
+    }
+
+    // The letter after the "&" of a caption, in lower case; none for "&&".
+    static QChar accessKey(const QString &text)
+    {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&')) {
+                if (text[i + 1] != QLatin1Char('&'))
+                    return text[i + 1].toLower();
+                ++i;
+            }
+        }
+        return {};
+    }
+
+    // The keys of the items as a sorted list, to see doubles.
+    static QStringList accessKeys(const QStringList &captions)
+    {
+        QStringList keys;
+        for (const QString &caption : captions) {
+            if (!accessKey(caption).isNull())
+                keys << QString(accessKey(caption));
+        }
+        keys.sort();
+        return keys;
+    }
+
+    static QStringList captionsOf(const QMenu *menu)
+    {
+        QStringList captions;
+        for (const QAction *action : menu->actions())
+            captions << action->text();
+        return captions;
     }
 
     static QByteArray readAll(const QString &path)
@@ -184,11 +219,25 @@ private Q_SLOTS:
                 QStringLiteral("mnuExport"), QStringLiteral("mnuSepExport"), QStringLiteral("fileSep"),
                 QStringLiteral("mnuFileExit")}));
 
+        // The new menu's key is no other control's of the window, and no two
+        // items of a menu share one.
+        QStringList captions = titles;
+        for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+            captions << button->text();
+        const QStringList keys = accessKeys(captions);
+        QCOMPARE(keys.count(QStringLiteral("d")), 1);
+        for (const char *menu : {"mnuFile", "mnuEdit"}) {
+            const QStringList items = accessKeys(captionsOf(window.findChild<QMenu *>(QLatin1String(menu))));
+            QCOMPARE(QSet<QString>(items.begin(), items.end()).size(), items.size());
+        }
+
         // The pane's popup holds its own items and both copies, which act on it.
         std::unique_ptr<QMenu> popup(window.passageActions()->paneMenu(pane(QStringLiteral("english")), &window));
         QStringList names;
         for (QAction *action : popup->actions())
             names << action->text();
+        const QStringList popupKeys = accessKeys(names);
+        QCOMPARE(QSet<QString>(popupKeys.begin(), popupKeys.end()).size(), popupKeys.size());
         QVERIFY2(names.contains(QStringLiteral("Copy verses with &reference"))
                 && names.contains(QStringLiteral("Copy &Latin and English")),
             qPrintable(names.join(QLatin1Char('|'))));
