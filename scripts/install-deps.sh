@@ -21,6 +21,7 @@ test=(
   desktop-file-utils appstream
   xvfb openbox xdotool x11-utils
   jq
+  poppler-utils
 )
 fuzz=(clang libclang-rt-14-dev)
 bench=(libbenchmark-dev)

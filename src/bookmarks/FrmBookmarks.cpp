@@ -163,6 +163,11 @@ void frmBookmarks::createPopup()
     connect(m_mnuAdd, &QAction::triggered, this, &frmBookmarks::mnuAdd_Click);
     connect(m_mnuRename, &QAction::triggered, this, &frmBookmarks::mnuRename_Click);
     connect(m_mnuDelete, &QAction::triggered, this, &frmBookmarks::mnuDelete_Click);
+    QAction *exportSep = m_mnuPopup->addSeparator();
+    exportSep->setObjectName(QStringLiteral("mnuSepExport"));
+    QAction *exportAction = m_mnuPopup->addAction(tr("&Export..."));
+    exportAction->setObjectName(QStringLiteral("mnuExport"));
+    connect(exportAction, &QAction::triggered, this, [this] { Q_EMIT exportRequested(selectedNode()); });
 }
 
 void frmBookmarks::createMenu()

@@ -102,6 +102,8 @@ public:
 Q_SIGNALS:
     // The close box hid the window.
     void closedByUser();
+    // "Export..." of the popup menu: the node and everything under it.
+    void exportRequested(const BookmarkNode *node);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

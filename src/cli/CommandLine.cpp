@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Commands.h"
+#include "cli/ExportCommands.h"
 #include "search/QueryRules.h"
 #include "settings/SettingsStore.h"
 #include "store/DataDirectory.h"
@@ -20,6 +21,7 @@ constexpr CommandEntry kCommands[] = {
     {"prepare-index", runPrepareIndexCommand},
     {"build-index", runBuildIndexCommand},
     {"install-update", runInstallUpdateCommand},
+    {"export-bookmarks", runExportBookmarksCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)
@@ -175,6 +177,9 @@ QString usageText()
         "                                number them\n"
         "  show --pane latin|english PASSAGE\n"
         "                                print the text that pane shows for each chapter\n"
+        "  show --format text|markdown|html|json PASSAGE\n"
+        "                                print the verses in both texts as copy and export give them\n"
+        "  show --pdf FILE PASSAGE       write the print layout of the verses as a PDF file\n"
         "  search [--english] [--text] QUERY\n"
         "                                search the Latin (or English) index; a query has at\n"
         "                                most %1 characters and %2 words\n"
@@ -186,6 +191,9 @@ QString usageText()
         "                                books without text, named on stderr, are left out\n"
         "  install-update FILE           merge a downloaded text update file into the verse files\n"
         "                                and list what it changed\n"
+        "  export-bookmarks [--folder PATH] --format markdown|html FILE\n"
+        "                                write the bookmarks (PATH: one folder, as Bookmarks\\Lent)\n"
+        "                                with their comments and both texts\n"
         "\n"
         "Global options:\n"
         "  --data-dir DIR                the data directory (texts, indexes, notes)\n"

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/ExportCommands.h"
 #include "cli/TerminalText.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
@@ -97,6 +98,8 @@ QString asLfText(QString text)
 int runShowCommand(CliContext &context, const QStringList &arguments)
 {
     QString pane;
+    QString format;
+    QString pdf;
     QStringList rest;
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -108,6 +111,14 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
             pane = arguments[++i];
         else if (arguments[i].startsWith(QLatin1String("--pane=")))
             pane = arguments[i].mid(7);
+        else if (arguments[i] == QLatin1String("--format") && i + 1 < arguments.size())
+            format = arguments[++i];
+        else if (arguments[i].startsWith(QLatin1String("--format=")))
+            format = arguments[i].mid(9);
+        else if (arguments[i] == QLatin1String("--pdf") && i + 1 < arguments.size())
+            pdf = arguments[++i];
+        else if (arguments[i].startsWith(QLatin1String("--pdf=")))
+            pdf = arguments[i].mid(6);
         else
             rest << arguments[i];
     }
@@ -115,10 +126,15 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
         context.err << "quillmere show: give one PASSAGE, and --pane latin or --pane english at most\n";
         return kExitFailure;
     }
+    if (int(!pane.isEmpty()) + int(!format.isEmpty()) + int(!pdf.isEmpty()) > 1) {
+        context.err << "quillmere show: give one of --pane, --format and --pdf\n";
+        return kExitFailure;
+    }
 
     const QList<TypedReference> parts = parseTypedPassages(rest.first(), context.options.psalmNumbering());
     Catalogue catalogue(context.dataDir);
     QList<VerseSpan> spans;
+    Passage passage; // as copies and exports cite it: whole chapters as chapters
     for (const TypedReference &ref : parts) {
         VerseSpan span;
         QString error = ref.message();
@@ -127,6 +143,13 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
             return kExitFailure;
         }
         spans << span;
+        passage << (ref.verseTyped
+                ? VerseRange {span.book, span.firstChapter, span.firstVerse, span.lastChapter, span.lastVerse}
+                : VerseRange {span.book, span.firstChapter, 0, span.lastChapter, 0});
+    }
+
+    if (!format.isEmpty() || !pdf.isEmpty()) {
+        return pdf.isEmpty() ? runFormattedShow(context, passage, format) : runPdfShow(context, passage, pdf);
     }
 
     // A pipe or a file gets the text byte for byte; a terminal gets its

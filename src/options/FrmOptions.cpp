@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -267,11 +268,28 @@ QWidget *frmOptions::createMiscellaneousPage()
     psalmsRow->addWidget(m_optPsalmsVulgate);
     psalmsRow->addWidget(m_optPsalmsHebrew);
     psalmsRow->addStretch();
+    auto *copies = new QGroupBox(tr("Copies and exports"));
+    copies->setObjectName(QStringLiteral("fraCopies"));
+    m_cmbCiteAs = new QComboBox(copies);
+    m_cmbCiteAs->setObjectName(QStringLiteral("cmbCiteAs"));
+    m_cmbCiteAs->setAccessibleName(tr("Cite passages as"));
+    m_cmbCiteAs->setToolTip(tr("How copied, printed and exported verses name their book"));
+    m_cmbCiteAs->addItem(tr("Jo 3:16 (the catalogue's abbreviation)"), int(CiteAs::Abbreviation));
+    m_cmbCiteAs->addItem(tr("John 3:16 (the Douay-Rheims name)"), int(CiteAs::Douay));
+    m_cmbCiteAs->addItem(tr("Joannes 3:16 (the Latin name)"), int(CiteAs::Latin));
+    connect(m_cmbCiteAs, &QComboBox::activated, this, &frmOptions::touched);
+    auto *citeLabel = new QLabel(tr("Ci&te passages as:"), copies);
+    citeLabel->setObjectName(QStringLiteral("lblCiteAs"));
+    citeLabel->setBuddy(m_cmbCiteAs);
+    auto *copiesRow = new QHBoxLayout(copies);
+    copiesRow->addWidget(citeLabel);
+    copiesRow->addWidget(m_cmbCiteAs, 1);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(history);
     layout->addWidget(tools);
     layout->addWidget(psalms);
+    layout->addWidget(copies);
     layout->addStretch();
     return page;
 }
@@ -292,6 +310,7 @@ OptionControls frmOptions::controls() const
     c.showBM = m_chkShowBM->isChecked();
     c.showXRef = m_chkShowXRef->isChecked();
     c.hebrewPsalms = m_optPsalmsHebrew->isChecked();
+    c.citeAs = static_cast<CiteAs>(m_cmbCiteAs->currentData().toInt());
     return c;
 }
 
@@ -310,6 +329,7 @@ void frmOptions::setControls(const OptionControls &c)
     m_chkShowXRef->setChecked(c.showXRef);
     m_optPsalmsHebrew->setChecked(c.hebrewPsalms);
     m_optPsalmsVulgate->setChecked(!c.hebrewPsalms);
+    m_cmbCiteAs->setCurrentIndex(m_cmbCiteAs->findData(int(c.citeAs)));
     updateEnabledStates();
 }
 

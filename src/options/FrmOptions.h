@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -85,5 +86,6 @@ private:
     QCheckBox *m_chkShowXRef = nullptr;
     QRadioButton *m_optPsalmsVulgate = nullptr;
     QRadioButton *m_optPsalmsHebrew = nullptr;
+    QComboBox *m_cmbCiteAs = nullptr;
     QPushButton *m_cmdApply = nullptr;
 };

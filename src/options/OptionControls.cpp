@@ -32,6 +32,7 @@ OptionControls fill(const Options &options)
     c.showBM = options.ShowBM;
     c.showXRef = options.ShowXRef;
     c.hebrewPsalms = options.PsalmNumbers == QLatin1String("Hebrew");
+    c.citeAs = options.CiteAsForm;
     return c;
 }
 
@@ -51,6 +52,7 @@ void apply(const OptionControls &controls, Options &options)
     options.ShowBM = controls.showBM;
     options.ShowXRef = controls.showXRef;
     options.PsalmNumbers = controls.hebrewPsalms ? QStringLiteral("Hebrew") : QStringLiteral("Vulgate");
+    options.CiteAsForm = controls.citeAs;
     options.SaveLoc = controls.saveLoc;
 }
 

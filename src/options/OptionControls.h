@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/CiteAs.h"
 #include "settings/LatinStyles.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct OptionControls
     bool showBM = true; // chkShowBM
     bool showXRef = true; // chkShowXRef
     bool hebrewPsalms = false; // optPsalmsHebrew selected, else optPsalmsVulgate
+    CiteAs citeAs = CiteAs::Abbreviation; // cmbCiteAs
 
     // Poetry breaks only apply to continuous text.
     bool poetryEnabled() const { return verseCts; }

@@ -4,6 +4,7 @@
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
+#include "reader/PassageActions.h"
 #include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
@@ -204,7 +205,8 @@ void frmMain::createMenus()
     QAction *upd = file->addAction(tr("&Install downloaded updates..."));
     upd->setObjectName(QStringLiteral("fileUpd"));
     connect(upd, &QAction::triggered, this, &frmMain::fileUpd_Click);
-    file->addSeparator()->setObjectName(QStringLiteral("fileSep"));
+    QAction *fileSep = file->addSeparator();
+    fileSep->setObjectName(QStringLiteral("fileSep"));
     QAction *exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mnuFileExit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -256,6 +258,11 @@ void frmMain::createMenus()
     QAction *helpAbout = help->addAction(tr("&About Quillmere..."));
     helpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
     connect(helpAbout, &QAction::triggered, this, [this] { showHelp(frmHelp1::About); });
+
+    m_passageActions = new PassageActions(
+        {this, m_txtLatin, m_txtEnglish, this, &m_session.options, [this] { return m_catalogue.get(); }}, this);
+    m_passageActions->addFileItems(file, fileSep);
+    m_passageActions->addEditMenu(menuBar(), help->menuAction());
 }
 
 void frmMain::createShortcuts()
@@ -319,6 +326,7 @@ void frmMain::setToolWindows(const ToolWindows &tools)
         bookmarks->acceptPassagesFrom(m_lstHistory, entry);
         bookmarks->acceptPassagesFrom(m_lstResults, entry);
         connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
+        connect(bookmarks, &frmBookmarks::exportRequested, m_passageActions, &PassageActions::exportBookmark);
         // Cross references and bookmarks are dragged between the two windows.
         bookmarks->acceptPassagesFrom(m_frmXRef->lstRef(), [this](const QMimeData *) {
             const std::optional<XRefRow> row = m_frmXRef->selectedRowData();

@@ -14,6 +14,7 @@
 class BookSaves;
 class DataDirectoryWatch;
 class FrameCorner;
+class PassageActions;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -111,6 +112,8 @@ public:
     // shows the passage on screen again when its book was among them.
     void reloadChangedTexts();
     SearchFrame *searchFrame() const { return m_fraSearch; }
+    // Copy with references, print and export of the passage being read.
+    PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
     BookSaves *bookSaves() const { return m_saves.get(); }
 
@@ -233,4 +236,5 @@ private:
     QAction *m_mnuShowXRef = nullptr;
     frmXRef *m_frmXRef = nullptr;
     frmNote *m_frmNote = nullptr; // loaded on first use
+    PassageActions *m_passageActions = nullptr;
 };

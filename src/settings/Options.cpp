@@ -81,12 +81,15 @@ Options Options::read(SettingsStore &store)
         o.*(row.member) = store.boolean(kSection, QLatin1String(row.key), defaults.*(row.member));
     const QString psalms = store.text(kSection, QStringLiteral("PsalmNumbers"), defaults.PsalmNumbers);
     o.PsalmNumbers = isPsalmNumbers(psalms) ? psalms : defaults.PsalmNumbers;
+    if (!parseCiteAs(store.text(kSection, QStringLiteral("CiteAs"), citeAsText(defaults.CiteAsForm)), &o.CiteAsForm))
+        o.CiteAsForm = defaults.CiteAsForm;
     return o;
 }
 
 void Options::write(SettingsStore &store) const
 {
     store.setText(kSection, QStringLiteral("FontName"), FontName);
+    store.setText(kSection, QStringLiteral("CiteAs"), citeAsText(CiteAsForm));
     for (const IntKey &row : kIntKeys)
         store.setNumber(kSection, QLatin1String(row.key), this->*(row.member));
     for (const BoolKey &row : kBoolKeys) {
@@ -108,6 +111,8 @@ bool Options::set(const QString &key, const QString &value)
         PsalmNumbers = value;
         return true;
     }
+    if (key == QLatin1String("CiteAs"))
+        return parseCiteAs(value, &CiteAsForm);
     if (const BoolKey *row = findBool(key))
         return parseSettingsBoolean(value, &(this->*(row->member)));
     if (const IntKey *row = findInt(key)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/CiteAs.h"
 #include "store/LatinFormatter.h"
 #include "store/PsalmNumbering.h"
 
@@ -29,6 +30,8 @@ struct Options
     bool ShowXRef = true;
     // How the reader types psalm numbers: "Vulgate" or "Hebrew".
     QString PsalmNumbers = QStringLiteral("Vulgate");
+    // How copies and exports name a passage (see Citation.h).
+    CiteAs CiteAsForm = CiteAs::Abbreviation;
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
     PsalmNumbering::Numbering psalmNumbering() const
@@ -38,8 +41,9 @@ struct Options
     }
 
     // Reads the option keys of the "Options" section, each with its default;
-    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4) or a
-    // "PsalmNumbers" other than "Vulgate" or "Hebrew" takes the default too.
+    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4), a
+    // "PsalmNumbers" other than "Vulgate" or "Hebrew", or a "CiteAs" that is
+    // none of its forms, takes the default too.
     static Options read(SettingsStore &store);
     // Writes every option except SaveLoc, which the exit sequence writes last.
     void write(SettingsStore &store) const;

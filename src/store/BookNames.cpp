@@ -628,3 +628,12 @@ QStringList typableBookNames()
 {
     return tables().typable;
 }
+
+QString douayBookName(int book)
+{
+    for (const NameRow &row : kDouayNames) {
+        if (row.book == book)
+            return QString::fromUtf8(row.name);
+    }
+    return {};
+}

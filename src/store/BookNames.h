@@ -35,3 +35,7 @@ BookNameMatch matchBookName(QStringView name);
 // Every name of the tables except the abbreviations, as written, for a
 // completer: "1 Kings", "Regum I", "Canticle of Canticles", ...
 QStringList typableBookNames();
+
+// The book's Douay-Rheims title as the Douay prints it ("John", "3 Kings",
+// "Apocalypse"); empty for an index outside 1..73.
+QString douayBookName(int book);

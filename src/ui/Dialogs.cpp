@@ -53,6 +53,13 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (g_responder)
+        return g_responder->saveFileName(caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
 void setResponder(Responder *responder)
 {
     g_responder = responder;

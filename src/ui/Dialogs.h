@@ -29,6 +29,10 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text, bool y
 // The standard file-open dialog; empty when cancelled.
 QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 
+// The standard file-save dialog, which asks before replacing a file; empty
+// when cancelled.
+QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+
 // Answers the dialogs instead of showing them.
 class Responder
 {
@@ -37,6 +41,8 @@ public:
     virtual void message(const QString &title, const QString &text, Icon icon) = 0;
     virtual bool askYesNo(const QString &title, const QString &text, bool yesIsDefault, Icon icon) = 0;
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+    // A responder that answers no save dialog cancels it.
+    virtual QString saveFileName(const QString &, const QString &, const QString &) { return {}; }
 };
 
 // nullptr restores the real dialogs. The responder is not owned.

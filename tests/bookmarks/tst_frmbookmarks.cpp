@@ -244,13 +244,16 @@ private Q_SLOTS:
         QVERIFY(!drag->isActive() && !over->isActive());
         QCOMPARE(popup()->title(), QStringLiteral("Popup"));
         const QList<QAction *> items = popup()->actions();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 6);
         QCOMPARE(items[0]->objectName(), QStringLiteral("mnuAdd"));
         QCOMPARE(items[0]->text(), QStringLiteral("&Add a bookmark"));
         QCOMPARE(items[1]->objectName(), QStringLiteral("mnuSep"));
         QVERIFY(items[1]->isSeparator());
         QCOMPARE(items[2]->text(), QStringLiteral("&Rename"));
         QCOMPARE(items[3]->text(), QStringLiteral("&Delete bookmark"));
+        QVERIFY(items[4]->isSeparator());
+        QCOMPARE(items[5]->objectName(), QStringLiteral("mnuExport"));
+        QCOMPARE(items[5]->text(), QStringLiteral("&Export..."));
     }
 
     void nodeImages()
@@ -310,6 +313,18 @@ private Q_SLOTS:
         QCOMPARE(action("mnuSep")->isVisible(), allItems);
         QCOMPARE(action("mnuRename")->isVisible(), allItems);
         QCOMPARE(action("mnuDelete")->isVisible(), allItems);
+    }
+
+    // The export itself needs the texts, which the reading window has.
+    void exportAsksForTheSelectedBookmark()
+    {
+        m_data->writeFile("bookmarks", sampleFile());
+        open();
+        tree()->setCurrentIndex(indexOf("Bookmarks\\A"));
+        QSignalSpy asked(m_window.get(), &frmBookmarks::exportRequested);
+        action("mnuExport")->trigger();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().value<const BookmarkNode *>(), node("Bookmarks\\A"));
     }
 
     void showingABookmark()

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void windowWithoutACommand_data();
     void windowWithoutACommand();
     void noDisplayShowsTheText();
+    void installedPdfWithoutADisplay();
 
 private:
     QProcessEnvironment environment() const;
@@ -95,6 +96,26 @@ void TestPrograms::noDisplayShowsTheText()
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(process.readAllStandardOutput(), QByteArray("Gn 1:1\tIn principio\tIn the beginning\n"));
     QVERIFY(process.readAllStandardError().contains("no display available"));
+}
+
+// show --pdf runs the print helper installed beside the window.
+void TestPrograms::installedPdfWithoutADisplay()
+{
+    QProcessEnvironment env = environment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    QVERIFY(QFileInfo(m_prefix.filePath(QStringLiteral("libexec/quillmere/quillmere-print"))).isExecutable());
+    const QString pdf = m_home.filePath(QStringLiteral("gn1.pdf"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(m_prefix.filePath(QStringLiteral("bin/quillmere")),
+        {QStringLiteral("--data-dir"), m_data.path(), QStringLiteral("show"), QStringLiteral("--pdf"), pdf,
+            QStringLiteral("Gn 1")});
+    QVERIFY(process.waitForFinished(30000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
 }
 
 QTEST_GUILESS_MAIN(TestPrograms)

@@ -22,5 +22,6 @@ inline QString describe(const Options &o)
               .arg(o.SaveLoc)
               .arg(o.ShowBM)
               .arg(o.ShowXRef)
-              .arg(o.PsalmNumbers);
+              .arg(o.PsalmNumbers)
+        + QStringLiteral(" CiteAs=") + citeAsText(o.CiteAsForm);
 }

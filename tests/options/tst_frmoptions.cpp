@@ -367,6 +367,19 @@ private Q_SLOTS:
 
     // A hand-edited store: the dialog shows the stored distinctions, not the
     // style's preset, and OK keeps them.
+    void citationFilledAndApplied()
+    {
+        setOption("CiteAs", "Latin");
+        start();
+        open();
+        auto *cite = control<QComboBox>("cmbCiteAs");
+        QCOMPARE(cite->currentText(), QStringLiteral("Joannes 3:16 (the Latin name)"));
+        QCOMPARE(control<QLabel>("lblCiteAs")->buddy(), cite);
+        cite->setCurrentIndex(1);
+        click("cmdOK");
+        QCOMPARE(options().CiteAsForm, CiteAs::Douay);
+    }
+
     void handEditedStyleIsKept()
     {
         setOption("Style", "2");

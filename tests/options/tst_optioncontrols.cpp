@@ -107,6 +107,7 @@ private Q_SLOTS:
         o.UV = false;
         o.SaveLoc = false;
         o.ShowXRef = false;
+        o.CiteAsForm = CiteAs::Douay;
         const OptionControls c = OptionValues::fill(o);
         QCOMPARE(c.fontName, QStringLiteral("Gentium"));
         QCOMPARE(c.fontSize, QStringLiteral("13"));
@@ -120,6 +121,7 @@ private Q_SLOTS:
         QVERIFY(!c.saveLoc);
         QVERIFY(c.showBM);
         QVERIFY(!c.showXRef);
+        QCOMPARE(c.citeAs, CiteAs::Douay);
 
         o.Style = 9;
         o.Paragraphs = true;
@@ -142,6 +144,7 @@ private Q_SLOTS:
         c.showBM = false;
         c.showXRef = false;
         c.hebrewPsalms = true;
+        c.citeAs = CiteAs::Latin;
         Options o;
         OptionValues::apply(c, o);
         Options expected;
@@ -159,6 +162,7 @@ private Q_SLOTS:
         expected.ShowBM = false;
         expected.ShowXRef = false;
         expected.PsalmNumbers = QStringLiteral("Hebrew");
+        expected.CiteAsForm = CiteAs::Latin;
         QCOMPARE(describe(o), describe(expected));
     }
 
@@ -195,6 +199,7 @@ private Q_SLOTS:
                  &Options::Spelling, &Options::SaveHistory, &Options::SaveLoc, &Options::ShowBM, &Options::ShowXRef})
             applied.*flag = !(o.*flag);
         applied.PsalmNumbers = QStringLiteral("Hebrew");
+        applied.CiteAsForm = CiteAs::Latin;
         OptionValues::apply(OptionValues::fill(o), applied);
         QCOMPARE(describe(applied), describe(o));
     }

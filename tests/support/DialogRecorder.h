@@ -43,6 +43,12 @@ public:
         return m_fileNames.isEmpty() ? QString() : m_fileNames.dequeue();
     }
 
+    QString saveFileName(const QString &caption, const QString &, const QString &) override
+    {
+        shown.append({caption, QString(), Dialogs::Icon::None, false, false});
+        return m_fileNames.isEmpty() ? QString() : m_fileNames.dequeue();
+    }
+
 private:
     QQueue<bool> m_answers;
     QQueue<QString> m_fileNames;

@@ -93,9 +93,11 @@ private Q_SLOTS:
         QStringList bar;
         for (const QAction *a : m_window->menuBar()->actions())
             bar << a->menu()->objectName() + QLatin1Char(' ') + a->text();
-        QCOMPARE(bar, (QStringList {"mnuFile &File", "mnuOpt &Options", "mnuHelp &Help"}));
+        QCOMPARE(bar, (QStringList {"mnuFile &File", "mnuOpt &Options", "mnuEdit E&dit", "mnuHelp &Help"}));
         QCOMPARE(menuItems(m_window->findChild<QMenu *>(QStringLiteral("mnuFile"))),
-            (QStringList {"fileUpd &Install downloaded updates...", "fileSep -", "mnuFileExit E&xit"}));
+            (QStringList {"fileUpd &Install downloaded updates...", "mnuPrint &Print...",
+                "mnuExportPdf Export as P&DF...", "mnuExport &Export...", "mnuSepExport -", "fileSep -",
+                "mnuFileExit E&xit"}));
         QCOMPARE(menuItems(m_window->findChild<QMenu *>(QStringLiteral("mnuHelp"))),
             (QStringList {"mnuHelpHelp &Help", "mnuHelpQuillmere Help with &Quillmere", "mnuSep3 -",
                 "mnuHelpAbout &About Quillmere..."}));
