@@ -2,7 +2,9 @@
 
 #include "search/EngineAnswer.h"
 #include "search/EngineQuery.h"
+#include "search/PhraseQuotes.h"
 #include "search/QueryRules.h"
+#include "store/BookFiles.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -23,8 +25,9 @@ bool isIndexError(const QString &errorLine)
 
 // The result items of the lines; empty, or why the list cannot be the
 // index's answer.
-QString readItems(const QStringList &lines, QStringList *items)
+QString readItems(const QStringList &lines, const SearchScope &scope, QStringList *items)
 {
+    const bool filtered = scope.needsFiltering();
     items->reserve(lines.size());
     QStringView previous;
     for (const QString &line : lines) {
@@ -37,6 +40,9 @@ QString readItems(const QStringList &lines, QStringList *items)
         if (name <= previous)
             return QStringLiteral("it lists the verses out of order");
         previous = name;
+        // The engine's limit spans the gaps of a scope in several runs.
+        if (filtered && !scope.contains(leadingNumber(name)))
+            continue;
         *items << item;
     }
     return {};
@@ -59,16 +65,17 @@ SearchRun::SearchRun(const QString &dataDir, QObject *parent)
 
 SearchRun::~SearchRun() = default;
 
-QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage language)
+QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage language, const SearchScope &scope)
 {
     // swish-e would take a query that begins with "-" for an option; a
     // leading space changes nothing for its query parser.
     const QString query = engineQuery.startsWith(QLatin1Char('-')) ? QLatin1Char(' ') + engineQuery : engineQuery;
     // The path alone per hit: the search reads nothing else, and the engine
     // then leaves the other properties unread.
-    return {QStringLiteral("-f"), indexFileName(language), QStringLiteral("-s"), QStringLiteral("swishdocpath"),
-        QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-x"), QStringLiteral("<swishdocpath>\\n"),
-        QStringLiteral("-w"), query};
+    return QStringList {QStringLiteral("-f"), indexFileName(language), QStringLiteral("-s"),
+               QStringLiteral("swishdocpath"), QStringLiteral("-P"), QStringLiteral("'"), QStringLiteral("-x"),
+               QStringLiteral("<swishdocpath>\\n"), QStringLiteral("-w"), query}
+    + scope.engineLimitArguments();
 }
 
 QString SearchRun::rebuildAdvice()
@@ -76,8 +83,9 @@ QString SearchRun::rebuildAdvice()
     return QStringLiteral("Rebuild the search indexes: Rebuild in the search frame, or quillmere build-index.");
 }
 
-bool SearchRun::start(const QString &query, SearchLanguage language)
+bool SearchRun::start(const QString &typed, SearchLanguage language)
 {
+    const QString query = withApostrophePhrases(typed);
     if (m_running)
         return false;
     m_running = true;
@@ -99,7 +107,11 @@ bool SearchRun::start(const QString &query, SearchLanguage language)
 
     EngineProcess::Request request;
     request.program = m_program;
-    request.arguments = arguments(engineQuery(query, language), language);
+    if (m_scope.isEmpty()) {
+        finishLater(QStringLiteral("The search scope holds no book; choose at least one."));
+        return true;
+    }
+    request.arguments = arguments(engineQuery(query, language), language, m_scope);
     request.workingDirectory = m_dataDir;
     request.timeoutMs = m_timeoutMs;
     request.memoryLimitBytes = m_memoryLimit;
@@ -160,15 +172,19 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
     outcome.searchWords = answer.searchWords;
     switch (answer.kind) {
     case EngineAnswer::Kind::Hits: {
-        const QString problem = readItems(answer.resultLines, &outcome.items);
+        const QString problem = readItems(answer.resultLines, m_scope, &outcome.items);
         if (!problem.isEmpty()) {
             outcome.items.clear();
             outcome.message = damaged(problem);
             outcome.indexUnusable = true;
             return outcome;
         }
+        if (outcome.items.isEmpty()) {
+            outcome.status = SearchOutcome::Status::NoResults;
+            return outcome;
+        }
         outcome.status = SearchOutcome::Status::Hits;
-        outcome.hitCount = answer.hitCount;
+        outcome.hitCount = int(outcome.items.size());
         return outcome;
     }
     case EngineAnswer::Kind::NoResults:
