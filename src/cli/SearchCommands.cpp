@@ -173,6 +173,7 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
     bool notes = false;
     bool json = false;
     QString scopeText;
+    bool scopeGiven = false;
     QStringList queries;
     bool optionsEnded = false;
     const auto usage = [&context](const QString &problem) {
@@ -197,12 +198,14 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
             if (i + 1 >= arguments.size())
                 return usage(QStringLiteral("%1 needs a value").arg(arg));
             const QString value = arguments[++i];
-            if (arg == QLatin1String("--in"))
+            if (arg == QLatin1String("--in")) {
                 scopeText = value;
-            else if (!parseFormat(value, &json))
+                scopeGiven = true;
+            } else if (!parseFormat(value, &json))
                 return usage(QStringLiteral("unknown format \"%1\" (tsv or json)").arg(value));
         } else if (arg.startsWith(QLatin1String("--in="))) {
             scopeText = arg.mid(5);
+            scopeGiven = true;
         } else if (arg.startsWith(QLatin1String("--format="))) {
             if (!parseFormat(arg.mid(9), &json))
                 return usage(QStringLiteral("unknown format \"%1\" (tsv or json)").arg(arg.mid(9)));
@@ -218,6 +221,9 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
     if (notes)
         return searchOwnWordsCommand(context, query, json);
 
+    if (scopeGiven && scopeText.trimmed().isEmpty())
+        return usage(
+            QStringLiteral("--in: the scope is empty; give OT, NT, a book, a range (Mt-Jo) or a list (Mt,Jo)"));
     QString scopeError;
     const SearchScope scope = SearchScope::parse(scopeText, &scopeError);
     if (!scopeError.isEmpty())
