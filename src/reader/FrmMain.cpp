@@ -175,6 +175,7 @@ void frmMain::createControls()
         return m_catalogue ? resultVerseText(*m_catalogue, entry, m_fraSearch->listedLanguage(), options().latinStyle())
                            : QString();
     });
+    m_fraSearch->setCurrentBook([this] { return selectedBook(); });
     connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
         setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
     });
@@ -388,6 +389,7 @@ void frmMain::load()
             abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
     }
     m_lstHistory->setEntries(m_session.history);
+    m_fraSearch->setScopeSetting(m_store.text(QStringLiteral("Options"), QStringLiteral("SearchScope"), QString()));
     restorePlaces();
     placeToolWindows();
     if (m_tools.bookmarks)
@@ -987,6 +989,7 @@ void frmMain::exitSequence()
     writeSession(m_store, m_session, m_dataDir);
     if (m_tools.bookmarks)
         m_tools.bookmarks->SaveLastBookmark(m_store);
+    m_store.setText(QStringLiteral("Options"), QStringLiteral("SearchScope"), m_fraSearch->scopeSetting());
     QString settingsError;
     if (!m_store.sync(&settingsError))
         Dialogs::message(this, Dialogs::kTitle,

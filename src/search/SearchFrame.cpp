@@ -1,6 +1,8 @@
 #include "search/SearchFrame.h"
 
+#include "search/BooksDialog.h"
 #include "search/IndexState.h"
+#include "search/PhraseQuotes.h"
 #include "search/QueryRules.h"
 #include "search/ResultEntries.h"
 #include "ui/Described.h"
@@ -9,6 +11,7 @@
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -55,7 +58,15 @@ void SearchFrame::createControls()
 
     m_txtSearch = new QLineEdit(this);
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    Twips::place(m_txtSearch, 120, 360, 2655, 285);
+    Twips::place(m_txtSearch, 120, 360, 1635, 285);
+
+    // Beside the box, in the room the box had on its right.
+    m_cmbScope = new QComboBox(this);
+    m_cmbScope->setObjectName(QStringLiteral("cmbScope"));
+    m_cmbScope->addItems(
+        {tr("Whole Bible"), tr("Old Testament"), tr("New Testament"), tr("This book"), tr("Books...")});
+    Twips::place(m_cmbScope, 1815, 345, 960, 315);
+    connect(m_cmbScope, &QComboBox::activated, this, &SearchFrame::cmbScope_Click);
 
     m_optLatin = new QRadioButton(tr("&Latin"), this);
     m_optLatin->setObjectName(QStringLiteral("optLatin"));
@@ -83,9 +94,12 @@ void SearchFrame::createControls()
     m_optLatin->setToolTip(tr("Search the Latin text"));
     m_optEnglish->setToolTip(tr("Search the English text"));
     m_cmdSearch->setToolTip(tr("Search and list the verses found"));
+    describe(
+        m_cmbScope, tr("Search scope"), tr("Where to search: the whole Bible, a testament, this book or chosen books"));
 
-    for (QWidget *control : {static_cast<QWidget *>(m_txtSearch), static_cast<QWidget *>(m_optLatin),
-             static_cast<QWidget *>(m_optEnglish), static_cast<QWidget *>(m_cmdSearch)})
+    for (QWidget *control :
+        {static_cast<QWidget *>(m_txtSearch), static_cast<QWidget *>(m_cmbScope), static_cast<QWidget *>(m_optLatin),
+            static_cast<QWidget *>(m_optEnglish), static_cast<QWidget *>(m_cmdSearch)})
         control->installEventFilter(this);
 }
 
@@ -210,13 +224,108 @@ void SearchFrame::txtSearch_Change()
 {
     // One search at a time, and none while the indexes are rebuilt: the
     // button stays off until the running one ends.
+    const QString problem = queryFormProblem(withApostrophePhrases(m_txtSearch->text()));
+    // A refused query says why on the button, never just turns it off.
+    m_cmdSearch->setToolTip(problem.isEmpty() || m_txtSearch->text().isEmpty()
+            ? tr("Search and list the verses found")
+            : plainToolTip(tr("This query cannot be searched: %1.").arg(problem)));
     if (!m_run.isRunning() && !m_rebuild.isRunning())
-        m_cmdSearch->setEnabled(queryFormProblem(m_txtSearch->text()).isEmpty());
+        m_cmdSearch->setEnabled(problem.isEmpty());
+}
+
+SearchScope SearchFrame::scope() const
+{
+    switch (m_cmbScope->currentIndex()) {
+    case OldTestament:
+        return SearchScope::parse(QStringLiteral("OT"));
+    case NewTestament:
+        return SearchScope::parse(QStringLiteral("NT"));
+    case ThisBook: {
+        const int book = m_currentBook ? m_currentBook() : 0;
+        return SearchScope::ofBooks(book, book);
+    }
+    case ChosenBooks:
+        return m_chosenBooks;
+    default:
+        return {};
+    }
+}
+
+QString SearchFrame::scopeSetting() const
+{
+    switch (m_cmbScope->currentIndex()) {
+    case OldTestament:
+        return QStringLiteral("OT");
+    case NewTestament:
+        return QStringLiteral("NT");
+    case ThisBook:
+        return QStringLiteral("This book");
+    case ChosenBooks:
+        return m_chosenBooks.text();
+    default:
+        return {};
+    }
+}
+
+void SearchFrame::setScopeSetting(const QString &setting)
+{
+    int index = WholeBible;
+    if (setting == QLatin1String("OT"))
+        index = OldTestament;
+    else if (setting == QLatin1String("NT"))
+        index = NewTestament;
+    else if (setting == QLatin1String("This book"))
+        index = ThisBook;
+    else if (!setting.isEmpty()) {
+        QString error;
+        const SearchScope books = SearchScope::parse(setting, &error);
+        if (error.isEmpty() && !books.isEmpty() && !books.isWholeBible()) {
+            m_chosenBooks = books;
+            index = ChosenBooks;
+        }
+    }
+    m_cmbScope->setCurrentIndex(index);
+    m_lastScopeIndex = index;
+    showChosenBooks();
+}
+
+void SearchFrame::chooseBooks(const SearchScope &books)
+{
+    if (books.isEmpty())
+        return;
+    m_chosenBooks = books;
+    m_cmbScope->setCurrentIndex(ChosenBooks);
+    m_lastScopeIndex = ChosenBooks;
+    showChosenBooks();
+    Q_EMIT scopeChanged();
+}
+
+void SearchFrame::showChosenBooks()
+{
+    m_cmbScope->setItemText(ChosenBooks, tr("Books..."));
+    m_cmbScope->setItemData(ChosenBooks,
+        m_chosenBooks.isEmpty() ? QVariant() : QVariant(plainToolTip(m_chosenBooks.text())), Qt::ToolTipRole);
+}
+
+void SearchFrame::cmbScope_Click(int index)
+{
+    if (index != ChosenBooks) {
+        m_lastScopeIndex = index;
+        Q_EMIT scopeChanged();
+        return;
+    }
+    // Until the dialog is answered the choice before stays in force.
+    m_cmbScope->setCurrentIndex(m_lastScopeIndex);
+    auto *dialog = new BooksDialog(m_chosenBooks, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &BooksDialog::accepted, this, [this, dialog] { chooseBooks(dialog->books()); });
+    dialog->open();
 }
 
 void SearchFrame::cmdSearch_Click()
 {
-    if (m_run.isRunning() || m_rebuild.isRunning() || !queryFormProblem(m_txtSearch->text()).isEmpty())
+    if (m_run.isRunning() || m_rebuild.isRunning()
+        || !queryFormProblem(withApostrophePhrases(m_txtSearch->text())).isEmpty())
         return;
     // The bound is not shown by the button alone: a query that is too long
     // or holds a NUL is refused with the reason.
@@ -231,6 +340,7 @@ void SearchFrame::cmdSearch_Click()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_searched = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
     m_runQuery = m_txtSearch->text();
+    m_run.setScope(scope());
     m_run.start(m_runQuery, m_searched);
 }
 

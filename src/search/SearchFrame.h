@@ -6,6 +6,9 @@
 #include <QGroupBox>
 #include <QSet>
 
+#include <functional>
+
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -42,6 +45,28 @@ public:
     QRadioButton *optLatin() const { return m_optLatin; }
     QRadioButton *optEnglish() const { return m_optEnglish; }
     QPushButton *cmdSearch() const { return m_cmdSearch; }
+    QComboBox *cmbScope() const { return m_cmbScope; }
+
+    // The places of cmbScope, in its order.
+    enum ScopeChoice
+    {
+        WholeBible,
+        OldTestament,
+        NewTestament,
+        ThisBook,
+        ChosenBooks
+    };
+
+    // The book being read, for "This book".
+    void setCurrentBook(std::function<int()> currentBook) { m_currentBook = std::move(currentBook); }
+    // The scope of the next search.
+    SearchScope scope() const;
+    // The scope as stored: "", "OT", "NT", "This book" or the chosen books
+    // ("Mt-Jo,Rom"); an unreadable text gives the whole Bible.
+    QString scopeSetting() const;
+    void setScopeSetting(const QString &setting);
+    // Chooses "Books..." with these books, as the dialog does.
+    void chooseBooks(const SearchScope &books);
 
     bool isSearching() const { return m_run.isRunning(); }
     bool isRebuilding() const { return m_rebuild.isRunning(); }
@@ -67,6 +92,8 @@ Q_SIGNALS:
     void defaultButtonWanted(bool searchFrameHasFocus);
     // A search has ended, whatever its outcome; cmdSearch is enabled again.
     void searchFinished();
+    // The reader chose another scope; scopeSetting() gives it.
+    void scopeChanged();
     // A rebuild has ended; a failure has been reported to the reader.
     void indexesRebuilt(bool ok);
 
@@ -77,6 +104,8 @@ private:
     void createControls();
     void createIndexControls();
     void txtSearch_Change();
+    void cmbScope_Click(int index);
+    void showChosenBooks();
     void cmdSearch_Click();
     void showOutcome(const SearchOutcome &outcome);
     void list(const QStringList &items);
@@ -90,6 +119,10 @@ private:
     QRadioButton *m_optLatin = nullptr;
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
+    QComboBox *m_cmbScope = nullptr;
+    SearchScope m_chosenBooks = SearchScope::ofBooks(0, -1);
+    int m_lastScopeIndex = WholeBible;
+    std::function<int()> m_currentBook;
     QLabel *m_lblIndexes = nullptr;
     QPushButton *m_cmdRebuild = nullptr;
     QProgressBar *m_prgRebuild = nullptr;
