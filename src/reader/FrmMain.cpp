@@ -15,6 +15,7 @@
 #include "reader/ReadingPanes.h"
 #include "reader/SettingsStore.h"
 #include "search/ResultEntries.h"
+#include "search/ResultPreview.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"
 #include "store/LatinFormatter.h"
@@ -176,6 +177,19 @@ void frmMain::createControls()
                            : QString();
     });
     m_fraSearch->setCurrentBook([this] { return selectedBook(); });
+    m_txtPreview = new ResultPreview(client);
+    m_txtPreview->setPlaceholderText(tr("Select a search result to read its verse here"));
+    // The preview reads the verse from the books; the passage shown stays.
+    connect(m_lstResults, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (!item || !m_catalogue) {
+            m_txtPreview->clearVerse();
+            return;
+        }
+        const QString entry = item->text();
+        const SearchLanguage language = m_fraSearch->listedLanguage();
+        m_txtPreview->showVerse(entry, resultVerseText(*m_catalogue, entry, language, options().latinStyle()),
+            m_fraSearch->listedQuery(), language);
+    });
     connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
         setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
     });
@@ -496,6 +510,7 @@ void frmMain::applyLayout()
     place(m_cmbBook, r.cmbBook);
     place(m_cmbChapter, r.cmbChapter);
     place(m_cmbVerse, r.cmbVerse);
+    place(m_txtPreview, r.txtPreview);
 }
 
 // ---- default button -----------------------------------------------------------

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class ReadingPanes;
 class ReferenceList;
+class ResultPreview;
 class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
@@ -97,6 +98,7 @@ public:
     // frame checks the indexes against them and offers to rebuild them.
     void checkIndexes();
     SearchFrame *searchFrame() const { return m_fraSearch; }
+    ResultPreview *resultPreview() const { return m_txtPreview; }
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
@@ -197,6 +199,7 @@ private:
     QComboBox *m_cmbChapter = nullptr;
     QComboBox *m_cmbVerse = nullptr;
     SearchFrame *m_fraSearch = nullptr;
+    ResultPreview *m_txtPreview = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;

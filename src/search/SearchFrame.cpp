@@ -1,10 +1,12 @@
 #include "search/SearchFrame.h"
 
 #include "search/BooksDialog.h"
+#include "search/ByBookView.h"
 #include "search/IndexState.h"
 #include "search/PhraseQuotes.h"
 #include "search/QueryRules.h"
 #include "search/ResultEntries.h"
+#include "store/Catalogue.h"
 #include "ui/Described.h"
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
@@ -127,6 +129,18 @@ void SearchFrame::createIndexControls()
     for (QWidget *control : {static_cast<QWidget *>(m_lblIndexes), static_cast<QWidget *>(m_cmdRebuild),
              static_cast<QWidget *>(m_prgRebuild)})
         control->hide();
+
+    // In the top line too, where the offer to rebuild stands when it is made.
+    m_cmdByBook = new QPushButton(tr("By &book"), this);
+    m_cmdByBook->setObjectName(QStringLiteral("cmdByBook"));
+    m_cmdByBook->setToolTip(tr("The verses found, counted book by book"));
+    Twips::place(m_cmdByBook, 1935, 0, 840, 330);
+    m_cmdByBook->hide();
+    connect(m_cmdByBook, &QPushButton::clicked, this, [this] {
+        ByBookView *view = byBookView();
+        view->show();
+        view->raise();
+    });
 }
 
 void SearchFrame::setEngineProgram(const QString &program)
@@ -165,6 +179,7 @@ void SearchFrame::checkIndexes()
     }
     m_lblIndexes->setVisible(needed);
     m_cmdRebuild->setVisible(needed);
+    m_cmdByBook->setVisible(!needed && m_lstResults->isVisible() && m_lstResults->count() > 0);
     m_cmdRebuild->setEnabled(!m_run.isRunning());
 }
 
@@ -185,6 +200,7 @@ bool SearchFrame::rebuildIndexes()
 
     m_lblIndexes->hide();
     m_cmdRebuild->hide();
+    m_cmdByBook->hide();
     m_prgRebuild->setValue(0);
     m_prgRebuild->show();
     m_cmdSearch->setEnabled(false);
@@ -339,7 +355,7 @@ void SearchFrame::cmdSearch_Click()
     m_cmdRebuild->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_searched = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
-    m_runQuery = m_txtSearch->text();
+    m_runQuery = withApostrophePhrases(m_txtSearch->text());
     m_run.setScope(scope());
     m_run.start(m_runQuery, m_searched);
 }
@@ -395,4 +411,31 @@ void SearchFrame::list(const QStringList &items)
     // The caption keeps its designed form; the split is the frame's tool tip.
     const TestamentCounts counts = countByTestament(items);
     setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
+    m_counts = countByBook(items);
+    if (m_byBook)
+        m_byBook->setCounts(m_counts);
+    m_cmdByBook->setVisible(!items.isEmpty() && !m_cmdRebuild->isVisible() && !m_prgRebuild->isVisible());
+}
+
+ByBookView *SearchFrame::byBookView()
+{
+    if (!m_byBook) {
+        m_byBook = new ByBookView(window());
+        m_byBook->setCounts(m_counts);
+        connect(m_byBook, &ByBookView::narrowRequested, this, &SearchFrame::narrowResultsTo);
+    }
+    return m_byBook;
+}
+
+void SearchFrame::narrowResultsTo(int book)
+{
+    const QString abbrev = book > 0 ? bookAbbrev(book) + QLatin1Char(' ') : QString();
+    for (int row = 0; row < m_lstResults->count(); ++row)
+        m_lstResults->setRowHidden(row, book > 0 && !m_lstResults->item(row)->text().startsWith(abbrev));
+    if (m_byBook)
+        m_byBook->setNarrowedTo(book);
+    // The selection follows to a verse that is still shown.
+    QListWidgetItem *current = m_lstResults->currentItem();
+    if (current && current->isHidden())
+        m_lstResults->setCurrentRow(-1);
 }

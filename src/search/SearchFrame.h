@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/BookCounts.h"
 #include "search/IndexPreparation.h"
 #include "search/SearchRun.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class ByBookView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +48,11 @@ public:
     QRadioButton *optEnglish() const { return m_optEnglish; }
     QPushButton *cmdSearch() const { return m_cmdSearch; }
     QComboBox *cmbScope() const { return m_cmbScope; }
+    QPushButton *cmdByBook() const { return m_cmdByBook; }
+    // The "By book" view of the listed search; created on first use.
+    ByBookView *byBookView();
+    // Shows only the listed verses of the book (0: all of them).
+    void narrowResultsTo(int book);
 
     // The places of cmbScope, in its order.
     enum ScopeChoice
@@ -120,6 +127,9 @@ private:
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
     QComboBox *m_cmbScope = nullptr;
+    QPushButton *m_cmdByBook = nullptr;
+    ByBookView *m_byBook = nullptr;
+    BookCounts m_counts;
     SearchScope m_chosenBooks = SearchScope::ofBooks(0, -1);
     int m_lastScopeIndex = WholeBible;
     std::function<int()> m_currentBook;
