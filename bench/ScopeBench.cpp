@@ -3,6 +3,11 @@
 // same scoped query; the counts per book against the search whose list they
 // count; a search of 5,000 notes, cross references and bookmarks.
 #include "BenchSupport.h"
+#include "reader/FrmMain.h"
+#include "reader/SettingsStore.h"
+#include "search/ResultPreview.h"
+#include "search/SearchFrame.h"
+#include "ui/Dialogs.h"
 #include "bookmarks/BookmarkData.h"
 #include "bookmarks/BookmarkFormat.h"
 #include "search/BookCounts.h"
@@ -14,7 +19,12 @@
 #include "search/WordQuery.h"
 #include "store/Catalogue.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -190,5 +200,61 @@ void BM_OwnWordsSearch(benchmark::State &state)
     state.counters["search_max_ms"] = times.back();
 }
 BENCHMARK(BM_OwnWordsSearch)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Lists everything without asking.
+class AnswerYes : public Dialogs::Responder
+{
+public:
+    void message(const QString &, const QString &, Dialogs::Icon) override { }
+    bool askYesNo(const QString &, const QString &, bool, Dialogs::Icon) override { return true; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+// The reading window's preview: from the change of the selected result to
+// the verse shown with its marks, stepping through the 1,927 hits of
+// "deus" (the first look at each book reads it).
+void BM_ResultPreview(benchmark::State &state)
+{
+    const LatinIndex &data = LatinIndex::instance();
+    if (!data.ok()) {
+        state.SkipWithError(qPrintable(data.error));
+        return;
+    }
+    AnswerYes yes;
+    Dialogs::setResponder(&yes);
+    SettingsStore store(data.config.filePath(QStringLiteral("preview.ini")));
+    frmMain window(data.dir.path(), store);
+    window.load();
+    SearchFrame *frame = window.searchFrame();
+    frame->txtSearch()->setText(QStringLiteral("deus"));
+    QEventLoop loop;
+    QObject::connect(frame, &SearchFrame::searchFinished, &loop, &QEventLoop::quit);
+    frame->cmdSearch()->click();
+    loop.exec();
+    auto *results = window.findChild<QListWidget *>(QStringLiteral("lstResults"));
+    const int count = results ? results->count() : 0;
+    if (count == 0) {
+        state.SkipWithError("the search listed nothing");
+        return;
+    }
+    std::vector<double> times;
+    int row = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        results->setCurrentRow(row);
+        QApplication::processEvents();
+        times.push_back(bench::msSince(timer));
+        row = (row + 97) % count;
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["preview_ms"] = times[times.size() / 2];
+    state.counters["preview_p95_ms"] = times[times.size() * 95 / 100];
+    state.counters["preview_max_ms"] = times.back();
+    state.counters["shown_chars"] = double(window.resultPreview()->toPlainText().size());
+    window.close();
+    Dialogs::setResponder(nullptr);
+}
+BENCHMARK(BM_ResultPreview)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
