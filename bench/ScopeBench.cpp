@@ -3,29 +3,29 @@
 // same scoped query; the counts per book against the search whose list they
 // count; a search of 5,000 notes, cross references and bookmarks.
 #include "BenchSupport.h"
-#include "reader/FrmMain.h"
-#include "reader/SettingsStore.h"
-#include "search/ResultPreview.h"
-#include "search/SearchFrame.h"
-#include "ui/Dialogs.h"
 #include "bookmarks/BookmarkData.h"
 #include "bookmarks/BookmarkFormat.h"
+#include "reader/FrmMain.h"
+#include "reader/SettingsStore.h"
 #include "search/BookCounts.h"
 #include "search/EngineQuery.h"
 #include "search/IndexPreparation.h"
 #include "search/NotesSearch.h"
+#include "search/ResultPreview.h"
+#include "search/SearchFrame.h"
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
 #include "search/WordQuery.h"
 #include "store/Catalogue.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
