@@ -218,6 +218,9 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
     if (queries.size() != 1)
         return usage(QStringLiteral("give the QUERY as one argument, e.g. quillmere search \"'ecce homo'\""));
     const QString query = withApostrophePhrases(queries.first());
+    if (notes && (scopeGiven || byBook))
+        return usage(
+            QStringLiteral("--notes searches the notes, cross references and bookmarks: no --in or --count-by-book"));
     if (notes)
         return searchOwnWordsCommand(context, query, json);
 

@@ -239,6 +239,9 @@ void TestSearchCommand::notes_data()
         << QString();
     QTest::newRow("nothing found") << QStringList {search, notes, QStringLiteral("nusquam")} << 1 << QString()
                                    << QString();
+    QTest::newRow("no scope for notes") << QStringList {search, notes, QStringLiteral("--in"), QStringLiteral("NT"),
+        QStringLiteral("caritas")} << 2 << QString()
+                                        << QStringLiteral("no --in or --count-by-book");
     QTest::newRow("refused") << QStringList {search, notes, QStringLiteral("caritas or")} << 2 << QString()
                              << QStringLiteral("the query ends with an operator");
 }
