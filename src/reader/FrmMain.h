@@ -19,6 +19,7 @@ class QPushButton;
 class ReadingPanes;
 class ReferenceList;
 class ResultPreview;
+struct OwnWordsEntry;
 class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
@@ -152,6 +153,7 @@ private:
     void xrefClosedByUser();
     void reportSaveFailure(const QString &what, const QString &error);
     void goToResult(const QString &entry);
+    void openOwnWords(const OwnWordsEntry &entry);
 
     void displayPassage();
     bool bookHasText(int book);

@@ -81,41 +81,55 @@ QList<std::pair<int, QString>> readChapterPairs(const QByteArray &bytes)
     return pairs;
 }
 
+void appendChapterOwnWords(
+    int book, int chapter, const QString &note, const QString &xref, QList<OwnWordsEntry> &entries)
+{
+    if (!note.isEmpty()) {
+        OwnWordsEntry entry;
+        entry.book = book;
+        entry.chapter = chapter;
+        entry.ref = chapterRef(book, chapter);
+        entry.text = note;
+        addEntry(entries, std::move(entry));
+    }
+    // Reference, separator, comment, separator, for each cross reference.
+    const QStringList fields = xref.split(QChar(kFieldSeparator));
+    for (qsizetype f = 0; f + 1 < fields.size(); f += 2) {
+        if (fields[f + 1].isEmpty())
+            continue;
+        OwnWordsEntry entry;
+        entry.kind = OwnWordsEntry::Kind::CrossReference;
+        entry.book = book;
+        entry.chapter = chapter;
+        entry.ref = chapterRef(book, chapter);
+        entry.detail = fields[f].endsWith(QLatin1Char('*')) ? fields[f].chopped(1) : fields[f];
+        entry.text = fields[f + 1];
+        addEntry(entries, std::move(entry));
+    }
+}
+
+void appendBookFileOwnWords(const QString &dataDir, int book, QList<OwnWordsEntry> &entries)
+{
+    const QDir dir(dataDir);
+    const QString abbrev = bookAbbrev(book);
+    for (const auto &[chapter, value] : readChapterPairs(fileBytes(dir.filePath(abbrev + QStringLiteral(".not")))))
+        appendChapterOwnWords(
+            book, chapter, QString(value).replace(QChar(kFieldSeparator), QLatin1Char('\n')), QString(), entries);
+    for (const auto &[chapter, value] : readChapterPairs(fileBytes(dir.filePath(abbrev + QStringLiteral(".ref")))))
+        appendChapterOwnWords(book, chapter, QString(), value, entries);
+}
+
+void appendBookmarkOwnWords(const BookmarkNode &root, QList<OwnWordsEntry> &entries)
+{
+    collectBookmarks(root, entries);
+}
+
 QList<OwnWordsEntry> readOwnWords(const QString &dataDir)
 {
     QList<OwnWordsEntry> entries;
-    const QDir dir(dataDir);
-    for (int book = 1; book <= kBookCount; ++book) {
-        const QString abbrev = bookAbbrev(book);
-        for (const auto &[chapter, value] :
-            readChapterPairs(fileBytes(dir.filePath(abbrev + QStringLiteral(".not"))))) {
-            if (value.isEmpty())
-                continue;
-            OwnWordsEntry entry;
-            entry.book = book;
-            entry.chapter = chapter;
-            entry.ref = chapterRef(book, chapter);
-            entry.text = QString(value).replace(QChar(kFieldSeparator), QLatin1Char('\n'));
-            addEntry(entries, std::move(entry));
-        }
-        for (const auto &[chapter, value] :
-            readChapterPairs(fileBytes(dir.filePath(abbrev + QStringLiteral(".ref"))))) {
-            // Reference, separator, comment, separator, for each cross reference.
-            const QStringList fields = value.split(QChar(kFieldSeparator));
-            for (qsizetype f = 0; f + 1 < fields.size(); f += 2) {
-                OwnWordsEntry entry;
-                entry.kind = OwnWordsEntry::Kind::CrossReference;
-                entry.book = book;
-                entry.chapter = chapter;
-                entry.ref = chapterRef(book, chapter);
-                entry.detail = fields[f].endsWith(QLatin1Char('*')) ? fields[f].chopped(1) : fields[f];
-                entry.text = fields[f + 1];
-                if (!entry.text.isEmpty())
-                    addEntry(entries, std::move(entry));
-            }
-        }
-    }
-    const BookmarkTree tree = ReadBookmarks(fileBytes(dir.filePath(QStringLiteral("bookmarks"))));
+    for (int book = 1; book <= kBookCount; ++book)
+        appendBookFileOwnWords(dataDir, book, entries);
+    const BookmarkTree tree = ReadBookmarks(fileBytes(QDir(dataDir).filePath(QStringLiteral("bookmarks"))));
     if (tree.root)
         collectBookmarks(*tree.root, entries);
     return entries;

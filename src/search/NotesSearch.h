@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class BookmarkNode;
 class WordQuery;
 
 // The reader's own words in a data directory: the chapter notes (BOOK.not),
@@ -31,6 +32,14 @@ QString ownWordsKindName(OwnWordsEntry::Kind kind);
 // Everything the files of the data directory hold. A damaged or partly
 // unreadable file gives what it holds before the damage; a missing one nothing.
 QList<OwnWordsEntry> readOwnWords(const QString &dataDir);
+
+// The parts of readOwnWords, for a caller that holds some of them in memory:
+// one chapter's note (line breaks as such) and cross-reference string; the
+// note and cross-reference files of one book; the bookmarks under a root.
+void appendChapterOwnWords(
+    int book, int chapter, const QString &note, const QString &xref, QList<OwnWordsEntry> &entries);
+void appendBookFileOwnWords(const QString &dataDir, int book, QList<OwnWordsEntry> &entries);
+void appendBookmarkOwnWords(const BookmarkNode &root, QList<OwnWordsEntry> &entries);
 
 // The entries the query finds, in their order.
 QList<const OwnWordsEntry *> searchOwnWords(const QList<OwnWordsEntry> &entries, const WordQuery &query);

@@ -6,6 +6,7 @@
 #include "search/PhraseQuotes.h"
 #include "search/QueryRules.h"
 #include "search/ResultEntries.h"
+#include "search/WordQuery.h"
 #include "store/Catalogue.h"
 #include "ui/Described.h"
 #include "ui/Dialogs.h"
@@ -66,7 +67,7 @@ void SearchFrame::createControls()
     m_cmbScope = new QComboBox(this);
     m_cmbScope->setObjectName(QStringLiteral("cmbScope"));
     m_cmbScope->addItems(
-        {tr("Whole Bible"), tr("Old Testament"), tr("New Testament"), tr("This book"), tr("Books...")});
+        {tr("Whole Bible"), tr("Old Testament"), tr("New Testament"), tr("This book"), tr("Books..."), tr("My notes")});
     Twips::place(m_cmbScope, 1815, 345, 960, 315);
     connect(m_cmbScope, &QComboBox::activated, this, &SearchFrame::cmbScope_Click);
 
@@ -276,6 +277,8 @@ QString SearchFrame::scopeSetting() const
         return QStringLiteral("NT");
     case ThisBook:
         return QStringLiteral("This book");
+    case MyNotes:
+        return QStringLiteral("My notes");
     case ChosenBooks:
         return m_chosenBooks.text();
     default:
@@ -292,6 +295,8 @@ void SearchFrame::setScopeSetting(const QString &setting)
         index = NewTestament;
     else if (setting == QLatin1String("This book"))
         index = ThisBook;
+    else if (setting == QLatin1String("My notes"))
+        index = MyNotes;
     else if (!setting.isEmpty()) {
         QString error;
         const SearchScope books = SearchScope::parse(setting, &error);
@@ -351,6 +356,10 @@ void SearchFrame::cmdSearch_Click()
             Dialogs::Icon::Warning);
         return;
     }
+    if (m_cmbScope->currentIndex() == MyNotes) {
+        searchOwnWords();
+        return;
+    }
     m_cmdSearch->setEnabled(false);
     m_cmdRebuild->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -402,6 +411,7 @@ bool SearchFrame::listingWanted(int hitCount)
 
 void SearchFrame::list(const QStringList &items)
 {
+    m_ownWords.clear();
     m_lstResults->setVisible(true);
     m_lstResults->clear();
     m_lstResults->addItems(items);
@@ -415,6 +425,47 @@ void SearchFrame::list(const QStringList &items)
     if (m_byBook)
         m_byBook->setCounts(m_counts);
     m_cmdByBook->setVisible(!items.isEmpty() && !m_cmdRebuild->isVisible() && !m_prgRebuild->isVisible());
+}
+
+QString SearchFrame::ownWordsLine(const OwnWordsEntry &entry)
+{
+    return entry.ref + QStringLiteral(" (") + ownWordsKindName(entry.kind) + QLatin1Char(')');
+}
+
+const OwnWordsEntry *SearchFrame::ownWordsEntry(const QString &line) const
+{
+    for (const OwnWordsEntry &entry : m_ownWords) {
+        if (ownWordsLine(entry) == line)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// No engine: the reader's words are few enough to search at once.
+void SearchFrame::searchOwnWords()
+{
+    QString error;
+    const WordQuery query = WordQuery::parse(withApostrophePhrases(m_txtSearch->text()), &error);
+    if (!query.isValid()) {
+        Dialogs::message(
+            window(), tr("Search error"), tr("This query cannot be searched: %1.").arg(error), Dialogs::Icon::Warning);
+        Q_EMIT searchFinished();
+        return;
+    }
+    const QList<OwnWordsEntry> entries = m_ownWordsSource ? m_ownWordsSource() : readOwnWords(m_dataDir);
+    QList<OwnWordsEntry> hits;
+    QStringList lines;
+    for (const OwnWordsEntry *entry : ::searchOwnWords(entries, query)) {
+        hits.append(*entry);
+        lines << ownWordsLine(*entry);
+    }
+    m_runQuery = withApostrophePhrases(m_txtSearch->text());
+    list(lines);
+    m_ownWords = hits;
+    // Counted by book they are not verses: the view and the split stay off.
+    setToolTip(QString());
+    m_cmdByBook->hide();
+    Q_EMIT searchFinished();
 }
 
 ByBookView *SearchFrame::byBookView()

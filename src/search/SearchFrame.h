@@ -2,6 +2,7 @@
 
 #include "search/BookCounts.h"
 #include "search/IndexPreparation.h"
+#include "search/NotesSearch.h"
 #include "search/SearchRun.h"
 
 #include <QGroupBox>
@@ -61,8 +62,18 @@ public:
         OldTestament,
         NewTestament,
         ThisBook,
-        ChosenBooks
+        ChosenBooks,
+        MyNotes // the reader's own words, not the texts
     };
+
+    // Where "My notes" finds the reader's own words; the data directory's
+    // files unless set.
+    void setOwnWordsSource(std::function<QList<OwnWordsEntry>()> source) { m_ownWordsSource = std::move(source); }
+    // The entry of "My notes" a listed line stands for; nullptr when the list
+    // holds verses or the line is none of its own.
+    const OwnWordsEntry *ownWordsEntry(const QString &line) const;
+    // The line a "My notes" hit is listed as: "Gn 3 (note)".
+    static QString ownWordsLine(const OwnWordsEntry &entry);
 
     // The book being read, for "This book".
     void setCurrentBook(std::function<int()> currentBook) { m_currentBook = std::move(currentBook); }
@@ -133,6 +144,9 @@ private:
     SearchScope m_chosenBooks = SearchScope::ofBooks(0, -1);
     int m_lastScopeIndex = WholeBible;
     std::function<int()> m_currentBook;
+    std::function<QList<OwnWordsEntry>()> m_ownWordsSource;
+    QList<OwnWordsEntry> m_ownWords; // the hits listed by "My notes"
+    void searchOwnWords();
     QLabel *m_lblIndexes = nullptr;
     QPushButton *m_cmdRebuild = nullptr;
     QProgressBar *m_prgRebuild = nullptr;

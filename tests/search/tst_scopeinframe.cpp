@@ -95,7 +95,7 @@ void TestScopeInFrame::scopeList()
         texts << scope->itemText(i);
     QCOMPARE(texts,
         QStringList({QStringLiteral("Whole Bible"), QStringLiteral("Old Testament"), QStringLiteral("New Testament"),
-            QStringLiteral("This book"), QStringLiteral("Books...")}));
+            QStringLiteral("This book"), QStringLiteral("Books..."), QStringLiteral("My notes")}));
     QCOMPARE(scope->currentIndex(), 0);
     QVERIFY(m_frame->scope().isWholeBible());
 }
@@ -202,6 +202,7 @@ void TestScopeInFrame::storedScope_data()
     QTest::newRow("NT") << QStringLiteral("NT") << int(SearchFrame::NewTestament) << QStringLiteral("NT");
     QTest::newRow("this book") << QStringLiteral("This book") << int(SearchFrame::ThisBook)
                                << QStringLiteral("This book");
+    QTest::newRow("my notes") << QStringLiteral("My notes") << int(SearchFrame::MyNotes) << QStringLiteral("My notes");
     QTest::newRow("books") << QStringLiteral("Ps,Mt-Jo") << int(SearchFrame::ChosenBooks) << QStringLiteral("Ps,Mt-Jo");
     QTest::newRow("unknown book") << QStringLiteral("Ps,Xx") << int(SearchFrame::WholeBible) << QString();
     QTest::newRow("garbage") << QStringLiteral("<b>") << int(SearchFrame::WholeBible) << QString();
