@@ -2,10 +2,16 @@
 
 #include "cli/Interruption.h"
 #include "cli/TerminalText.h"
+#include "search/BookCounts.h"
 #include "search/IndexPreparation.h"
 #include "search/IndexState.h"
+#include "search/NotesSearch.h"
+#include "search/PhraseQuotes.h"
 #include "search/QueryRules.h"
+#include "search/ResultEntries.h"
 #include "search/SearchRun.h"
+#include "search/SearchScope.h"
+#include "search/WordQuery.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
@@ -13,58 +19,112 @@
 #include "store/PassageRef.h"
 
 #include <QDir>
-#include <QHash>
 
 namespace {
 
-// The stored verse texts of the searched language, each chapter split into
-// its verses once however many of its verses were found.
-class SearchedVerseTexts
+bool parseFormat(const QString &word, bool *json)
 {
-public:
-    SearchedVerseTexts(const QString &dataDir, SearchLanguage language)
-        : m_catalogue(dataDir)
-        , m_language(language)
-    {
-    }
+    if (word != QLatin1String("tsv") && word != QLatin1String("json"))
+        return false;
+    *json = word == QLatin1String("json");
+    return true;
+}
 
-    // The verse's text without its number; empty for a verse not in the texts.
-    QString text(const QString &item)
-    {
-        const PassageRef ref = parsePassage(item);
-        if (ref.book < 1)
-            return {};
-        const qint64 key = (qint64(ref.book) << 32) | quint32(ref.chapter);
-        auto chapter = m_chapters.find(key);
-        if (chapter == m_chapters.end())
-            chapter = m_chapters.insert(key, versesOf(ref.book, ref.chapter));
-        return chapter->value(ref.verse);
+// A JSON string, escaped as RFC 8259 asks.
+QString jsonString(const QString &text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            quoted += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            quoted += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            quoted += c;
     }
+    return quoted + QLatin1Char('"');
+}
 
-private:
-    QHash<int, QString> versesOf(int bookIndex, int chapterNumber)
-    {
-        QHash<int, QString> verses;
-        clsBook &book = m_catalogue.book(bookIndex);
-        book.ReadChapters();
-        if (!book.chapters().contains(chapterNumber))
-            return verses;
-        const clsChapter &chapter = book.chapters().Item(chapterNumber);
-        const QString &text = m_language == SearchLanguage::Latin ? chapter.Latin() : chapter.English();
-        for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"))) {
-            const int verse = leadingNumber(line);
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            // The first line of a verse number, as a search of the pane finds it.
-            if (!verses.contains(verse))
-                verses.insert(verse, space < 0 ? QString() : line.mid(space + 1).toString());
+QString hitObject(const QString &item, bool withText, const QString &text)
+{
+    const PassageRef ref = parsePassage(item);
+    QString object = QStringLiteral("{\"ref\":%1,\"book\":%2,\"chapter\":%3,\"verse\":%4")
+                         .arg(jsonString(item), jsonString(bookAbbrev(ref.book)))
+                         .arg(ref.chapter)
+                         .arg(ref.verse);
+    if (withText)
+        object += QStringLiteral(",\"text\":") + jsonString(text);
+    return object + QLatin1Char('}');
+}
+
+void printBookCounts(QTextStream &out, const BookCounts &counts, bool json)
+{
+    QStringList lines;
+    for (int book = 1; book <= kBookCount; ++book) {
+        const int n = counts.perBook[size_t(book)];
+        if (n == 0)
+            continue;
+        lines << (json ? QStringLiteral("{\"book\":%1,\"hits\":%2}").arg(jsonString(bookAbbrev(book))).arg(n)
+                       : bookAbbrev(book) + QLatin1Char('\t') + QString::number(n));
+    }
+    if (json) {
+        out << "{\"books\":[" << lines.join(QLatin1Char(',')) << "],\"total\":" << counts.total << "}\n";
+        return;
+    }
+    for (const QString &line : lines)
+        out << line << '\n';
+    out << "total\t" << counts.total << '\n';
+}
+
+// A value on one line of a table: line breaks and tabs as spaces.
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+int searchOwnWordsCommand(CliContext &context, const QString &query, bool json)
+{
+    QString error;
+    const WordQuery words = WordQuery::parse(query, &error);
+    if (!words.isValid()) {
+        context.err << "quillmere search: " << error << '\n';
+        return kExitFailure;
+    }
+    const QList<OwnWordsEntry> entries = readOwnWords(context.dataDir);
+    const QList<const OwnWordsEntry *> found = searchOwnWords(entries, words);
+    if (found.isEmpty())
+        return kExitNothingFound;
+    const bool terminal = standardOutputIsTerminal();
+    if (json)
+        context.out << "[\n";
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const OwnWordsEntry &entry = *found[i];
+        const QString kind = ownWordsKindName(entry.kind);
+        if (json) {
+            context.out << "{\"ref\":" << jsonString(entry.ref) << ",\"kind\":" << jsonString(kind);
+            if (!entry.detail.isEmpty())
+                context.out << ",\"detail\":" << jsonString(entry.detail);
+            context.out << ",\"text\":" << jsonString(entry.text) << (i + 1 < found.size() ? "},\n" : "}\n");
+            continue;
         }
-        return verses;
+        QString line = entry.ref + QLatin1Char('\t') + kind + QLatin1Char('\t') + oneLine(entry.detail)
+            + QLatin1Char('\t') + oneLine(entry.text);
+        context.out << (terminal ? escapeControlCharacters(line) : line) << '\n';
     }
-
-    Catalogue m_catalogue;
-    SearchLanguage m_language;
-    QHash<qint64, QHash<int, QString>> m_chapters;
-};
+    if (json)
+        context.out << "]\n";
+    return kExitOk;
+}
 
 bool parseLanguage(const QString &word, SearchLanguage *language)
 {
@@ -110,36 +170,80 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
 {
     SearchLanguage language = SearchLanguage::Latin;
     bool withText = false;
+    bool byBook = false;
+    bool notes = false;
+    bool json = false;
+    QString scopeText;
+    bool scopeGiven = false;
     QStringList queries;
     bool optionsEnded = false;
-    for (const QString &arg : arguments) {
-        if (!optionsEnded && arg == QLatin1String("--english"))
-            language = SearchLanguage::English;
-        else if (!optionsEnded && arg == QLatin1String("--latin"))
-            language = SearchLanguage::Latin;
-        else if (!optionsEnded && arg == QLatin1String("--text"))
-            withText = true;
-        else if (!optionsEnded && arg == QLatin1String("--"))
-            optionsEnded = true;
-        else
-            queries << arg;
-    }
-    if (queries.size() != 1) {
-        context.err << "quillmere search: give the QUERY as one argument, e.g. quillmere search \"'ecce homo'\"\n";
-        return kExitFailure;
-    }
-    const QString query = queries.first();
-    const QString problem = queryProblem(query);
-    if (!problem.isEmpty()) {
+    const auto usage = [&context](const QString &problem) {
         context.err << "quillmere search: " << problem << '\n';
         return kExitFailure;
+    };
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (optionsEnded) {
+            queries << arg;
+        } else if (arg == QLatin1String("--english")) {
+            language = SearchLanguage::English;
+        } else if (arg == QLatin1String("--latin")) {
+            language = SearchLanguage::Latin;
+        } else if (arg == QLatin1String("--text")) {
+            withText = true;
+        } else if (arg == QLatin1String("--count-by-book")) {
+            byBook = true;
+        } else if (arg == QLatin1String("--notes")) {
+            notes = true;
+        } else if (arg == QLatin1String("--in") || arg == QLatin1String("--format")) {
+            if (i + 1 >= arguments.size())
+                return usage(QStringLiteral("%1 needs a value").arg(arg));
+            const QString value = arguments[++i];
+            if (arg == QLatin1String("--in")) {
+                scopeText = value;
+                scopeGiven = true;
+            } else if (!parseFormat(value, &json))
+                return usage(QStringLiteral("unknown format \"%1\" (tsv or json)").arg(value));
+        } else if (arg.startsWith(QLatin1String("--in="))) {
+            scopeText = arg.mid(5);
+            scopeGiven = true;
+        } else if (arg.startsWith(QLatin1String("--format="))) {
+            if (!parseFormat(arg.mid(9), &json))
+                return usage(QStringLiteral("unknown format \"%1\" (tsv or json)").arg(arg.mid(9)));
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else {
+            queries << arg;
+        }
     }
+    if (queries.size() != 1)
+        return usage(QStringLiteral("give the QUERY as one argument, e.g. quillmere search \"'ecce homo'\""));
+    const QString query = withApostrophePhrases(queries.first());
+    if (notes && (scopeGiven || byBook))
+        return usage(
+            QStringLiteral("--notes searches the notes, cross references and bookmarks: no --in or --count-by-book"));
+    if (notes)
+        return searchOwnWordsCommand(context, query, json);
+
+    if (scopeGiven && scopeText.trimmed().isEmpty())
+        return usage(
+            QStringLiteral("--in: the scope is empty; give OT, NT, a book, a range (Mt-Jo) or a list (Mt,Jo)"));
+    QString scopeError;
+    const SearchScope scope = SearchScope::parse(scopeText, &scopeError);
+    if (!scopeError.isEmpty())
+        return usage(QStringLiteral("--in: ") + scopeError);
+    if (scope.isEmpty())
+        return usage(QStringLiteral("--in: the scope holds no book"));
+    const QString problem = queryProblem(query);
+    if (!problem.isEmpty())
+        return usage(problem);
 
     SearchRun run(context.dataDir);
+    run.setScope(scope);
     const SearchOutcome outcome = run.run(query, language);
     switch (outcome.status) {
     case SearchOutcome::Status::NoResults:
-        return kExitNothingFound;
+        break;
     case SearchOutcome::Status::EngineError:
         context.err << "quillmere search: There was a problem with your search:" << outcome.message << '\n';
         return kExitFailure;
@@ -150,18 +254,32 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
         break;
     }
 
+    if (byBook) {
+        printBookCounts(context.out, countByBook(outcome.items), json);
+        return outcome.items.isEmpty() ? kExitNothingFound : kExitOk;
+    }
     if (outcome.items.isEmpty())
         return kExitNothingFound;
-    if (!withText) {
+    if (!withText && !json) {
         context.out << outcome.items.join(QLatin1Char('\n')) << '\n';
         return kExitOk;
     }
-    SearchedVerseTexts texts(context.dataDir, language);
+    Catalogue catalogue(context.dataDir);
+    const LatinStyle style = context.options.latinStyle();
     const bool terminal = standardOutputIsTerminal();
-    for (const QString &item : outcome.items) {
-        const QString text = texts.text(item);
-        context.out << item << '\t' << (terminal ? escapeControlCharacters(text) : text) << '\n';
+    if (json)
+        context.out << "[\n";
+    for (qsizetype i = 0; i < outcome.items.size(); ++i) {
+        const QString &item = outcome.items[i];
+        const QString text = withText ? resultVerseText(catalogue, item, language, style) : QString();
+        if (json) {
+            context.out << hitObject(item, withText, text) << (i + 1 < outcome.items.size() ? ",\n" : "\n");
+        } else {
+            context.out << item << '\t' << (terminal ? escapeControlCharacters(text) : text) << '\n';
+        }
     }
+    if (json)
+        context.out << "]\n";
     return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "reader/FrmMain.h"
 
+#include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkNode.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmBookmarks.h"
@@ -14,7 +15,10 @@
 #include "reader/PaneVerses.h"
 #include "reader/PassageActions.h"
 #include "reader/ReadingPanes.h"
+#include "settings/SettingsStore.h"
+#include "search/NotesSearch.h"
 #include "search/ResultEntries.h"
+#include "search/ResultPreview.h"
 #include "search/SearchFrame.h"
 #include "settings/SettingsStore.h"
 #include "store/Book.h"
@@ -181,6 +185,46 @@ void frmMain::createControls()
     m_lstResults->setEntryToolTip([this](const QString &entry) {
         return m_catalogue ? resultVerseText(*m_catalogue, entry, m_fraSearch->listedLanguage(), options().latinStyle())
                            : QString();
+    });
+    m_fraSearch->setCurrentBook([this] { return selectedBook(); });
+    // The reader's words as this run holds them: books already read from
+    // memory (cross references are written only at exit), the others from
+    // their files; the bookmarks from the tree.
+    m_fraSearch->setOwnWordsSource([this] {
+        QList<OwnWordsEntry> entries;
+        for (int b = 1; b <= kBookCount; ++b) {
+            clsBook *book = m_catalogue ? &m_catalogue->book(b) : nullptr;
+            if (!book || !book->AllRead()) {
+                appendBookFileOwnWords(m_dataDir, b, entries);
+                continue;
+            }
+            for (int c = 1; c <= book->chapters().Count(); ++c) {
+                const clsChapter &chapter = book->chapters().Item(c);
+                appendChapterOwnWords(b, c, QString(chapter.Note()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                    chapter.XRef(), entries);
+            }
+        }
+        if (m_tools.bookmarks)
+            appendBookmarkOwnWords(*m_tools.bookmarks->model()->root(), entries);
+        return entries;
+    });
+    m_txtPreview = new ResultPreview(client);
+    m_txtPreview->setPlaceholderText(tr("Select a search result to read its verse here"));
+    // The preview reads the verse from the books; the passage shown stays.
+    connect(m_lstResults, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (!item || !m_catalogue) {
+            m_txtPreview->clearVerse();
+            return;
+        }
+        const QString entry = item->text();
+        if (const OwnWordsEntry *own = m_fraSearch->ownWordsEntry(entry)) {
+            const QString text = own->detail.isEmpty() ? own->text : own->detail + QStringLiteral(": ") + own->text;
+            m_txtPreview->showVerse(entry, text, m_fraSearch->listedQuery(), SearchLanguage::English);
+            return;
+        }
+        const SearchLanguage language = m_fraSearch->listedLanguage();
+        m_txtPreview->showVerse(entry, resultVerseText(*m_catalogue, entry, language, options().latinStyle()),
+            m_fraSearch->listedQuery(), language);
     });
     connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
         setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
@@ -413,6 +457,7 @@ void frmMain::load()
     }
     m_lstHistory->setEntries(m_session.history);
     ScreenPlacement::standOver(m_frmXRef, this);
+    m_fraSearch->setScopeSetting(m_store.text(QStringLiteral("Options"), QStringLiteral("SearchScope"), QString()));
     restorePlaces();
     placeToolWindows();
     if (m_tools.bookmarks)
@@ -548,6 +593,7 @@ void frmMain::applyLayout()
     place(m_cmbBook, r.cmbBook);
     place(m_cmbChapter, r.cmbChapter);
     place(m_cmbVerse, r.cmbVerse);
+    place(m_txtPreview, r.txtPreview);
 }
 
 // ---- default button -----------------------------------------------------------
@@ -988,10 +1034,32 @@ void frmMain::goToReference(const QString &entry)
 // Following a result also marks the query's words in the searched pane.
 void frmMain::goToResult(const QString &entry)
 {
+    if (const OwnWordsEntry *own = m_fraSearch->ownWordsEntry(entry)) {
+        openOwnWords(*own);
+        return;
+    }
     goToReference(entry);
     const PassageRef ref = parsePassage(entry);
     if (ref.book == selectedBook() && ref.chapter == selectedChapter())
         m_panes->markFoundWords(m_fraSearch->listedQuery(), m_fraSearch->listedLanguage());
+}
+
+// A note's or a cross reference's chapter (its note icon shows the note),
+// or the bookmark selected in the tree.
+void frmMain::openOwnWords(const OwnWordsEntry &entry)
+{
+    if (entry.kind != OwnWordsEntry::Kind::Bookmark) {
+        ShowVerse(entry.book, entry.chapter, 1);
+        return;
+    }
+    if (!m_tools.bookmarks)
+        return;
+    // Found by its path, as the bookmark of the last run is.
+    SettingsStore path = SettingsStore::inMemory();
+    path.setText(QStringLiteral("Options"), QStringLiteral("BMLast"), entry.ref);
+    m_tools.bookmarks->RestoreLastBookmark(path);
+    m_tools.bookmarks->show();
+    m_tools.bookmarks->raise();
 }
 
 void frmMain::mnuHistorySave_Click()
@@ -1138,6 +1206,7 @@ void frmMain::exitSequence()
     QStringList unsaved;
     const auto lost
         = [&unsaved](const QString &error, const QString &what) { unsaved << tr("%1\nLost: %2.").arg(error, what); };
+    m_store.setText(QStringLiteral("Options"), QStringLiteral("SearchScope"), m_fraSearch->scopeSetting());
     QString settingsError;
     if (!m_store.sync(&settingsError))
         lost(settingsError, tr("the options, history and window places of this run"));

@@ -22,6 +22,8 @@ class QPlainTextEdit;
 class QPushButton;
 class ReadingPanes;
 class ReferenceList;
+class ResultPreview;
+struct OwnWordsEntry;
 class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
@@ -116,6 +118,7 @@ public:
     PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
     BookSaves *bookSaves() const { return m_saves.get(); }
+    ResultPreview *resultPreview() const { return m_txtPreview; }
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
@@ -172,6 +175,7 @@ private:
     void reportConflict(const QString &path, const QString &copy);
     void bookMerged(int book);
     void goToResult(const QString &entry);
+    void openOwnWords(const OwnWordsEntry &entry);
 
     void displayPassage();
     bool bookHasText(int book);
@@ -229,6 +233,7 @@ private:
     QComboBox *m_cmbChapter = nullptr;
     QComboBox *m_cmbVerse = nullptr;
     SearchFrame *m_fraSearch = nullptr;
+    ResultPreview *m_txtPreview = nullptr;
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;

@@ -6,7 +6,7 @@ Rects forOuterSize(double W, double H)
 {
     const double dW = W - kMinOuterWidth;
     const double paneWidth = dW / 2 + 4455;
-    const double paneHeight = H - 2865;
+    const double paneHeight = H - 2865 - kPreviewHeight;
     Rects r;
     r.lblTitle = {240, 120, W - 240 - 315, 255};
     r.smtNotes = {W + 8880 - 9570, 0, 495, 495};
@@ -21,6 +21,7 @@ Rects forOuterSize(double W, double H)
     r.cmbBook = {1440, H + 6060 - 7290, 1575, 315};
     r.cmbChapter = {3120, H + 6060 - 7290, 735, 315};
     r.cmbVerse = {3960, H + 6060 - 7290, 735, 315};
+    r.txtPreview = {120, 510 + paneHeight + 15, W - 315, kPreviewHeight - 30};
     return r;
 }
 

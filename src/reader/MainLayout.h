@@ -10,6 +10,8 @@ constexpr double kMinOuterWidth = 9570;
 constexpr double kMinOuterHeight = 7290;
 constexpr double kFrameWidth = 90; // 9570 - 9480
 constexpr double kFrameHeight = 780; // 7290 - 6510
+// The strip under the panes that previews the selected search result.
+constexpr double kPreviewHeight = 600;
 
 struct Rect
 {
@@ -22,7 +24,7 @@ struct Rect
 struct Rects
 {
     Rect lblTitle, smtNotes, txtLatin, txtEnglish, lstHistory, lstResults, fraSearch, cmdBack, cmdForward, cmdGo,
-        cmbBook, cmbChapter, cmbVerse;
+        cmbBook, cmbChapter, cmbVerse, txtPreview;
 };
 
 // The places for an outer size of W x H twips, which must already be at

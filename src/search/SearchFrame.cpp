@@ -1,14 +1,20 @@
 #include "search/SearchFrame.h"
 
+#include "search/BooksDialog.h"
+#include "search/ByBookView.h"
 #include "search/IndexState.h"
+#include "search/PhraseQuotes.h"
 #include "search/QueryRules.h"
 #include "search/ResultEntries.h"
+#include "search/WordQuery.h"
+#include "store/Catalogue.h"
 #include "ui/Described.h"
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -58,7 +64,15 @@ void SearchFrame::createControls()
 
     m_txtSearch = new QLineEdit(this);
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    Twips::place(m_txtSearch, 120, 360, 2655, 285);
+    Twips::place(m_txtSearch, 120, 360, 1635, 285);
+
+    // Beside the box, in the room the box had on its right.
+    m_cmbScope = new QComboBox(this);
+    m_cmbScope->setObjectName(QStringLiteral("cmbScope"));
+    m_cmbScope->addItems(
+        {tr("Whole Bible"), tr("Old Testament"), tr("New Testament"), tr("This book"), tr("Books..."), tr("My notes")});
+    Twips::place(m_cmbScope, 1815, 345, 960, 315);
+    connect(m_cmbScope, &QComboBox::activated, this, &SearchFrame::cmbScope_Click);
 
     m_optLatin = new QRadioButton(tr("&Latin"), this);
     m_optLatin->setObjectName(QStringLiteral("optLatin"));
@@ -86,9 +100,12 @@ void SearchFrame::createControls()
     m_optLatin->setToolTip(tr("Search the Latin text"));
     m_optEnglish->setToolTip(tr("Search the English text"));
     m_cmdSearch->setToolTip(tr("Search and list the verses found"));
+    describe(
+        m_cmbScope, tr("Search scope"), tr("Where to search: the whole Bible, a testament, this book or chosen books"));
 
-    for (QWidget *control : {static_cast<QWidget *>(m_txtSearch), static_cast<QWidget *>(m_optLatin),
-             static_cast<QWidget *>(m_optEnglish), static_cast<QWidget *>(m_cmdSearch)})
+    for (QWidget *control :
+        {static_cast<QWidget *>(m_txtSearch), static_cast<QWidget *>(m_cmbScope), static_cast<QWidget *>(m_optLatin),
+            static_cast<QWidget *>(m_optEnglish), static_cast<QWidget *>(m_cmdSearch)})
         control->installEventFilter(this);
 }
 
@@ -116,6 +133,18 @@ void SearchFrame::createIndexControls()
     for (QWidget *control : {static_cast<QWidget *>(m_lblIndexes), static_cast<QWidget *>(m_cmdRebuild),
              static_cast<QWidget *>(m_prgRebuild)})
         control->hide();
+
+    // In the top line too, where the offer to rebuild stands when it is made.
+    m_cmdByBook = new QPushButton(tr("B&y book"), this);
+    m_cmdByBook->setObjectName(QStringLiteral("cmdByBook"));
+    m_cmdByBook->setToolTip(tr("The verses found, counted book by book"));
+    Twips::place(m_cmdByBook, 1935, 0, 840, 330);
+    m_cmdByBook->hide();
+    connect(m_cmdByBook, &QPushButton::clicked, this, [this] {
+        ByBookView *view = byBookView();
+        view->show();
+        view->raise();
+    });
 }
 
 // The caption grows with the count of results: the notice and the progress
@@ -173,6 +202,7 @@ void SearchFrame::checkIndexes()
     placeIndexControls();
     m_lblIndexes->setVisible(needed);
     m_cmdRebuild->setVisible(needed);
+    m_cmdByBook->setVisible(!needed && m_lstResults->isVisible() && m_lstResults->count() > 0);
     m_cmdRebuild->setEnabled(!m_run.isRunning());
 }
 
@@ -193,6 +223,7 @@ bool SearchFrame::rebuildIndexes()
 
     m_lblIndexes->hide();
     m_cmdRebuild->hide();
+    m_cmdByBook->hide();
     m_prgRebuild->setValue(0);
     placeIndexControls();
     m_prgRebuild->show();
@@ -233,13 +264,112 @@ void SearchFrame::txtSearch_Change()
 {
     // One search at a time, and none while the indexes are rebuilt: the
     // button stays off until the running one ends.
+    const QString problem = queryFormProblem(withApostrophePhrases(m_txtSearch->text()));
+    // A refused query says why on the button, never just turns it off.
+    m_cmdSearch->setToolTip(problem.isEmpty() || m_txtSearch->text().isEmpty()
+            ? tr("Search and list the verses found")
+            : plainToolTip(tr("This query cannot be searched: %1.").arg(problem)));
     if (!m_run.isRunning() && !m_rebuild.isRunning())
-        m_cmdSearch->setEnabled(queryFormProblem(m_txtSearch->text()).isEmpty());
+        m_cmdSearch->setEnabled(problem.isEmpty());
+}
+
+SearchScope SearchFrame::scope() const
+{
+    switch (m_cmbScope->currentIndex()) {
+    case OldTestament:
+        return SearchScope::parse(QStringLiteral("OT"));
+    case NewTestament:
+        return SearchScope::parse(QStringLiteral("NT"));
+    case ThisBook: {
+        const int book = m_currentBook ? m_currentBook() : 0;
+        return SearchScope::ofBooks(book, book);
+    }
+    case ChosenBooks:
+        return m_chosenBooks;
+    default:
+        return {};
+    }
+}
+
+QString SearchFrame::scopeSetting() const
+{
+    switch (m_cmbScope->currentIndex()) {
+    case OldTestament:
+        return QStringLiteral("OT");
+    case NewTestament:
+        return QStringLiteral("NT");
+    case ThisBook:
+        return QStringLiteral("This book");
+    case MyNotes:
+        return QStringLiteral("My notes");
+    case ChosenBooks:
+        return m_chosenBooks.text();
+    default:
+        return {};
+    }
+}
+
+void SearchFrame::setScopeSetting(const QString &setting)
+{
+    int index = WholeBible;
+    if (setting == QLatin1String("OT"))
+        index = OldTestament;
+    else if (setting == QLatin1String("NT"))
+        index = NewTestament;
+    else if (setting == QLatin1String("This book"))
+        index = ThisBook;
+    else if (setting == QLatin1String("My notes"))
+        index = MyNotes;
+    else if (!setting.isEmpty()) {
+        QString error;
+        const SearchScope books = SearchScope::parse(setting, &error);
+        if (error.isEmpty() && !books.isEmpty() && !books.isWholeBible()) {
+            m_chosenBooks = books;
+            index = ChosenBooks;
+        }
+    }
+    m_cmbScope->setCurrentIndex(index);
+    m_lastScopeIndex = index;
+    showChosenBooks();
+}
+
+void SearchFrame::chooseBooks(const SearchScope &books)
+{
+    if (books.isEmpty())
+        return;
+    m_chosenBooks = books;
+    m_cmbScope->setCurrentIndex(ChosenBooks);
+    m_lastScopeIndex = ChosenBooks;
+    showChosenBooks();
+    Q_EMIT scopeChanged();
+}
+
+void SearchFrame::showChosenBooks()
+{
+    m_cmbScope->setItemText(ChosenBooks, tr("Books..."));
+    m_cmbScope->setItemData(ChosenBooks,
+        m_chosenBooks.isEmpty() ? QVariant() : QVariant(plainToolTip(m_chosenBooks.text())), Qt::ToolTipRole);
+}
+
+void SearchFrame::cmbScope_Click(int index)
+{
+    if (index != ChosenBooks) {
+        m_lastScopeIndex = index;
+        Q_EMIT scopeChanged();
+        return;
+    }
+    // Until the dialog is answered the choice before stays in force.
+    m_cmbScope->setCurrentIndex(m_lastScopeIndex);
+    auto *dialog = new BooksDialog(m_chosenBooks, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &BooksDialog::accepted, this, [this, dialog] { chooseBooks(dialog->books()); });
+    dialog->open();
 }
 
 void SearchFrame::cmdSearch_Click()
 {
-    if (m_run.isRunning() || m_rebuild.isRunning() || !queryFormProblem(m_txtSearch->text()).isEmpty())
+    if (m_run.isRunning() || m_rebuild.isRunning()
+        || !queryFormProblem(withApostrophePhrases(m_txtSearch->text())).isEmpty())
         return;
     // The bound is not shown by the button alone: a query that is too long
     // or holds a NUL is refused with the reason.
@@ -249,11 +379,16 @@ void SearchFrame::cmdSearch_Click()
             Dialogs::Icon::Warning);
         return;
     }
+    if (m_cmbScope->currentIndex() == MyNotes) {
+        searchOwnWords();
+        return;
+    }
     m_cmdSearch->setEnabled(false);
     m_cmdRebuild->setEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_searched = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
-    m_runQuery = m_txtSearch->text();
+    m_runQuery = withApostrophePhrases(m_txtSearch->text());
+    m_run.setScope(scope());
     m_run.start(m_runQuery, m_searched);
 }
 
@@ -299,6 +434,7 @@ bool SearchFrame::listingWanted(int hitCount)
 
 void SearchFrame::list(const QStringList &items)
 {
+    m_ownWords.clear();
     m_lstResults->setVisible(true);
     m_lstResults->clear();
     m_lstResults->addItems(items);
@@ -309,4 +445,72 @@ void SearchFrame::list(const QStringList &items)
     // The caption keeps its designed form; the split is the frame's tool tip.
     const TestamentCounts counts = countByTestament(items);
     setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
+    m_counts = countByBook(items);
+    if (m_byBook)
+        m_byBook->setCounts(m_counts);
+    m_cmdByBook->setVisible(!items.isEmpty() && !m_cmdRebuild->isVisible() && !m_prgRebuild->isVisible());
+}
+
+QString SearchFrame::ownWordsLine(const OwnWordsEntry &entry)
+{
+    return entry.ref + QStringLiteral(" (") + ownWordsKindName(entry.kind) + QLatin1Char(')');
+}
+
+const OwnWordsEntry *SearchFrame::ownWordsEntry(const QString &line) const
+{
+    for (const OwnWordsEntry &entry : m_ownWords) {
+        if (ownWordsLine(entry) == line)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// No engine: the reader's words are few enough to search at once.
+void SearchFrame::searchOwnWords()
+{
+    QString error;
+    const WordQuery query = WordQuery::parse(withApostrophePhrases(m_txtSearch->text()), &error);
+    if (!query.isValid()) {
+        Dialogs::message(
+            window(), tr("Search error"), tr("This query cannot be searched: %1.").arg(error), Dialogs::Icon::Warning);
+        Q_EMIT searchFinished();
+        return;
+    }
+    const QList<OwnWordsEntry> entries = m_ownWordsSource ? m_ownWordsSource() : readOwnWords(m_dataDir);
+    QList<OwnWordsEntry> hits;
+    QStringList lines;
+    for (const OwnWordsEntry *entry : ::searchOwnWords(entries, query)) {
+        hits.append(*entry);
+        lines << ownWordsLine(*entry);
+    }
+    m_runQuery = withApostrophePhrases(m_txtSearch->text());
+    list(lines);
+    m_ownWords = hits;
+    // Counted by book they are not verses: the view and the split stay off.
+    setToolTip(QString());
+    m_cmdByBook->hide();
+    Q_EMIT searchFinished();
+}
+
+ByBookView *SearchFrame::byBookView()
+{
+    if (!m_byBook) {
+        m_byBook = new ByBookView(window());
+        m_byBook->setCounts(m_counts);
+        connect(m_byBook, &ByBookView::narrowRequested, this, &SearchFrame::narrowResultsTo);
+    }
+    return m_byBook;
+}
+
+void SearchFrame::narrowResultsTo(int book)
+{
+    const QString abbrev = book > 0 ? bookAbbrev(book) + QLatin1Char(' ') : QString();
+    for (int row = 0; row < m_lstResults->count(); ++row)
+        m_lstResults->setRowHidden(row, book > 0 && !m_lstResults->item(row)->text().startsWith(abbrev));
+    if (m_byBook)
+        m_byBook->setNarrowedTo(book);
+    // The selection follows to a verse that is still shown.
+    QListWidgetItem *current = m_lstResults->currentItem();
+    if (current && current->isHidden())
+        m_lstResults->setCurrentRow(-1);
 }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "search/BookCounts.h"
 #include "search/IndexPreparation.h"
+#include "search/NotesSearch.h"
 #include "search/SearchRun.h"
 
 #include <QGroupBox>
 #include <QSet>
 
+#include <functional>
+
+class ByBookView;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -42,6 +48,43 @@ public:
     QRadioButton *optLatin() const { return m_optLatin; }
     QRadioButton *optEnglish() const { return m_optEnglish; }
     QPushButton *cmdSearch() const { return m_cmdSearch; }
+    QComboBox *cmbScope() const { return m_cmbScope; }
+    QPushButton *cmdByBook() const { return m_cmdByBook; }
+    // The "By book" view of the listed search; created on first use.
+    ByBookView *byBookView();
+    // Shows only the listed verses of the book (0: all of them).
+    void narrowResultsTo(int book);
+
+    // The places of cmbScope, in its order.
+    enum ScopeChoice
+    {
+        WholeBible,
+        OldTestament,
+        NewTestament,
+        ThisBook,
+        ChosenBooks,
+        MyNotes // the reader's own words, not the texts
+    };
+
+    // Where "My notes" finds the reader's own words; the data directory's
+    // files unless set.
+    void setOwnWordsSource(std::function<QList<OwnWordsEntry>()> source) { m_ownWordsSource = std::move(source); }
+    // The entry of "My notes" a listed line stands for; nullptr when the list
+    // holds verses or the line is none of its own.
+    const OwnWordsEntry *ownWordsEntry(const QString &line) const;
+    // The line a "My notes" hit is listed as: "Gn 3 (note)".
+    static QString ownWordsLine(const OwnWordsEntry &entry);
+
+    // The book being read, for "This book".
+    void setCurrentBook(std::function<int()> currentBook) { m_currentBook = std::move(currentBook); }
+    // The scope of the next search.
+    SearchScope scope() const;
+    // The scope as stored: "", "OT", "NT", "This book" or the chosen books
+    // ("Mt-Jo,Rom"); an unreadable text gives the whole Bible.
+    QString scopeSetting() const;
+    void setScopeSetting(const QString &setting);
+    // Chooses "Books..." with these books, as the dialog does.
+    void chooseBooks(const SearchScope &books);
 
     bool isSearching() const { return m_run.isRunning(); }
     bool isRebuilding() const { return m_rebuild.isRunning(); }
@@ -67,6 +110,8 @@ Q_SIGNALS:
     void defaultButtonWanted(bool searchFrameHasFocus);
     // A search has ended, whatever its outcome; cmdSearch is enabled again.
     void searchFinished();
+    // The reader chose another scope; scopeSetting() gives it.
+    void scopeChanged();
     // A rebuild has ended; a failure has been reported to the reader.
     void indexesRebuilt(bool ok);
 
@@ -78,6 +123,8 @@ private:
     void createIndexControls();
     void placeIndexControls();
     void txtSearch_Change();
+    void cmbScope_Click(int index);
+    void showChosenBooks();
     void cmdSearch_Click();
     void showOutcome(const SearchOutcome &outcome);
     void list(const QStringList &items);
@@ -91,6 +138,16 @@ private:
     QRadioButton *m_optLatin = nullptr;
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
+    QComboBox *m_cmbScope = nullptr;
+    QPushButton *m_cmdByBook = nullptr;
+    ByBookView *m_byBook = nullptr;
+    BookCounts m_counts;
+    SearchScope m_chosenBooks = SearchScope::ofBooks(0, -1);
+    int m_lastScopeIndex = WholeBible;
+    std::function<int()> m_currentBook;
+    std::function<QList<OwnWordsEntry>()> m_ownWordsSource;
+    QList<OwnWordsEntry> m_ownWords; // the hits listed by "My notes"
+    void searchOwnWords();
     QLabel *m_lblIndexes = nullptr;
     QString m_indexNotice; // what the label says when it is shown
     QPushButton *m_cmdRebuild = nullptr;

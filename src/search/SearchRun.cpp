@@ -2,7 +2,9 @@
 
 #include "search/EngineAnswer.h"
 #include "search/EngineQuery.h"
+#include "search/PhraseQuotes.h"
 #include "search/QueryRules.h"
+#include "store/BookFiles.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -23,8 +25,9 @@ bool isIndexError(const QString &errorLine)
 
 // The result items of the lines; empty, or why the list cannot be the
 // index's answer.
-QString readItems(const QStringList &lines, QStringList *items)
+QString readItems(const QStringList &lines, const SearchScope &scope, QStringList *items)
 {
+    const bool filtered = scope.needsFiltering();
     items->reserve(lines.size());
     QStringView previous;
     for (const QString &line : lines) {
@@ -37,6 +40,9 @@ QString readItems(const QStringList &lines, QStringList *items)
         if (name <= previous)
             return QStringLiteral("it lists the verses out of order");
         previous = name;
+        // The engine's limit spans the gaps of a scope in several runs.
+        if (filtered && !scope.contains(leadingNumber(name)))
+            continue;
         *items << item;
     }
     return {};
@@ -59,7 +65,7 @@ SearchRun::SearchRun(const QString &dataDir, QObject *parent)
 
 SearchRun::~SearchRun() = default;
 
-QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage language)
+QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage language, const SearchScope &scope)
 {
     // swish-e would take a query that begins with "-" for an option; a
     // leading space changes nothing for its query parser.
@@ -68,9 +74,10 @@ QStringList SearchRun::arguments(const QString &engineQuery, SearchLanguage lang
     // then leaves the other properties unread.
     // Header level 2 names the index, so a search tells the Latin index
     // from the English one.
-    return {QStringLiteral("-f"), indexFileName(language), QStringLiteral("-H"), QStringLiteral("2"),
-        QStringLiteral("-s"), QStringLiteral("swishdocpath"), QStringLiteral("-P"), QStringLiteral("'"),
-        QStringLiteral("-x"), QStringLiteral("<swishdocpath>\\n"), QStringLiteral("-w"), query};
+    return QStringList {QStringLiteral("-f"), indexFileName(language), QStringLiteral("-H"), QStringLiteral("2"),
+               QStringLiteral("-s"), QStringLiteral("swishdocpath"), QStringLiteral("-P"), QStringLiteral("'"),
+               QStringLiteral("-x"), QStringLiteral("<swishdocpath>\\n"), QStringLiteral("-w"), query}
+    + scope.engineLimitArguments();
 }
 
 QString SearchRun::rebuildAdvice()
@@ -78,8 +85,9 @@ QString SearchRun::rebuildAdvice()
     return QStringLiteral("Rebuild the search indexes: Rebuild in the search frame, or quillmere build-index.");
 }
 
-bool SearchRun::start(const QString &query, SearchLanguage language)
+bool SearchRun::start(const QString &typed, SearchLanguage language)
 {
+    const QString query = withApostrophePhrases(typed);
     if (m_running)
         return false;
     m_running = true;
@@ -99,9 +107,13 @@ bool SearchRun::start(const QString &query, SearchLanguage language)
         }
     }
 
+    if (m_scope.isEmpty()) {
+        finishLater(QStringLiteral("The search scope holds no book; choose at least one."));
+        return true;
+    }
     m_request = EngineProcess::Request();
     m_request.program = m_program;
-    m_request.arguments = arguments(engineQuery(query, language), language);
+    m_request.arguments = arguments(engineQuery(query, language), language, m_scope);
     m_request.workingDirectory = m_dataDir;
     m_request.timeoutMs = m_timeoutMs;
     m_request.memoryLimitBytes = m_memoryLimit;
@@ -182,15 +194,19 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
     }
     switch (answer.kind) {
     case EngineAnswer::Kind::Hits: {
-        const QString problem = readItems(answer.resultLines, &outcome.items);
+        const QString problem = readItems(answer.resultLines, m_scope, &outcome.items);
         if (!problem.isEmpty()) {
             outcome.items.clear();
             outcome.message = damaged(problem);
             outcome.indexUnusable = true;
             return outcome;
         }
+        if (outcome.items.isEmpty()) {
+            outcome.status = SearchOutcome::Status::NoResults;
+            return outcome;
+        }
         outcome.status = SearchOutcome::Status::Hits;
-        outcome.hitCount = answer.hitCount;
+        outcome.hitCount = int(outcome.items.size());
         return outcome;
     }
     case EngineAnswer::Kind::NoResults:

@@ -2,6 +2,7 @@
 
 #include "search/EngineProcess.h"
 #include "search/SearchLanguage.h"
+#include "search/SearchScope.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -57,6 +58,9 @@ public:
     void setProgram(const QString &program) { m_program = program; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     void setMemoryLimitBytes(qint64 bytes) { m_memoryLimit = bytes; }
+    // The books the following searches look in; the whole Bible unless set.
+    void setScope(const SearchScope &scope) { m_scope = scope; }
+    const SearchScope &scope() const { return m_scope; }
 
     // Starts searching the query as typed; finished() follows, also when the
     // engine cannot run. False while a search is still running.
@@ -67,7 +71,8 @@ public:
     SearchOutcome run(const QString &query, SearchLanguage language);
 
     // The engine's arguments for a query already in the engine's form.
-    static QStringList arguments(const QString &engineQuery, SearchLanguage language);
+    static QStringList arguments(
+        const QString &engineQuery, SearchLanguage language, const SearchScope &scope = SearchScope());
 
     // What to do about an index that is missing, stale or damaged.
     static QString rebuildAdvice();
@@ -89,6 +94,7 @@ private:
     int m_timeoutMs = kTimeoutMs;
     qint64 m_memoryLimit = EngineProcess::kMemoryLimitBytes;
     SearchLanguage m_language = SearchLanguage::Latin;
+    SearchScope m_scope;
     EngineProcess m_engine;
     EngineProcess::Request m_request;
     bool m_retried = false;

@@ -567,14 +567,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("height");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRectF>("expected"); // left, top, width, height in twips; < 0 not checked
-        QTest::newRow("wide: Latin pane") << 11570.0 << 7290.0 << "txtLatin" << QRectF(120, 510, 5455, 4425);
-        QTest::newRow("wide: English pane") << 11570.0 << 7290.0 << "txtEnglish" << QRectF(5920, 510, 5455, 4425);
+        QTest::newRow("wide: Latin pane") << 11570.0 << 7290.0 << "txtLatin" << QRectF(120, 510, 5455, 3825);
+        QTest::newRow("wide: English pane") << 11570.0 << 7290.0 << "txtEnglish" << QRectF(5920, 510, 5455, 3825);
+        QTest::newRow("wide: preview") << 11570.0 << 7290.0 << "txtPreview" << QRectF(120, 4350, 11255, 570);
         QTest::newRow("wide: results") << 11570.0 << 7290.0 << "lstResults" << QRectF(10160, 4950, 1215, 1425);
         QTest::newRow("wide: search") << 11570.0 << 7290.0 << "fraSearch" << QRectF(7040, 5160, 2895, 1215);
         QTest::newRow("wide: title") << 11570.0 << 7290.0 << "lblTitle" << QRectF(240, 120, 11015, 255);
         QTest::newRow("wide: history stays") << 11570.0 << 7290.0 << "lstHistory" << QRectF(120, 4950, 1215, 1425);
-        QTest::newRow("tall: Latin pane") << 9570.0 << 8290.0 << "txtLatin" << QRectF(120, 510, 4455, 5425);
-        QTest::newRow("tall: English pane") << 9570.0 << 8290.0 << "txtEnglish" << QRectF(4920, 510, 4455, 5425);
+        QTest::newRow("tall: Latin pane") << 9570.0 << 8290.0 << "txtLatin" << QRectF(120, 510, 4455, 4825);
+        QTest::newRow("tall: English pane") << 9570.0 << 8290.0 << "txtEnglish" << QRectF(4920, 510, 4455, 4825);
+        QTest::newRow("tall: preview") << 9570.0 << 8290.0 << "txtPreview" << QRectF(120, 5350, 9255, 570);
         QTest::newRow("tall: history") << 9570.0 << 8290.0 << "lstHistory" << QRectF(120, 5950, 1215, 1425);
         QTest::newRow("tall: results") << 9570.0 << 8290.0 << "lstResults" << QRectF(8160, 5950, 1215, 1425);
         QTest::newRow("tall: book") << 9570.0 << 8290.0 << "cmbBook" << QRectF(1440, 7060, 1575, 315);
@@ -582,7 +584,7 @@ private Q_SLOTS:
         QTest::newRow("tall: verse") << 9570.0 << 8290.0 << "cmbVerse" << QRectF(3960, 7060, 735, 315);
         QTest::newRow("tall: Go!") << 9570.0 << 8290.0 << "cmdGo" << QRectF(3720, 6640, 855, 375);
         QTest::newRow("tall: Back") << 9570.0 << 8290.0 << "cmdBack" << QRectF(2400, 6040, 1095, 375);
-        QTest::newRow("small: back to minimum") << 9000.0 << 7000.0 << "txtLatin" << QRectF(120, 510, 4455, 4425);
+        QTest::newRow("small: back to minimum") << 9000.0 << 7000.0 << "txtLatin" << QRectF(120, 510, 4455, 3825);
         QTest::newRow("small: search frame") << 9000.0 << 7000.0 << "fraSearch" << QRectF(5040, 5160, 2895, 1215);
     }
 

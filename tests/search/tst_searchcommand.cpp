@@ -23,6 +23,8 @@ private Q_SLOTS:
     void search_data();
     void search();
     void searchesSideBySide();
+    void notes_data();
+    void notes();
     void prepareIndex();
     void buildIndexWhenStale();
     void failures_data();
@@ -141,6 +143,65 @@ void TestSearchCommand::search_data()
                                          << QString() << QString();
     QTest::newRow("an option after --") << QStringList {search, QStringLiteral("--"), QStringLiteral("--english")} << 1
                                         << QString() << QString();
+    const QString in = QStringLiteral("--in");
+    const QString ordo = QStringLiteral("ordo");
+    QTest::newRow("in NT") << QStringList {search, in, QStringLiteral("NT"), ordo} << 0 << QStringLiteral("Mt 1:1\n")
+                           << QString();
+    QTest::newRow("in OT") << QStringList {search, in, QStringLiteral("OT"), ordo} << 0
+                           << QStringLiteral("Gn 2:9\nGn 2:10\nGn 10:1\n1Rg 1:1\n") << QString();
+    QTest::newRow("in a list with a gap") << QStringList {search, in, QStringLiteral("Gn,Mt"), ordo} << 0
+                                          << QStringLiteral("Gn 2:9\nGn 2:10\nGn 10:1\nMt 1:1\n") << QString();
+    QTest::newRow("in= a range") << QStringList {search, QStringLiteral("--in=1Rg-Jo"), ordo} << 0
+                                 << QStringLiteral("1Rg 1:1\nMt 1:1\n") << QString();
+    QTest::newRow("in a book without hits")
+        << QStringList {search, in, QStringLiteral("Jo"), ordo} << 1 << QString() << QString();
+    QTest::newRow("in an unknown book") << QStringList {search, in, QStringLiteral("Mt,Xx"), ordo} << 2 << QString()
+                                        << QStringLiteral("unknown book \"Xx\"");
+    QTest::newRow("in a reversed range") << QStringList {search, in, QStringLiteral("Jo-Mt"), ordo} << 2 << QString()
+                                         << QStringLiteral("the range \"Jo-Mt\" is reversed");
+    QTest::newRow("in an empty scope") << QStringList {search, in, QString(), ordo} << 2 << QString()
+                                       << QStringLiteral("the scope is empty");
+    QTest::newRow("in a list with an empty part")
+        << QStringList {search, in, QStringLiteral("Gn,,Mt"), ordo} << 2 << QString() << QStringLiteral("empty part");
+    QTest::newRow("in without a value") << QStringList {search, ordo, in} << 2 << QString()
+                                        << QStringLiteral("--in needs a value");
+    QTest::newRow("count by book") << QStringList {search, QStringLiteral("--count-by-book"), ordo} << 0
+                                   << QStringLiteral("Gn\t3\n1Rg\t1\nMt\t1\ntotal\t5\n") << QString();
+    QTest::newRow("count by book in a scope")
+        << QStringList {search, QStringLiteral("--count-by-book"), in, QStringLiteral("Lv-Mt"), ordo} << 0
+        << QStringLiteral("1Rg\t1\nMt\t1\ntotal\t2\n") << QString();
+    QTest::newRow("count by book, nothing found")
+        << QStringList {search, QStringLiteral("--count-by-book"), QStringLiteral("nusquam")} << 1
+        << QStringLiteral("total\t0\n") << QString();
+    QTest::newRow("count by book as JSON")
+        << QStringList {search, QStringLiteral("--count-by-book"), QStringLiteral("--format"), QStringLiteral("json"),
+               in, QStringLiteral("OT"), ordo}
+        << 0 << QStringLiteral("{\"books\":[{\"book\":\"Gn\",\"hits\":3},{\"book\":\"1Rg\",\"hits\":1}],\"total\":4}\n")
+        << QString();
+    QTest::newRow("JSON") << QStringList {search, QStringLiteral("--format=json"), in, QStringLiteral("NT"), ordo} << 0
+                          << QStringLiteral("[\n{\"ref\":\"Mt 1:1\",\"book\":\"Mt\",\"chapter\":1,\"verse\":1}\n]\n")
+                          << QString();
+    QTest::newRow("JSON with text")
+        << QStringList {search, QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--text"),
+               QStringLiteral("--english"), QStringLiteral("order")}
+        << 0
+        << QStringLiteral(
+               "[\n{\"ref\":\"Gn 2:9\",\"book\":\"Gn\",\"chapter\":2,\"verse\":9,\"text\":\"The first order.\"},\n"
+               "{\"ref\":\"Gn 2:10\",\"book\":\"Gn\",\"chapter\":2,\"verse\":10,\"text\":\"The second order.\"},\n"
+               "{\"ref\":\"Gn 10:1\",\"book\":\"Gn\",\"chapter\":10,\"verse\":1,\"text\":\"The tenth order.\"},\n"
+               "{\"ref\":\"1Rg 1:1\",\"book\":\"1Rg\",\"chapter\":1,\"verse\":1,\"text\":\"The order of kings.\"},\n"
+               "{\"ref\":\"Mt 1:1\",\"book\":\"Mt\",\"chapter\":1,\"verse\":1,"
+               "\"text\":\"The order, the order of the generation.\"}\n]\n")
+        << QString();
+    QTest::newRow("TSV is the default form") << QStringList {search, QStringLiteral("--format"), QStringLiteral("tsv"),
+        QStringLiteral("--text"), QStringLiteral("'ecce homo'")}
+                                             << 0 << QStringLiteral("Jo 1:1\tEt dixit eis: Ecce homo.\n") << QString();
+    QTest::newRow("unknown format") << QStringList {search, QStringLiteral("--format"), QStringLiteral("xml"), ordo}
+                                    << 2 << QString() << QStringLiteral("unknown format \"xml\"");
+    QTest::newRow("phrase in double quotes")
+        << QStringList {search, QStringLiteral("\"ecce homo\"")} << 0 << QStringLiteral("Jo 1:1\n") << QString();
+    QTest::newRow("double-quoted phrase not closed") << QStringList {search, QStringLiteral("\"ecce homo")} << 2
+                                                     << QString() << QStringLiteral("a phrase is not closed");
     QTest::newRow("-- before the command")
         << QStringList {QStringLiteral("--"), search, QStringLiteral("ordo")} << 0
         << QStringLiteral("Gn 2:9\nGn 2:10\nGn 10:1\n1Rg 1:1\nMt 1:1\n") << QString();
@@ -154,6 +215,56 @@ void TestSearchCommand::search()
     QFETCH(QString, err);
 
     const Run run = quillmere(m_dir.path(), arguments);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.errLines.size(), err.isEmpty() ? 0 : 1);
+    if (!err.isEmpty())
+        QVERIFY2(run.errLines.first().contains(err), qPrintable(run.errLines.first()));
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestSearchCommand::notes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString search = QStringLiteral("search");
+    const QString notes = QStringLiteral("--notes");
+    QTest::newRow("note and cross reference, one line each")
+        << QStringList {search, notes, QStringLiteral("carit*")} << 0
+        << QStringLiteral("Gn 3\tnote\t\tDe <i>caritate</i> line two\nMt 5\tcross reference\tJo 3:16\tcaritas Dei\n")
+        << QString();
+    QTest::newRow("phrase in double quotes")
+        << QStringList {search, notes, QStringLiteral("\"caritas dei\"")} << 0
+        << QStringLiteral("Mt 5\tcross reference\tJo 3:16\tcaritas Dei\n") << QString();
+    QTest::newRow("JSON keeps the line break")
+        << QStringList {search, notes, QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("two")} << 0
+        << QStringLiteral("[\n{\"ref\":\"Gn 3\",\"kind\":\"note\",\"text\":\"De <i>caritate</i>\\nline two\"}\n]\n")
+        << QString();
+    QTest::newRow("nothing found") << QStringList {search, notes, QStringLiteral("nusquam")} << 1 << QString()
+                                   << QString();
+    QTest::newRow("no scope for notes") << QStringList {search, notes, QStringLiteral("--in"), QStringLiteral("NT"),
+        QStringLiteral("caritas")} << 2 << QString()
+                                        << QStringLiteral("no --in or --count-by-book");
+    QTest::newRow("refused") << QStringList {search, notes, QStringLiteral("caritas or")} << 2 << QString()
+                             << QStringLiteral("the query ends with an operator");
+}
+
+void TestSearchCommand::notes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    DataDirFixture dir;
+    SearchTexts::write(dir);
+    dir.writeFile(QStringLiteral("Gn.not"), QByteArray("3\r\nDe <i>caritate</i>\xfeline two\r\n"));
+    dir.writeFile(QStringLiteral("Mt.ref"),
+        QByteArray("5\r\nJo 3:16\xfe"
+                   "caritas Dei\xfe\r\n"));
+    const Run run = quillmere(dir.path(), arguments);
     QCOMPARE(run.out, out);
     QCOMPARE(run.errLines.size(), err.isEmpty() ? 0 : 1);
     if (!err.isEmpty())

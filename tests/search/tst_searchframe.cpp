@@ -136,7 +136,8 @@ void TestSearchFrame::design_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("twips");
 
-    QTest::newRow("txtSearch") << QStringLiteral("txtSearch") << QString() << QRect(120, 360, 2655, 285);
+    QTest::newRow("txtSearch") << QStringLiteral("txtSearch") << QString() << QRect(120, 360, 1635, 285);
+    QTest::newRow("cmbScope") << QStringLiteral("cmbScope") << QString() << QRect(1815, 345, 960, 315);
     QTest::newRow("optLatin") << QStringLiteral("optLatin") << QStringLiteral("&Latin") << QRect(120, 840, 735, 255);
     QTest::newRow("optEnglish") << QStringLiteral("optEnglish") << QStringLiteral("&English")
                                 << QRect(960, 840, 855, 255);
