@@ -6,7 +6,6 @@
 #include "bookmarks/BookmarkData.h"
 #include "bookmarks/BookmarkFormat.h"
 #include "reader/FrmMain.h"
-#include "settings/SettingsStore.h"
 #include "search/BookCounts.h"
 #include "search/EngineQuery.h"
 #include "search/IndexPreparation.h"
@@ -16,6 +15,7 @@
 #include "search/SearchRun.h"
 #include "search/SearchScope.h"
 #include "search/WordQuery.h"
+#include "settings/SettingsStore.h"
 #include "store/Catalogue.h"
 #include "ui/Dialogs.h"
 

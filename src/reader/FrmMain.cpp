@@ -15,7 +15,6 @@
 #include "reader/PaneVerses.h"
 #include "reader/PassageActions.h"
 #include "reader/ReadingPanes.h"
-#include "settings/SettingsStore.h"
 #include "search/NotesSearch.h"
 #include "search/ResultEntries.h"
 #include "search/ResultPreview.h"

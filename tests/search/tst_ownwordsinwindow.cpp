@@ -6,9 +6,9 @@
 #include "bookmarks/FrmBookmarks.h"
 #include "reader/FrmMain.h"
 #include "reader/ProgramWindows.h"
-#include "settings/SettingsStore.h"
 #include "search/ResultPreview.h"
 #include "search/SearchFrame.h"
+#include "settings/SettingsStore.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
 
