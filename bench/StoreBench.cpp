@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -167,5 +169,37 @@ void BM_FormatLatinAllOptions(benchmark::State &state)
     formatEveryChapter(state, style);
 }
 BENCHMARK(BM_FormatLatinAllOptions)->Unit(benchmark::kMillisecond);
+
+double medianOf(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A note of 57 MB with a line break in every eight characters, read into its
+// chapter and written back (read_ms and write_ms: the target is under 2 s each).
+void BM_LargeNote(benchmark::State &state)
+{
+    const QByteArray line = "abcdef\xfe";
+    const QByteArray file = " 1 \r\n" + line.repeated(57 * 1024 * 1024 / line.size()) + "\r\n";
+    std::vector<double> readMs;
+    std::vector<double> writeMs;
+    for (auto _ : state) {
+        Chapters chapters;
+        chapters.Add(QStringLiteral("1 lat"), QStringLiteral("1 eng"), 1);
+        const auto start = std::chrono::steady_clock::now();
+        applyNoteFile(chapters, file);
+        const auto read = std::chrono::steady_clock::now();
+        const QByteArray written = noteFileBytes(chapters);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(written.constData());
+        readMs.push_back(std::chrono::duration<double, std::milli>(read - start).count());
+        writeMs.push_back(std::chrono::duration<double, std::milli>(end - read).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["read_ms"] = medianOf(readMs);
+    state.counters["write_ms"] = medianOf(writeMs);
+}
+BENCHMARK(BM_LargeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "store/BookFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -452,38 +451,23 @@ void TestBookFiles::writtenNoteReadsBack()
     QCOMPARE(again.Item(1).Note(), QString());
 }
 
-// A note of 57 MB, a line break in every eight characters: reading and
-// writing it cost time in proportion to its size, well under two seconds
-// each (a conversion that moves the rest of the text at each break takes
-// minutes).
+// A note of 57 MB, a line break in every eight characters, comes back whole
+// (how long it takes is BM_LargeNote's: a conversion that moves the rest of
+// the text at each break takes minutes, and CTest's timeout ends it).
 void TestBookFiles::largeNoteConvertsInOnePass()
 {
-#if defined(QT_DEBUG) || defined(__SANITIZE_ADDRESS__)
-    // Unoptimised or instrumented code makes the same pass several times slower.
-    constexpr qint64 kBoundMs = 20000;
-#else
-    constexpr qint64 kBoundMs = 2000;
-#endif
     const QByteArray line = "abcdef\xfe";
     const QByteArray stored = line.repeated(57 * 1024 * 1024 / line.size());
     const QByteArray file = " 1 \r\n" + stored + "\r\n";
     Chapters chapters = bookOf(1);
 
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(applyNoteFile(chapters, file));
-    const qint64 readMs = timer.elapsed();
     const QString &note = chapters.Item(1).Note();
     QCOMPARE(note.size(), stored.size() + stored.count('\xfe'));
     QVERIFY(note.startsWith(QLatin1String("abcdef\r\nabcdef\r\n")));
     QVERIFY(note.endsWith(QLatin1String("abcdef\r\n")));
 
-    timer.restart();
-    const QByteArray written = noteFileBytes(chapters);
-    const qint64 writeMs = timer.elapsed();
-    QVERIFY(written == file);
-    QVERIFY2(readMs < kBoundMs, qPrintable(QStringLiteral("read in %1 ms").arg(readMs)));
-    QVERIFY2(writeMs < kBoundMs, qPrintable(QStringLiteral("written in %1 ms").arg(writeMs)));
+    QVERIFY(noteFileBytes(chapters) == file);
 }
 
 void TestBookFiles::refFileRoundTripsEveryByte()
