@@ -19,6 +19,7 @@ constexpr CommandEntry kCommands[] = {
     {"prepare-index", runPrepareIndexCommand},
     {"build-index", runBuildIndexCommand},
     {"install-update", runInstallUpdateCommand},
+    {"lookup", runLookupCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)
@@ -148,15 +149,17 @@ QString usageText()
         "                                \"John 3:16\", \"Ioannes 3,16\") or verses (\"Jo 3:16-18\")\n"
         "  show --pane latin|english PASSAGE\n"
         "                                print the text that pane shows for the chapter\n"
-        "  search [--english] [--text] QUERY\n"
+        "  search [--english] [--text] [--forms] QUERY\n"
         "                                search the Latin (or English) index; a query has at\n"
-        "                                most %1 characters and %2 words\n"
+        "                                most %1 characters and %2 words (--forms: every\n"
+        "                                Latin form of its words)\n"
         "  prepare-index latin|english [--out DIR]\n"
         "                                build one index (--out DIR: writing the one-document-\n"
         "                                per-verse files into DIR and indexing those)\n"
         "  build-index [--if-stale]      build both indexes from the texts (--if-stale: those\n"
         "                                missing or older than their texts); exit code 3 when\n"
         "                                books without text, named on stderr, are left out\n"
+        "  lookup WORD                   the Latin dictionary's analyses and meanings of a word\n"
         "  install-update FILE           merge a downloaded text update file into the verse files\n"
         "                                and list what it changed\n"
         "\n"

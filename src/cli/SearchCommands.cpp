@@ -2,6 +2,7 @@
 
 #include "cli/Interruption.h"
 #include "cli/TerminalText.h"
+#include "search/EngineProcess.h"
 #include "search/IndexPreparation.h"
 #include "search/IndexState.h"
 #include "search/QueryRules.h"
@@ -11,6 +12,12 @@
 #include "store/Catalogue.h"
 #include "store/DataDirectory.h"
 #include "store/PassageRef.h"
+#include "words/FormsQuery.h"
+#include "words/FormsTable.h"
+#include "words/WordAnswer.h"
+#include "words/WordEngine.h"
+
+#include <QFileInfo>
 
 #include <QDir>
 #include <QHash>
@@ -104,12 +111,35 @@ int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const
     return kExitOk;
 }
 
+// The query of an "All forms" search; false when the index holds no lemmas.
+bool allFormsQuery(const QString &dataDir, const QString &query, QString *expanded, QString *problem)
+{
+    const QString tablePath = FormsTable::pathIn(dataDir);
+    const QFileInfo table(tablePath);
+    const QFileInfo index(QDir(dataDir).filePath(indexFileName(SearchLanguage::Latin)));
+    FormsTable forms;
+    if (!table.exists() || !index.exists() || index.lastModified() < table.lastModified()
+        || !forms.load(tablePath, problem)) {
+        *problem = QStringLiteral("\"All forms\" needs a rebuild of the search indexes (quillmere build-index)");
+        return false;
+    }
+    WordEngine engine;
+    const LemmaLookup lookup = [&engine](const QString &form) {
+        QString text;
+        QString error;
+        return engine.answer(form, &text, &error) ? parseWordAnswer(text).lemmas() : QStringList();
+    };
+    *expanded = expandFormsQuery(query, forms, lookup).query;
+    return true;
+}
+
 } // namespace
 
 int runSearchCommand(CliContext &context, const QStringList &arguments)
 {
     SearchLanguage language = SearchLanguage::Latin;
     bool withText = false;
+    bool allForms = false;
     QStringList queries;
     bool optionsEnded = false;
     for (const QString &arg : arguments) {
@@ -119,6 +149,8 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
             language = SearchLanguage::Latin;
         else if (!optionsEnded && arg == QLatin1String("--text"))
             withText = true;
+        else if (!optionsEnded && arg == QLatin1String("--forms"))
+            allForms = true;
         else if (!optionsEnded && arg == QLatin1String("--"))
             optionsEnded = true;
         else
@@ -135,8 +167,16 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
         return kExitFailure;
     }
 
+    QString searched = query;
+    if (allForms && language == SearchLanguage::Latin) {
+        QString problem;
+        if (!allFormsQuery(context.dataDir, query, &searched, &problem)) {
+            context.err << "quillmere search: " << problem << '\n';
+            return kExitFailure;
+        }
+    }
     SearchRun run(context.dataDir);
-    const SearchOutcome outcome = run.run(query, language);
+    const SearchOutcome outcome = run.run(searched, language);
     switch (outcome.status) {
     case SearchOutcome::Status::NoResults:
         return kExitNothingFound;
@@ -209,9 +249,17 @@ int runBuildIndexCommand(CliContext &context, const QStringList &arguments)
         : QList<SearchLanguage> {SearchLanguage::Latin, SearchLanguage::English};
     for (const SearchLanguage language : languages)
         jobs.append({language, QString(), 0});
+    // The Latin index holds the lemmas of the forms table: complete it first.
+    // Without the Latin dictionary the indexes are still built, without
+    // lemmas; that is said once they are.
+    QString formsProblem;
+    if (languages.contains(SearchLanguage::Latin) && EngineProcess::isInstalled(QStringLiteral("swish-e")))
+        formsProblem = updateFormsTable(context.dataDir);
     const int built = prepareIndexes(context, jobs, QStringLiteral("build-index"));
     if (built != kExitOk || jobs.isEmpty())
         return built;
+    if (!formsProblem.isEmpty())
+        context.err << "quillmere build-index: " << formsProblem << '\n';
     // An index of half the books must not pass for a whole one (a copy of
     // the texts cut short).
     const QList<BookWithoutText> missing = booksWithoutText(context.dataDir);

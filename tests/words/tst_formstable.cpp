@@ -1,0 +1,112 @@
+#include "Fixture.h"
+
+#include "words/FormsTable.h"
+#include "words/WordEngine.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// The forms table, analysed by the real whitakers-words.
+class TestFormsTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formsOfAText();
+    void onlyNewFormsAreAnalysed();
+    void savedAndLoaded();
+    void lemmaTokens();
+    void engineProcessAnswersInTurn();
+    void missingEngine();
+};
+
+void TestFormsTable::formsOfAText()
+{
+    QCOMPARE(latinFormsOf(QStringLiteral("Et tenebr\u00e6 eam non comprehenderunt./ Joannes, 3")),
+        (QStringList {QStringLiteral("et"), QStringLiteral("tenebrae"), QStringLiteral("eam"), QStringLiteral("non"),
+            QStringLiteral("comprehenderunt"), QStringLiteral("ioannes")}));
+}
+
+void TestFormsTable::onlyNewFormsAreAnalysed()
+{
+    FormsTable table;
+    int analysed = 0;
+    int unreadable = 0;
+    QString warning;
+    QString error;
+    QVERIFY2(addMissingForms(table, {QStringLiteral("dixit"), QStringLiteral("lux"), QStringLiteral("aaron")}, 2,
+                 &analysed, &unreadable, &warning, &error),
+        qPrintable(error));
+    QCOMPARE(analysed, 3);
+    QCOMPARE(unreadable, 0);
+    QCOMPARE(table.lemmas(QStringLiteral("dixit")), QStringList {QStringLiteral("dico")});
+    QVERIFY(table.holds(QStringLiteral("aaron")));
+    QVERIFY(table.lemmas(QStringLiteral("aaron")).isEmpty());
+
+    // After a text update only the new form is asked.
+    QVERIFY(addMissingForms(table, {QStringLiteral("dixit"), QStringLiteral("lux"), QStringLiteral("caritatem")}, 2,
+        &analysed, &unreadable, &warning, &error));
+    QCOMPARE(analysed, 1);
+    QCOMPARE(table.lemmas(QStringLiteral("caritatem")), QStringList {QStringLiteral("caritas")});
+    QCOMPARE(table.size(), 4);
+}
+
+void TestFormsTable::savedAndLoaded()
+{
+    QTemporaryDir dir;
+    FormsTable table;
+    table.insert(QStringLiteral("luce"), {QStringLiteral("lucus"), QStringLiteral("lux")});
+    table.insert(QStringLiteral("aaron"), {});
+    const QString path = dir.filePath(FormsTable::fileName());
+    QString error;
+    QVERIFY2(table.save(path, &error), qPrintable(error));
+    FormsTable loaded;
+    QVERIFY(loaded.load(path, &error));
+    QCOMPARE(loaded.size(), 2);
+    QCOMPARE(loaded.lemmas(QStringLiteral("luce")), (QStringList {QStringLiteral("lucus"), QStringLiteral("lux")}));
+    QVERIFY(loaded.holds(QStringLiteral("aaron")));
+    QCOMPARE(loaded.formsOf(QStringLiteral("lux")), QStringList {QStringLiteral("luce")});
+
+    QVERIFY(!table.save(dir.filePath(QStringLiteral("no/such/dir/lemmas.tsv")), &error));
+    QVERIFY2(error.contains(QLatin1String("no/such/dir")), qPrintable(error));
+}
+
+void TestFormsTable::lemmaTokens()
+{
+    FormsTable table;
+    table.insert(QStringLiteral("lux"), {QStringLiteral("lux")});
+    table.insert(QStringLiteral("luce"), {QStringLiteral("lucus"), QStringLiteral("lux")});
+    QCOMPARE(lemmaTokensOf(table, QStringLiteral("Lux in luce, Aaron")), QStringLiteral("zzllux zzllucus"));
+}
+
+void TestFormsTable::engineProcessAnswersInTurn()
+{
+    // One process for several words, a long answer with its pause among them.
+    WordEngine engine;
+    QString text;
+    QString error;
+    for (const char *word : {"cito", "a", "dixit", "xyzzq", "lux"}) {
+        QVERIFY2(engine.answer(QString::fromLatin1(word), &text, &error), qPrintable(error));
+        QVERIFY2(!text.contains(QLatin1String("=>\n")), qPrintable(text));
+    }
+    QVERIFY(text.contains(QLatin1String("lux, lucis")));
+    QVERIFY(text.contains(QLatin1String("[prima luce => at daybreak]")));
+}
+
+void TestFormsTable::missingEngine()
+{
+    WordEngine engine;
+    engine.setProgram(QStringLiteral("/nonexistent/whitakers-words"));
+    QString text;
+    QString error;
+    QVERIFY(!engine.answer(QStringLiteral("dixit"), &text, &error));
+    QCOMPARE(error, WordEngine::missingMessage());
+    QVERIFY(error.contains(QLatin1String("install the package whitakers-words")));
+    // The next word starts the engine again.
+    engine.setProgram(QStringLiteral("whitakers-words"));
+    QVERIFY2(engine.answer(QStringLiteral("dixit"), &text, &error), qPrintable(error));
+    QVERIFY(text.contains(QLatin1String("dico, dicere")));
+}
+
+QTEST_GUILESS_MAIN(TestFormsTable)
+#include "tst_formstable.moc"
