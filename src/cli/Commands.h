@@ -12,8 +12,5 @@ int runInstallUpdateCommand(CliContext &context, const QStringList &arguments);
 
 // Prints the Latin engine's analyses, dictionary entries and meanings of a word.
 int runLookupCommand(CliContext &context, const QStringList &arguments);
-constexpr int kMaxLookupLetters = 40;
-// Why a word cannot be looked up (empty, too long, not letters a to z); empty when it can.
-QString lookupWordProblem(const QString &word);
 // Adds the forms of the texts the forms table lacks; what went wrong, if anything.
 QString updateFormsTable(const QString &dataDir);

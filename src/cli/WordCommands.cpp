@@ -4,27 +4,10 @@
 #include "words/FormsTable.h"
 #include "words/WordAnswer.h"
 #include "words/WordEngine.h"
+#include "words/WordStudy.h"
 
 #include <QDir>
 #include <QThread>
-
-QString lookupWordProblem(const QString &word)
-{
-    if (word.isEmpty())
-        return QStringLiteral("give a Latin word");
-    if (word.size() > kMaxLookupLetters)
-        return QStringLiteral("a word has at most %1 letters").arg(kMaxLookupLetters);
-    for (const QChar c : word) {
-        if (!c.isLetter())
-            return QStringLiteral("a word has letters only");
-    }
-    const QString folded = foldLatinWord(word);
-    for (const QChar c : folded) {
-        if (c < QLatin1Char('a') || c > QLatin1Char('z'))
-            return QStringLiteral("a Latin word has the letters a to z only");
-    }
-    return {};
-}
 
 int runLookupCommand(CliContext &context, const QStringList &arguments)
 {
@@ -34,7 +17,7 @@ int runLookupCommand(CliContext &context, const QStringList &arguments)
         context.err << "quillmere lookup: give one WORD\n";
         return kExitFailure;
     }
-    const QString problem = lookupWordProblem(words.first());
+    const QString problem = wordProblem(words.first());
     if (!problem.isEmpty()) {
         context.err << "quillmere lookup: " << problem << '\n';
         return kExitFailure;
@@ -42,11 +25,7 @@ int runLookupCommand(CliContext &context, const QStringList &arguments)
     WordEngine engine;
     QString text;
     QString error;
-    // As typed (the engine prints its forms with the reader's j and v), but in ASCII.
-    QString asked = words.first().toLower();
-    asked.replace(QChar(0x00e6), QStringLiteral("ae")).replace(QChar(0x0153), QStringLiteral("oe"));
-    asked.replace(QChar(0x00eb), QLatin1Char('e'));
-    if (!engine.answer(asked, &text, &error)) {
+    if (!engine.answer(engineWord(words.first()), &text, &error)) {
         context.err << "quillmere lookup: " << error << '\n';
         return kExitFailure;
     }

@@ -27,6 +27,8 @@
 #include "ui/SmartNetButton.h"
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
+#include "words/FrmWord.h"
+#include "words/PaneWordLookup.h"
 #include "xref/BookSaves.h"
 #include "xref/CrossReferences.h"
 #include "xref/FrmNote.h"
@@ -189,6 +191,18 @@ void frmMain::createControls()
     connect(m_frmXRef, &frmXRef::hiddenByReader, this, &frmMain::xrefClosedByUser);
     connect(m_frmXRef, &frmXRef::changeBegins, this, [this] { m_xrefUndo->begin(selectedBook(), selectedChapter()); });
     connect(m_frmXRef, &frmXRef::undoRequested, this, &frmMain::undoXRef);
+
+    m_frmWord = new frmWord(m_dataDir, this);
+    connect(m_frmWord, &frmWord::hiddenByReader, this, [this] { options().ShowWord = false; });
+    auto *latinWords = new PaneWordLookup(
+        m_txtLatin, [this](const QString &word) { return m_frmWord->shortForm(word); }, this);
+    connect(latinWords, &PaneWordLookup::lookUpRequested, this, &frmMain::lookUpWord);
+}
+
+void frmMain::lookUpWord(const QString &word)
+{
+    options().ShowWord = true;
+    m_frmWord->lookUp(word);
 }
 
 void frmMain::createMenus()
@@ -337,6 +351,8 @@ void frmMain::placeToolWindows()
     }
     m_restoredXRefPos = QPoint(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
     ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size()));
+    m_restoredWordPos = QPoint(Twips::toPixelsX(m_frmWord, p.wordLeft), Twips::toPixelsY(m_frmWord, p.wordTop));
+    ScreenPlacement::place(m_frmWord, QRect(m_restoredWordPos, m_frmWord->size()));
     m_toolWindowsPlaced = true;
 }
 
@@ -347,8 +363,10 @@ void frmMain::showToolWindows()
     if (frmBookmarks *bookmarks = m_tools.bookmarks)
         bookmarks->setVisible(!isMinimized() && options().ShowBM);
     // Not before the start has placed it.
-    if (m_toolWindowsPlaced)
+    if (m_toolWindowsPlaced) {
         m_frmXRef->setVisible(!isMinimized() && options().ShowXRef);
+        m_frmWord->setVisible(!isMinimized() && options().ShowWord);
+    }
 }
 
 void frmMain::mnuShowBM_Click()
@@ -989,6 +1007,10 @@ WindowPlaces frmMain::currentPlaces() const
     if (m_frmXRef->pos() != m_restoredXRefPos) {
         p.xrefLeft = Twips::fromPixelsX(m_frmXRef, m_frmXRef->pos().x());
         p.xrefTop = Twips::fromPixelsY(m_frmXRef, m_frmXRef->pos().y());
+    }
+    if (m_frmWord->pos() != m_restoredWordPos) {
+        p.wordLeft = Twips::fromPixelsX(m_frmWord, m_frmWord->pos().x());
+        p.wordTop = Twips::fromPixelsY(m_frmWord, m_frmWord->pos().y());
     }
     if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks && bookmarks->pos() != m_bookmarksRestoredPos) {
         p.bmLeft = Twips::fromPixelsX(bookmarks, bookmarks->pos().x());

@@ -154,6 +154,8 @@ private:
     void smtNotes_Click();
     void mnuShowXRef_Click();
     void xrefClosedByUser();
+    // Shows the word panel with the word.
+    void lookUpWord(const QString &word);
     void reportSaveFailure(const QString &what, const QString &error);
     void reportConflict(const QString &path, const QString &copy);
     void bookMerged(int book);
@@ -190,6 +192,8 @@ private:
     QPoint m_bookmarksRestoredPos;
     ToolWindows m_tools;
     QPoint m_restoredXRefPos;
+    class frmWord *m_frmWord = nullptr;
+    QPoint m_restoredWordPos;
     bool m_toolWindowsPlaced = false;
 
     QLabel *m_lblTitle = nullptr;

@@ -36,6 +36,7 @@ constexpr BoolKey kBoolKeys[] = {
     {"Spelling", &Options::Spelling},
     {"ShowBM", &Options::ShowBM},
     {"ShowXRef", &Options::ShowXRef},
+    {"ShowWord", &Options::ShowWord},
 };
 
 constexpr IntKey kIntKeys[] = {

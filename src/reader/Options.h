@@ -26,6 +26,7 @@ struct Options
     bool SaveLoc = true;
     bool ShowBM = true;
     bool ShowXRef = true;
+    bool ShowWord = false; // the word panel
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
 
