@@ -41,6 +41,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +178,7 @@ void frmMain::createControls()
         return m_catalogue ? resultVerseText(*m_catalogue, entry, m_fraSearch->listedLanguage(), options().latinStyle())
                            : QString();
     });
+    connect(m_fraSearch->chkForms(), &QCheckBox::toggled, this, [this](bool on) { options().SearchForms = on; });
     connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
         setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
     });
@@ -681,6 +683,7 @@ void frmMain::UpdateOpts()
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowXRef->setChecked(options().ShowXRef);
     m_mnuShowBM->setChecked(options().ShowBM);
+    m_fraSearch->chkForms()->setChecked(options().SearchForms);
     cmdGo_Click();
 }
 
@@ -916,7 +919,7 @@ void frmMain::goToResult(const QString &entry)
     goToReference(entry);
     const PassageRef ref = parsePassage(entry);
     if (ref.book == selectedBook() && ref.chapter == selectedChapter())
-        m_panes->markFoundWords(m_fraSearch->listedQuery(), m_fraSearch->listedLanguage());
+        m_panes->markFoundWords(m_fraSearch->listedMarks(), m_fraSearch->listedLanguage());
 }
 
 void frmMain::mnuHistorySave_Click()

@@ -37,6 +37,7 @@ constexpr BoolKey kBoolKeys[] = {
     {"ShowBM", &Options::ShowBM},
     {"ShowXRef", &Options::ShowXRef},
     {"ShowWord", &Options::ShowWord},
+    {"SearchForms", &Options::SearchForms},
 };
 
 constexpr IntKey kIntKeys[] = {

@@ -27,6 +27,7 @@ struct Options
     bool ShowBM = true;
     bool ShowXRef = true;
     bool ShowWord = false; // the word panel
+    bool SearchForms = false; // "All forms" in the search frame
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
 

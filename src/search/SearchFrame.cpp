@@ -7,8 +7,15 @@
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
 #include "ui/Twips.h"
+#include "words/FormsQuery.h"
+#include "words/FormsTable.h"
+#include "words/WordAnswer.h"
+#include "words/WordEngine.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -66,6 +73,12 @@ void SearchFrame::createControls()
     m_optEnglish->setObjectName(QStringLiteral("optEnglish"));
     Twips::place(m_optEnglish, 960, 840, 855, 255);
 
+    m_chkForms = new QCheckBox(tr("All &forms"), this);
+    m_chkForms->setObjectName(QStringLiteral("chkForms"));
+    m_chkForms->setToolTip(tr("Find every form of the Latin words: caritas finds caritatis, caritatem..."));
+    Twips::place(m_chkForms, 120, 630, 1755, 225);
+    connect(m_optLatin, &QRadioButton::toggled, m_chkForms, &QCheckBox::setEnabled);
+
     m_cmdSearch = new QPushButton(tr("&Search"), this);
     m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     m_cmdSearch->setEnabled(false);
@@ -113,6 +126,34 @@ void SearchFrame::createIndexControls()
     for (QWidget *control : {static_cast<QWidget *>(m_lblIndexes), static_cast<QWidget *>(m_cmdRebuild),
              static_cast<QWidget *>(m_prgRebuild)})
         control->hide();
+}
+
+QString SearchFrame::allFormsQuery(const QString &typed, QString *marks)
+{
+    const QFileInfo table(FormsTable::pathIn(m_dataDir));
+    const QFileInfo index(QDir(m_dataDir).filePath(indexFileName(SearchLanguage::Latin)));
+    if (!table.exists() || !index.exists() || index.lastModified() < table.lastModified()) {
+        Dialogs::message(window(), tr("Search"),
+            tr("\"All forms\" needs a rebuild of the search indexes; this search finds the words as typed."),
+            Dialogs::Icon::Information);
+        return typed;
+    }
+    if (!m_forms) {
+        m_forms = std::make_unique<FormsTable>();
+        QString error;
+        m_forms->load(table.filePath(), &error);
+    }
+    if (!m_words)
+        m_words = std::make_unique<WordEngine>();
+    const LemmaLookup lookup = [this](const QString &form) {
+        QString text;
+        QString error;
+        return m_words->answer(form, &text, &error) ? parseWordAnswer(text).lemmas() : QStringList();
+    };
+    const FormsExpansion expansion = expandFormsQuery(typed, *m_forms, lookup);
+    if (!expansion.forms.isEmpty())
+        *marks = expansion.forms.join(QStringLiteral(" or ")) + QStringLiteral(" or ") + typed;
+    return expansion.query;
 }
 
 void SearchFrame::setEngineProgram(const QString &program)
@@ -185,6 +226,7 @@ void SearchFrame::showRebuildProgress(int percent)
 
 void SearchFrame::onRebuilt(bool ok, const QString &error)
 {
+    m_forms.reset(); // its lemmas may have grown
     m_prgRebuild->hide();
     if (ok) {
         m_unusable.clear();
@@ -231,7 +273,11 @@ void SearchFrame::cmdSearch_Click()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_searched = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
     m_runQuery = m_txtSearch->text();
-    m_run.start(m_runQuery, m_searched);
+    m_runMarks = m_runQuery;
+    QString searched = m_runQuery;
+    if (m_searched == SearchLanguage::Latin && m_chkForms->isChecked())
+        searched = allFormsQuery(m_runQuery, &m_runMarks);
+    m_run.start(searched, m_searched);
 }
 
 void SearchFrame::showOutcome(const SearchOutcome &outcome)
@@ -281,6 +327,7 @@ void SearchFrame::list(const QStringList &items)
     m_lstResults->addItems(items);
     setTitle(tr("Search (%1)").arg(m_lstResults->count()));
     m_listedQuery = m_runQuery;
+    m_listedMarks = m_runMarks;
     m_listedLanguage = m_searched;
     // The caption keeps its designed form; the split is the frame's tool tip.
     const TestamentCounts counts = countByTestament(items);

@@ -6,6 +6,12 @@
 #include <QGroupBox>
 #include <QSet>
 
+#include <memory>
+
+class FormsTable;
+class WordEngine;
+
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -42,6 +48,8 @@ public:
     QRadioButton *optLatin() const { return m_optLatin; }
     QRadioButton *optEnglish() const { return m_optEnglish; }
     QPushButton *cmdSearch() const { return m_cmdSearch; }
+    // "All forms": a Latin search finds every form of its words.
+    QCheckBox *chkForms() const { return m_chkForms; }
 
     bool isSearching() const { return m_run.isRunning(); }
     bool isRebuilding() const { return m_rebuild.isRunning(); }
@@ -49,6 +57,9 @@ public:
     // The query and language of the search whose verses are listed.
     const QString &listedQuery() const { return m_listedQuery; }
     SearchLanguage listedLanguage() const { return m_listedLanguage; }
+    // The words to mark in a listed verse: for an "All forms" search the
+    // texts' forms that it searched.
+    const QString &listedMarks() const { return m_listedMarks; }
 
     // The engine program, "swish-e" unless set (tests use a missing one).
     void setEngineProgram(const QString &program);
@@ -83,6 +94,7 @@ private:
     bool listingWanted(int hitCount);
     void showRebuildProgress(int percent);
     void onRebuilt(bool ok, const QString &error);
+    QString allFormsQuery(const QString &typed, QString *marks);
 
     QString m_dataDir;
     QListWidget *m_lstResults;
@@ -90,6 +102,7 @@ private:
     QRadioButton *m_optLatin = nullptr;
     QRadioButton *m_optEnglish = nullptr;
     QPushButton *m_cmdSearch = nullptr;
+    QCheckBox *m_chkForms = nullptr;
     QLabel *m_lblIndexes = nullptr;
     QPushButton *m_cmdRebuild = nullptr;
     QProgressBar *m_prgRebuild = nullptr;
@@ -98,6 +111,10 @@ private:
     SearchRun m_run;
     QString m_runQuery;
     QString m_listedQuery;
+    QString m_runMarks;
+    QString m_listedMarks;
+    std::unique_ptr<FormsTable> m_forms; // read at the first "All forms" search after a rebuild
+    std::unique_ptr<WordEngine> m_words;
     SearchLanguage m_listedLanguage = SearchLanguage::Latin;
     IndexPreparation m_rebuild;
 };
