@@ -31,14 +31,11 @@ bool FormsTable::load(const QString &path, QString *error)
         return false;
     }
     const QString text = QString::fromUtf8(file.readAll());
+    m_lemmas.reserve(text.count(QLatin1Char('\n')));
     for (const QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab <= 0)
-            continue;
-        QStringList lemmas;
-        for (const QStringView lemma : line.mid(tab + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            lemmas << lemma.toString();
-        m_lemmas.insert(line.left(tab).toString(), lemmas);
+        if (tab > 0)
+            m_lemmas.insert(line.left(tab).toString(), line.mid(tab + 1).trimmed().toString());
     }
     return true;
 }
@@ -49,7 +46,7 @@ bool FormsTable::save(const QString &path, QString *error) const
     std::sort(forms.begin(), forms.end());
     QByteArray bytes;
     for (const QString &form : std::as_const(forms))
-        bytes += form.toUtf8() + '\t' + m_lemmas.value(form).join(QLatin1Char(' ')).toUtf8() + '\n';
+        bytes += form.toUtf8() + '\t' + m_lemmas.value(form).toUtf8() + '\n';
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
@@ -57,23 +54,44 @@ bool FormsTable::save(const QString &path, QString *error) const
     return false;
 }
 
+namespace {
+
+bool holdsLemma(QStringView lemmas, QStringView lemma)
+{
+    for (const QStringView one : lemmas.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (one == lemma)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList FormsTable::lemmas(const QString &form) const
+{
+    return m_lemmas.value(form).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 void FormsTable::insert(const QString &form, const QStringList &lemmas)
 {
-    m_lemmas.insert(form, lemmas);
+    m_lemmas.insert(form, lemmas.join(QLatin1Char(' ')));
     m_forms.clear();
 }
 
 QStringList FormsTable::formsOf(const QString &lemma) const
 {
-    if (m_forms.isEmpty()) {
-        for (auto it = m_lemmas.cbegin(); it != m_lemmas.cend(); ++it) {
-            for (const QString &l : it.value())
-                m_forms[l].append(it.key());
-        }
-        for (QStringList &forms : m_forms)
-            std::sort(forms.begin(), forms.end());
+    // One lemma at a time: a search asks for a few of them, not for all.
+    const auto known = m_forms.constFind(lemma);
+    if (known != m_forms.cend())
+        return *known;
+    QStringList forms;
+    for (auto it = m_lemmas.cbegin(); it != m_lemmas.cend(); ++it) {
+        if (holdsLemma(it.value(), lemma))
+            forms.append(it.key());
     }
-    return m_forms.value(lemma);
+    std::sort(forms.begin(), forms.end());
+    m_forms.insert(lemma, forms);
+    return forms;
 }
 
 QStringList latinFormsOf(const QString &text)

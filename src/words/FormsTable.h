@@ -22,7 +22,7 @@ public:
     bool save(const QString &path, QString *error) const;
 
     bool holds(const QString &form) const { return m_lemmas.contains(form); }
-    QStringList lemmas(const QString &form) const { return m_lemmas.value(form); }
+    QStringList lemmas(const QString &form) const;
     void insert(const QString &form, const QStringList &lemmas);
     qsizetype size() const { return m_lemmas.size(); }
 
@@ -30,7 +30,7 @@ public:
     QStringList formsOf(const QString &lemma) const;
 
 private:
-    QHash<QString, QStringList> m_lemmas;
+    QHash<QString, QString> m_lemmas; // the lemmas of a form, space-separated, as stored
     mutable QHash<QString, QStringList> m_forms; // built on first use
 };
 

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,15 @@ bool WordEngine::readToPrompt(QString *text, QString *error)
 
 bool WordEngine::answer(const QString &word, QString *text, QString *error)
 {
+    // Only letters reach the engine: an empty line ends it, and "@", "#", "?"
+    // and "~" begin its commands (reading a file among them).
+    const bool letters = !word.isEmpty() && std::all_of(word.cbegin(), word.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+    if (!letters) {
+        *error = QStringLiteral("Only a word of the letters a to z can be looked up.");
+        return false;
+    }
     if (!ensureStarted(error))
         return false;
     m_process->write(word.toLatin1() + '\n');

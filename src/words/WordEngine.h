@@ -23,8 +23,8 @@ public:
     // "whitakers-words" unless set, found on the PATH.
     void setProgram(const QString &program) { m_program = program; }
 
-    // The engine's lines for the word, without its prompts; false with a
-    // one-line reason (the engine missing: install it).
+    // The engine's lines for the word (letters a to z only), without its
+    // prompts; false with a one-line reason (the engine missing: install it).
     bool answer(const QString &word, QString *text, QString *error);
 
     // Said when the engine cannot be started.

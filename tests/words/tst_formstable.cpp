@@ -17,6 +17,8 @@ private Q_SLOTS:
     void savedAndLoaded();
     void lemmaTokens();
     void engineProcessAnswersInTurn();
+    void onlyWordsReachTheEngine_data();
+    void onlyWordsReachTheEngine();
     void missingEngine();
 };
 
@@ -91,6 +93,27 @@ void TestFormsTable::engineProcessAnswersInTurn()
     }
     QVERIFY(text.contains(QLatin1String("lux, lucis")));
     QVERIFY(text.contains(QLatin1String("[prima luce => at daybreak]")));
+}
+
+void TestFormsTable::onlyWordsReachTheEngine_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("empty line, which ends the engine") << QString();
+    QTest::newRow("file command") << QStringLiteral("@/etc/passwd");
+    QTest::newRow("parameter command") << QStringLiteral("#");
+    QTest::newRow("two words") << QStringLiteral("dixit deus");
+    QTest::newRow("not ASCII") << QStringLiteral("c\u00e6lum");
+}
+
+void TestFormsTable::onlyWordsReachTheEngine()
+{
+    QFETCH(QString, word);
+    WordEngine engine;
+    engine.setProgram(QStringLiteral("/nonexistent/whitakers-words"));
+    QString text;
+    QString error;
+    QVERIFY(!engine.answer(word, &text, &error));
+    QCOMPARE(error, QStringLiteral("Only a word of the letters a to z can be looked up."));
 }
 
 void TestFormsTable::missingEngine()
