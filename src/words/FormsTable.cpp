@@ -19,9 +19,61 @@ QString FormsTable::pathIn(const QString &dataDir)
     return QDir(dataDir).filePath(fileName());
 }
 
+namespace {
+
+bool holdsLemma(QByteArrayView lemmas, QByteArrayView lemma)
+{
+    qsizetype start = 0;
+    while (start <= lemmas.size()) {
+        qsizetype end = lemmas.indexOf(' ', start);
+        if (end < 0)
+            end = lemmas.size();
+        if (lemmas.sliced(start, end - start) == lemma)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+QStringList splitLemmas(const QString &lemmas)
+{
+    return lemmas.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QByteArrayView FormsTable::formAt(size_t line) const
+{
+    const qsizetype start = m_lines[line];
+    return QByteArrayView(m_file).sliced(start, m_file.indexOf('\t', start) - start);
+}
+
+QByteArrayView FormsTable::lemmasAt(size_t line) const
+{
+    const qsizetype start = m_file.indexOf('\t', m_lines[line]) + 1;
+    qsizetype end = m_file.indexOf('\n', start);
+    if (end < 0)
+        end = m_file.size();
+    return QByteArrayView(m_file).sliced(start, end - start).trimmed();
+}
+
+qsizetype FormsTable::lineOf(const QByteArray &form) const
+{
+    const auto found
+        = std::lower_bound(m_lines.cbegin(), m_lines.cend(), form, [this](qsizetype start, const QByteArray &wanted) {
+              const qsizetype tab = m_file.indexOf('\t', start);
+              return QByteArrayView(m_file).sliced(start, tab - start) < QByteArrayView(wanted);
+          });
+    if (found == m_lines.cend() || formAt(size_t(found - m_lines.cbegin())) != QByteArrayView(form))
+        return -1;
+    return found - m_lines.cbegin();
+}
+
 bool FormsTable::load(const QString &path, QString *error)
 {
-    m_lemmas.clear();
+    m_file.clear();
+    m_lines.clear();
+    m_added.clear();
     m_forms.clear();
     QFile file(path);
     if (!file.exists())
@@ -30,23 +82,39 @@ bool FormsTable::load(const QString &path, QString *error)
         *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    m_lemmas.reserve(text.count(QLatin1Char('\n')));
-    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            m_lemmas.insert(line.left(tab).toString(), line.mid(tab + 1).trimmed().toString());
+    m_file = file.readAll();
+    for (qsizetype start = 0; start < m_file.size();) {
+        qsizetype end = m_file.indexOf('\n', start);
+        if (end < 0)
+            end = m_file.size();
+        const qsizetype tab = m_file.indexOf('\t', start);
+        if (tab > start && tab < end)
+            m_lines.push_back(start);
+        start = end + 1;
     }
+    const auto byForm = [this](qsizetype a, qsizetype b) {
+        const QByteArrayView file(m_file);
+        return file.sliced(a, m_file.indexOf('\t', a) - a) < file.sliced(b, m_file.indexOf('\t', b) - b);
+    };
+    // The program writes it sorted; a table edited by hand is sorted here.
+    if (!std::is_sorted(m_lines.cbegin(), m_lines.cend(), byForm))
+        std::stable_sort(m_lines.begin(), m_lines.end(), byForm);
     return true;
 }
 
 bool FormsTable::save(const QString &path, QString *error) const
 {
-    QStringList forms = m_lemmas.keys();
+    QHash<QString, QString> all = m_added;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const QString form = QString::fromUtf8(formAt(i));
+        if (!all.contains(form))
+            all.insert(form, QString::fromUtf8(lemmasAt(i)));
+    }
+    QStringList forms = all.keys();
     std::sort(forms.begin(), forms.end());
     QByteArray bytes;
     for (const QString &form : std::as_const(forms))
-        bytes += form.toUtf8() + '\t' + m_lemmas.value(form).toUtf8() + '\n';
+        bytes += form.toUtf8() + '\t' + all.value(form).toUtf8() + '\n';
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
@@ -54,28 +122,34 @@ bool FormsTable::save(const QString &path, QString *error) const
     return false;
 }
 
-namespace {
-
-bool holdsLemma(QStringView lemmas, QStringView lemma)
+bool FormsTable::holds(const QString &form) const
 {
-    for (const QStringView one : lemmas.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (one == lemma)
-            return true;
-    }
-    return false;
+    return m_added.contains(form) || lineOf(form.toUtf8()) >= 0;
 }
-
-} // namespace
 
 QStringList FormsTable::lemmas(const QString &form) const
 {
-    return m_lemmas.value(form).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto added = m_added.constFind(form);
+    if (added != m_added.cend())
+        return splitLemmas(*added);
+    const qsizetype line = lineOf(form.toUtf8());
+    return line < 0 ? QStringList() : splitLemmas(QString::fromUtf8(lemmasAt(size_t(line))));
 }
 
 void FormsTable::insert(const QString &form, const QStringList &lemmas)
 {
-    m_lemmas.insert(form, lemmas.join(QLatin1Char(' ')));
+    m_added.insert(form, lemmas.join(QLatin1Char(' ')));
     m_forms.clear();
+}
+
+qsizetype FormsTable::size() const
+{
+    qsizetype size = qsizetype(m_lines.size());
+    for (auto it = m_added.cbegin(); it != m_added.cend(); ++it) {
+        if (lineOf(it.key().toUtf8()) < 0)
+            ++size;
+    }
+    return size;
 }
 
 QStringList FormsTable::formsOf(const QString &lemma) const
@@ -84,9 +158,17 @@ QStringList FormsTable::formsOf(const QString &lemma) const
     const auto known = m_forms.constFind(lemma);
     if (known != m_forms.cend())
         return *known;
+    const QByteArray wanted = lemma.toUtf8();
     QStringList forms;
-    for (auto it = m_lemmas.cbegin(); it != m_lemmas.cend(); ++it) {
-        if (holdsLemma(it.value(), lemma))
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (!holdsLemma(lemmasAt(i), wanted))
+            continue;
+        const QString form = QString::fromUtf8(formAt(i));
+        if (!m_added.contains(form))
+            forms.append(form);
+    }
+    for (auto it = m_added.cbegin(); it != m_added.cend(); ++it) {
+        if (holdsLemma(it.value().toUtf8(), wanted))
             forms.append(it.key());
     }
     std::sort(forms.begin(), forms.end());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class Catalogue;
 
@@ -21,17 +24,27 @@ public:
     // Atomically; false with the path and the reason.
     bool save(const QString &path, QString *error) const;
 
-    bool holds(const QString &form) const { return m_lemmas.contains(form); }
+    bool holds(const QString &form) const;
     QStringList lemmas(const QString &form) const;
     void insert(const QString &form, const QStringList &lemmas);
-    qsizetype size() const { return m_lemmas.size(); }
+    qsizetype size() const;
 
     // The forms of the table that have the lemma, sorted.
     QStringList formsOf(const QString &lemma) const;
 
 private:
-    QHash<QString, QString> m_lemmas; // the lemmas of a form, space-separated, as stored
-    mutable QHash<QString, QStringList> m_forms; // built on first use
+    // The file is kept as read and searched in place: a search needs a few
+    // of its 46,000 lines, and reading them all into a hash would cost it
+    // more than the engine's run.
+    QByteArrayView formAt(size_t line) const;
+    QByteArrayView lemmasAt(size_t line) const;
+    // The line of the form in the file, or -1.
+    qsizetype lineOf(const QByteArray &form) const;
+
+    QByteArray m_file;
+    std::vector<qsizetype> m_lines; // where the lines of m_file begin, in the order of their forms
+    QHash<QString, QString> m_added; // forms inserted since the load, with their space-separated lemmas
+    mutable QHash<QString, QStringList> m_forms; // formsOf() of the lemmas asked for
 };
 
 // The distinct folded forms of the Latin texts: words of letters a to z

@@ -3,6 +3,7 @@
 #include "words/FormsTable.h"
 #include "words/WordEngine.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void formsOfAText();
     void onlyNewFormsAreAnalysed();
     void savedAndLoaded();
+    void tableEditedByHand();
     void lemmaTokens();
     void engineProcessAnswersInTurn();
     void onlyWordsReachTheEngine_data();
@@ -69,8 +71,36 @@ void TestFormsTable::savedAndLoaded()
     QVERIFY(loaded.holds(QStringLiteral("aaron")));
     QCOMPARE(loaded.formsOf(QStringLiteral("lux")), QStringList {QStringLiteral("luce")});
 
+    // Forms added after the load, one of them again, are saved with the rest.
+    loaded.insert(QStringLiteral("lux"), {QStringLiteral("lux")});
+    loaded.insert(QStringLiteral("aaron"), {QStringLiteral("aaron")});
+    QCOMPARE(loaded.size(), 3);
+    QCOMPARE(loaded.formsOf(QStringLiteral("lux")), (QStringList {QStringLiteral("luce"), QStringLiteral("lux")}));
+    QVERIFY(loaded.save(path, &error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("aaron\taaron\nluce\tlucus lux\nlux\tlux\n"));
+
     QVERIFY(!table.save(dir.filePath(QStringLiteral("no/such/dir/lemmas.tsv")), &error));
     QVERIFY2(error.contains(QLatin1String("no/such/dir")), qPrintable(error));
+}
+
+void TestFormsTable::tableEditedByHand()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(FormsTable::fileName());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("lux\tlux\r\nbroken line\ncaritatem\tcaritas\n\naaron\t\n");
+    file.close();
+    FormsTable table;
+    QString error;
+    QVERIFY(table.load(path, &error));
+    QCOMPARE(table.size(), 3);
+    QCOMPARE(table.lemmas(QStringLiteral("lux")), QStringList {QStringLiteral("lux")});
+    QCOMPARE(table.lemmas(QStringLiteral("caritatem")), QStringList {QStringLiteral("caritas")});
+    QVERIFY(table.holds(QStringLiteral("aaron")));
+    QVERIFY(!table.holds(QStringLiteral("broken")));
 }
 
 void TestFormsTable::lemmaTokens()
