@@ -84,7 +84,7 @@ bool PaneWordLookup::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
-        if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) || !m_shortForm)
+        if (!(QGuiApplication::keyboardModifiers() & Qt::ControlModifier) || !m_shortForm)
             return false;
         const QString word = wordAtPoint(help->pos());
         if (word.isEmpty())

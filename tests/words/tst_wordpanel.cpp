@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolTip>
 
 // The word panel opened from the Latin pane, with the real whitakers-words.
 class TestWordPanel : public ReadingWindowTest
@@ -149,6 +150,29 @@ private Q_SLOTS:
         QVERIFY(latin()->toPlainText().startsWith(QLatin1String("1 Sic enim")));
         QTest::mouseClick(latin()->viewport(), Qt::LeftButton, Qt::ControlModifier, pointOn(QStringLiteral("mundum")));
         QVERIFY(panel()->text().contains(QLatin1String("mundus")));
+    }
+
+    void toolTipWithCtrlHeld()
+    {
+        start();
+        m_window->show();
+        const QPoint at = pointOn(QStringLiteral("dilexit"));
+        const auto toolTipAt = [&] {
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, at, latin()->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(latin()->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QTest::keyRelease(latin(), Qt::Key_Control);
+        // Without Ctrl the pane keeps its own tool tip.
+        QVERIFY(!toolTipAt().contains(QLatin1String("diligo")));
+        QTest::keyPress(latin(), Qt::Key_Control, Qt::ControlModifier);
+        const QString tip = toolTipAt();
+        QTest::keyRelease(latin(), Qt::Key_Control);
+        QVERIFY2(tip.contains(QLatin1String("diligo, diligere, dilexi, dilectus - love, hold dear")), qPrintable(tip));
+        // Plain text: shown as written, whatever it holds.
+        QVERIFY(tip.startsWith(QLatin1String("<p style=\"white-space:pre-wrap\">")));
+        QVERIFY(!panel()->isVisible());
     }
 
     void badSelectionGivesAShortMessage()
