@@ -22,6 +22,7 @@ constexpr CommandEntry kCommands[] = {
     {"build-index", runBuildIndexCommand},
     {"install-update", runInstallUpdateCommand},
     {"export-bookmarks", runExportBookmarksCommand},
+    {"lookup", runLookupCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)
@@ -180,9 +181,10 @@ QString usageText()
         "  show --format text|markdown|html|json PASSAGE\n"
         "                                print the verses in both texts as copy and export give them\n"
         "  show --pdf FILE PASSAGE       write the print layout of the verses as a PDF file\n"
-        "  search [--english] [--text] QUERY\n"
+        "  search [--english] [--text] [--forms] QUERY\n"
         "                                search the Latin (or English) index; a query has at\n"
-        "                                most %1 characters and %2 words\n"
+        "                                most %1 characters and %2 words (--forms: every\n"
+        "                                Latin form of its words)\n"
         "  search --in SCOPE QUERY       only in OT, NT, a book (Ps), a range (Mt-Jo) or a\n"
         "                                list (Mt,Mc,Lc,Jo)\n"
         "  search --count-by-book QUERY  hits per book, then the total\n"
@@ -195,6 +197,7 @@ QString usageText()
         "  build-index [--if-stale]      build both indexes from the texts (--if-stale: those\n"
         "                                missing or older than their texts); exit code 3 when\n"
         "                                books without text, named on stderr, are left out\n"
+        "  lookup WORD                   the Latin dictionary's analyses and meanings of a word\n"
         "  install-update FILE           merge a downloaded text update file into the verse files\n"
         "                                and list what it changed\n"
         "  export-bookmarks [--folder PATH] --format markdown|html FILE\n"

@@ -9,3 +9,8 @@ int runPrepareIndexCommand(CliContext &context, const QStringList &arguments);
 int runBuildIndexCommand(CliContext &context, const QStringList &arguments);
 // Merges a text update file into the data directory's book files.
 int runInstallUpdateCommand(CliContext &context, const QStringList &arguments);
+
+// Prints the Latin engine's analyses, dictionary entries and meanings of a word.
+int runLookupCommand(CliContext &context, const QStringList &arguments);
+// Adds the forms of the texts the forms table lacks; what went wrong, if anything.
+QString updateFormsTable(const QString &dataDir);

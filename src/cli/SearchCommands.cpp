@@ -3,6 +3,7 @@
 #include "cli/Interruption.h"
 #include "cli/TerminalText.h"
 #include "search/BookCounts.h"
+#include "search/EngineProcess.h"
 #include "search/IndexPreparation.h"
 #include "search/IndexState.h"
 #include "search/NotesSearch.h"
@@ -17,6 +18,12 @@
 #include "store/Catalogue.h"
 #include "store/DataDirectory.h"
 #include "store/PassageRef.h"
+#include "words/FormsQuery.h"
+#include "words/FormsTable.h"
+#include "words/WordAnswer.h"
+#include "words/WordEngine.h"
+
+#include <QFileInfo>
 
 #include <QDir>
 
@@ -164,6 +171,28 @@ int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const
     return kExitOk;
 }
 
+// The query of an "All forms" search; false when the index holds no lemmas.
+bool allFormsQuery(const QString &dataDir, const QString &query, QString *expanded, QString *problem)
+{
+    const QString tablePath = FormsTable::pathIn(dataDir);
+    const QFileInfo table(tablePath);
+    const QFileInfo index(QDir(dataDir).filePath(indexFileName(SearchLanguage::Latin)));
+    FormsTable forms;
+    if (!table.exists() || !index.exists() || index.lastModified() < table.lastModified()
+        || !forms.load(tablePath, problem)) {
+        *problem = QStringLiteral("\"All forms\" needs a rebuild of the search indexes (quillmere build-index)");
+        return false;
+    }
+    WordEngine engine;
+    const LemmaLookup lookup = [&engine](const QString &form) {
+        QString text;
+        QString error;
+        return engine.answer(form, &text, &error) ? parseWordAnswer(text).lemmas() : QStringList();
+    };
+    *expanded = expandFormsQuery(query, forms, lookup).query;
+    return true;
+}
+
 } // namespace
 
 int runSearchCommand(CliContext &context, const QStringList &arguments)
@@ -173,6 +202,7 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
     bool byBook = false;
     bool notes = false;
     bool json = false;
+    bool allForms = false;
     QString scopeText;
     bool scopeGiven = false;
     QStringList queries;
@@ -191,6 +221,8 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
             language = SearchLanguage::Latin;
         } else if (arg == QLatin1String("--text")) {
             withText = true;
+        } else if (arg == QLatin1String("--forms")) {
+            allForms = true;
         } else if (arg == QLatin1String("--count-by-book")) {
             byBook = true;
         } else if (arg == QLatin1String("--notes")) {
@@ -238,9 +270,15 @@ int runSearchCommand(CliContext &context, const QStringList &arguments)
     if (!problem.isEmpty())
         return usage(problem);
 
+    QString searched = query;
+    if (allForms && language == SearchLanguage::Latin) {
+        QString formsProblem;
+        if (!allFormsQuery(context.dataDir, query, &searched, &formsProblem))
+            return usage(formsProblem);
+    }
     SearchRun run(context.dataDir);
     run.setScope(scope);
-    const SearchOutcome outcome = run.run(query, language);
+    const SearchOutcome outcome = run.run(searched, language);
     switch (outcome.status) {
     case SearchOutcome::Status::NoResults:
         break;
@@ -327,9 +365,17 @@ int runBuildIndexCommand(CliContext &context, const QStringList &arguments)
         : QList<SearchLanguage> {SearchLanguage::Latin, SearchLanguage::English};
     for (const SearchLanguage language : languages)
         jobs.append({language, QString(), 0});
+    // The Latin index holds the lemmas of the forms table: complete it first.
+    // Without the Latin dictionary the indexes are still built, without
+    // lemmas; that is said once they are.
+    QString formsProblem;
+    if (languages.contains(SearchLanguage::Latin) && EngineProcess::isInstalled(QStringLiteral("swish-e")))
+        formsProblem = updateFormsTable(context.dataDir);
     const int built = prepareIndexes(context, jobs, QStringLiteral("build-index"));
     if (built != kExitOk || jobs.isEmpty())
         return built;
+    if (!formsProblem.isEmpty())
+        context.err << "quillmere build-index: " << formsProblem << '\n';
     // An index of half the books must not pass for a whole one (a copy of
     // the texts cut short).
     const QList<BookWithoutText> missing = booksWithoutText(context.dataDir);

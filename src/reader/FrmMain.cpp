@@ -36,6 +36,8 @@
 #include "ui/SmartNetButton.h"
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
+#include "words/FrmWord.h"
+#include "words/PaneWordLookup.h"
 #include "xref/BookSaves.h"
 #include "xref/CrossReferences.h"
 #include "xref/FrmNote.h"
@@ -45,6 +47,7 @@
 #include "xref/XRefValue.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -225,6 +228,7 @@ void frmMain::createControls()
         m_txtPreview->showVerse(entry, resultVerseText(*m_catalogue, entry, language, options().latinStyle()),
             m_fraSearch->listedQuery(), language);
     });
+    connect(m_fraSearch->chkForms(), &QCheckBox::toggled, this, [this](bool on) { options().SearchForms = on; });
     connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
         setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_cmdGo);
     });
@@ -239,6 +243,18 @@ void frmMain::createControls()
     connect(m_frmXRef, &frmXRef::hiddenByReader, this, &frmMain::xrefClosedByUser);
     connect(m_frmXRef, &frmXRef::changeBegins, this, [this] { m_xrefUndo->begin(selectedBook(), selectedChapter()); });
     connect(m_frmXRef, &frmXRef::undoRequested, this, &frmMain::undoXRef);
+
+    m_frmWord = new frmWord(m_dataDir, this);
+    connect(m_frmWord, &frmWord::hiddenByReader, this, [this] { options().ShowWord = false; });
+    auto *latinWords = new PaneWordLookup(
+        m_txtLatin, [this](const QString &word) { return m_frmWord->shortForm(word); }, this);
+    connect(latinWords, &PaneWordLookup::lookUpRequested, this, &frmMain::lookUpWord);
+}
+
+void frmMain::lookUpWord(const QString &word)
+{
+    options().ShowWord = true;
+    m_frmWord->lookUp(word);
 }
 
 void frmMain::createMenus()
@@ -399,6 +415,8 @@ void frmMain::placeToolWindows()
     if (!m_xrefCorner)
         m_xrefCorner = new FrameCorner(m_frmXRef);
     m_xrefCorner->restore(ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size())).topLeft());
+    m_restoredWordPos = QPoint(Twips::toPixelsX(m_frmWord, p.wordLeft), Twips::toPixelsY(m_frmWord, p.wordTop));
+    ScreenPlacement::place(m_frmWord, QRect(m_restoredWordPos, m_frmWord->size()));
     m_toolWindowsPlaced = true;
 }
 
@@ -409,8 +427,10 @@ void frmMain::showToolWindows()
     if (frmBookmarks *bookmarks = m_tools.bookmarks)
         bookmarks->setVisible(!isMinimized() && options().ShowBM);
     // Not before the start has placed it.
-    if (m_toolWindowsPlaced)
+    if (m_toolWindowsPlaced) {
         m_frmXRef->setVisible(!isMinimized() && options().ShowXRef);
+        m_frmWord->setVisible(!isMinimized() && options().ShowWord);
+    }
 }
 
 void frmMain::mnuShowBM_Click()
@@ -774,6 +794,7 @@ void frmMain::UpdateOpts()
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowXRef->setChecked(options().ShowXRef);
     m_mnuShowBM->setChecked(options().ShowBM);
+    m_fraSearch->chkForms()->setChecked(options().SearchForms);
     cmdGo_Click();
 }
 
@@ -1040,7 +1061,7 @@ void frmMain::goToResult(const QString &entry)
     goToReference(entry);
     const PassageRef ref = parsePassage(entry);
     if (ref.book == selectedBook() && ref.chapter == selectedChapter())
-        m_panes->markFoundWords(m_fraSearch->listedQuery(), m_fraSearch->listedLanguage());
+        m_panes->markFoundWords(m_fraSearch->listedMarks(), m_fraSearch->listedLanguage());
 }
 
 // A note's or a cross reference's chapter (its note icon shows the note),
@@ -1177,6 +1198,10 @@ WindowPlaces frmMain::currentPlaces() const
     if (const QPoint at = m_xrefCorner ? m_xrefCorner->corner() : m_frmXRef->pos(); at != m_restoredXRefPos) {
         p.xrefLeft = Twips::fromPixelsX(m_frmXRef, at.x());
         p.xrefTop = Twips::fromPixelsY(m_frmXRef, at.y());
+    }
+    if (m_frmWord->pos() != m_restoredWordPos) {
+        p.wordLeft = Twips::fromPixelsX(m_frmWord, m_frmWord->pos().x());
+        p.wordTop = Twips::fromPixelsY(m_frmWord, m_frmWord->pos().y());
     }
     if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks) {
         if (const QPoint at = m_bookmarksCorner ? m_bookmarksCorner->corner() : bookmarks->pos();

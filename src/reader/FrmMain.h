@@ -171,6 +171,8 @@ private:
     void smtNotes_Click();
     void mnuShowXRef_Click();
     void xrefClosedByUser();
+    // Shows the word panel with the word.
+    void lookUpWord(const QString &word);
     void reportSaveFailure(const QString &what, const QString &error);
     void reportConflict(const QString &path, const QString &copy);
     void bookMerged(int book);
@@ -217,6 +219,8 @@ private:
     FrameCorner *m_mainCorner = nullptr;
     FrameCorner *m_bookmarksCorner = nullptr;
     FrameCorner *m_xrefCorner = nullptr;
+    class frmWord *m_frmWord = nullptr;
+    QPoint m_restoredWordPos;
     bool m_toolWindowsPlaced = false;
 
     QLabel *m_lblTitle = nullptr;

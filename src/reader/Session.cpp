@@ -66,6 +66,8 @@ WindowPlaces readPlaces(SettingsStore &store)
     p.bmLeft = readPlace(store, "BMLeft", d.bmLeft);
     p.xrefTop = readPlace(store, "XRefTop", d.xrefTop);
     p.xrefLeft = readPlace(store, "XRefLeft", d.xrefLeft);
+    p.wordTop = readPlace(store, "WordTop", d.wordTop);
+    p.wordLeft = readPlace(store, "WordLeft", d.wordLeft);
     p.formState = store.number(kOptions, QStringLiteral("FormState"), d.formState);
     if (p.formState != 2)
         p.formState = 0; // 1 (minimized) and anything hand-typed start normal
@@ -113,6 +115,8 @@ void writeSession(SettingsStore &store, const Session &session, const QString &p
     store.setNumber(kOptions, QStringLiteral("BMLeft"), p.bmLeft);
     store.setNumber(kOptions, QStringLiteral("XRefTop"), p.xrefTop);
     store.setNumber(kOptions, QStringLiteral("XRefLeft"), p.xrefLeft);
+    store.setNumber(kOptions, QStringLiteral("WordTop"), p.wordTop);
+    store.setNumber(kOptions, QStringLiteral("WordLeft"), p.wordLeft);
 
     const QStringList history = session.options.SaveHistory ? session.history : QStringList();
     for (int n = 1; n <= kHistoryLimit; ++n)

@@ -19,6 +19,8 @@ struct WindowPlaces
     int bmLeft = 0;
     int xrefTop = 0;
     int xrefLeft = 0;
+    int wordTop = 570;
+    int wordLeft = 0;
 };
 
 // The passage shown at exit.

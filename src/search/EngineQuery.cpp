@@ -1,6 +1,6 @@
 #include "search/EngineQuery.h"
 
-#include "search/LatinNormalization.h"
+#include "store/LatinNormalization.h"
 
 namespace {
 

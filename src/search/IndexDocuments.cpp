@@ -1,9 +1,10 @@
 #include "search/IndexDocuments.h"
 
-#include "search/LatinNormalization.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
+#include "store/LatinNormalization.h"
+#include "words/FormsTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,8 @@ QString documentName(int book, int chapter, int verse)
     return threeDigits(book) + QLatin1Char('-') + threeDigits(chapter) + QLatin1Char('.') + threeDigits(verse);
 }
 
-QList<IndexDocument> chapterDocuments(int book, int chapter, const clsChapter &text, SearchLanguage language)
+QList<IndexDocument> chapterDocuments(
+    int book, int chapter, const clsChapter &text, SearchLanguage language, const FormsTable *forms)
 {
     const QString verses = language == SearchLanguage::Latin ? normalizeLatin(text.Latin()) : text.English();
     QList<IndexDocument> documents;
@@ -35,6 +37,11 @@ QList<IndexDocument> chapterDocuments(int book, int chapter, const clsChapter &t
         const QStringView verseText = space < 0 ? QStringView() : line.mid(space + 1);
         IndexDocument document {documentName(book, chapter, leadingNumber(line)),
             encodeWindows1252(verseText.toString()) + QByteArrayLiteral("\r\n")};
+        if (forms && language == SearchLanguage::Latin) {
+            const QString tokens = lemmaTokensOf(*forms, verseText.toString());
+            if (!tokens.isEmpty())
+                document.bytes += tokens.toLatin1() + QByteArrayLiteral("\r\n");
+        }
         // A verse number given twice names one document, as one file
         // written twice holds the second text.
         const auto known = positions.constFind(document.name);
@@ -58,14 +65,15 @@ bool writeDocumentFile(const QString &directory, const IndexDocument &document, 
     return false;
 }
 
-QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage language, int *documents)
+QByteArray bookDocumentStream(
+    Catalogue &catalogue, int book, SearchLanguage language, int *documents, const FormsTable *forms)
 {
     clsBook &b = catalogue.book(book);
     b.ReadChapters();
     QByteArray stream;
     int count = 0;
     for (int c = 1; c <= b.chapters().Count(); ++c) {
-        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), language)) {
+        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), language, forms)) {
             stream += QByteArrayLiteral("Path-Name: text/") + document.name.toLatin1()
                 + QByteArrayLiteral("\nContent-Length: ") + QByteArray::number(document.bytes.size())
                 + QByteArrayLiteral("\n\n") + document.bytes;
@@ -77,13 +85,13 @@ QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage lan
     return stream;
 }
 
-bool writeBookDocuments(
-    Catalogue &catalogue, int book, SearchLanguage language, const QString &directory, int *count, QString *error)
+bool writeBookDocuments(Catalogue &catalogue, int book, SearchLanguage language, const QString &directory, int *count,
+    QString *error, const FormsTable *forms)
 {
     clsBook &b = catalogue.book(book);
     b.ReadChapters();
     for (int c = 1; c <= b.chapters().Count(); ++c) {
-        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), language)) {
+        for (const IndexDocument &document : chapterDocuments(book, c, b.chapters().Item(c), language, forms)) {
             if (!writeDocumentFile(directory, document, error))
                 return false;
             ++*count;

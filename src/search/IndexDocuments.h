@@ -7,6 +7,7 @@
 #include <QString>
 
 class Catalogue;
+class FormsTable;
 class clsChapter;
 
 // The name of a verse's index document, "book-chapter.verse" with three
@@ -23,8 +24,10 @@ struct IndexDocument
     QByteArray bytes;
 };
 
-// The documents of one chapter, in verse order.
-QList<IndexDocument> chapterDocuments(int book, int chapter, const clsChapter &text, SearchLanguage language);
+// The documents of one chapter, in verse order. With a forms table, a Latin
+// document ends with a line of its words' lemma tokens (lemmaToken()).
+QList<IndexDocument> chapterDocuments(
+    int book, int chapter, const clsChapter &text, SearchLanguage language, const FormsTable *forms = nullptr);
 
 // Writes the document as a file of that name in the directory, replacing
 // one of the same name; false with the file and the reason.
@@ -34,13 +37,14 @@ bool writeDocumentFile(const QString &directory, const IndexDocument &document, 
 // needed) in the form swish-e's prog method reads from its standard input:
 // for each, "Path-Name: text/NAME", "Content-Length: N", an empty line, the
 // bytes. The same documents as the files below, so both build the same index.
-QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage language, int *documents = nullptr);
+QByteArray bookDocumentStream(Catalogue &catalogue, int book, SearchLanguage language, int *documents = nullptr,
+    const FormsTable *forms = nullptr);
 
 // Writes the documents of every chapter of a book (read from the catalogue
 // when needed) as files into an existing directory, counting each in
 // *count; false with the reason at the first that cannot be written.
-bool writeBookDocuments(
-    Catalogue &catalogue, int book, SearchLanguage language, const QString &directory, int *count, QString *error);
+bool writeBookDocuments(Catalogue &catalogue, int book, SearchLanguage language, const QString &directory, int *count,
+    QString *error, const FormsTable *forms = nullptr);
 
 // Writes one document per verse of all books into a directory (created when
 // needed), replacing documents of the same name. Books are read from the

@@ -5,6 +5,7 @@
 #include "search/IndexDocuments.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
+#include "words/FormsTable.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -100,6 +101,11 @@ QString IndexPreparation::begin()
         IndexBuilder::removeTemporaries(m_dataDir, language);
 
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+    // Without a readable forms table the index is made without lemmas, as before.
+    m_forms = std::make_unique<FormsTable>();
+    QString formsError;
+    if (!m_forms->load(FormsTable::pathIn(m_dataDir), &formsError))
+        m_forms.reset();
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {
         m_jobs[i].documentCount = 0;
         auto builder = std::make_unique<IndexBuilder>(m_dataDir, m_jobs[i].language);
@@ -138,7 +144,7 @@ void IndexPreparation::feedNextBook()
         if (!m_builders[size_t(i)] || !m_builders[size_t(i)]->isRunning())
             continue;
         int documents = 0;
-        const QByteArray stream = bookDocumentStream(*m_catalogue, book, job.language, &documents);
+        const QByteArray stream = bookDocumentStream(*m_catalogue, book, job.language, &documents, m_forms.get());
         m_builders[size_t(i)]->feed(stream);
         m_fed[size_t(i)] += stream.size();
         job.documentCount += documents;
@@ -153,8 +159,8 @@ void IndexPreparation::feedNextBook()
 QString IndexPreparation::writeDocumentFiles(Job &job, int book)
 {
     QString error;
-    const bool written = writeBookDocuments(
-        *m_catalogue, book, job.language, QDir(job.documentsDir).absolutePath(), &job.documentCount, &error);
+    const bool written = writeBookDocuments(*m_catalogue, book, job.language, QDir(job.documentsDir).absolutePath(),
+        &job.documentCount, &error, m_forms.get());
     return written ? QString() : error;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Catalogue;
+class FormsTable;
 class IndexBuilder;
 class QLockFile;
 
@@ -83,6 +84,7 @@ private:
     QString m_program = QStringLiteral("swish-e");
     QList<Job> m_jobs;
     std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<FormsTable> m_forms; // the lemmas of the Latin documents, when built
     std::unique_ptr<QLockFile> m_lock;
     std::vector<std::unique_ptr<IndexBuilder>> m_builders; // one per job, in job order
     std::vector<qint64> m_fed;

@@ -12,10 +12,17 @@
 #include "ui/Dialogs.h"
 #include "ui/PlainText.h"
 #include "ui/Twips.h"
+#include "words/FormsQuery.h"
+#include "words/FormsTable.h"
+#include "words/WordAnswer.h"
+#include "words/WordEngine.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +89,12 @@ void SearchFrame::createControls()
     m_optEnglish = new QRadioButton(tr("&English"), this);
     m_optEnglish->setObjectName(QStringLiteral("optEnglish"));
     Twips::place(m_optEnglish, 960, 840, 855, 255);
+
+    m_chkForms = new QCheckBox(tr("All for&ms"), this);
+    m_chkForms->setObjectName(QStringLiteral("chkForms"));
+    m_chkForms->setToolTip(tr("Find every form of the Latin words: caritas finds caritatis, caritatem..."));
+    Twips::place(m_chkForms, 120, 630, 1755, 225);
+    connect(m_optLatin, &QRadioButton::toggled, m_chkForms, &QCheckBox::setEnabled);
 
     m_cmdSearch = new QPushButton(tr("&Search"), this);
     m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
@@ -165,6 +178,34 @@ void SearchFrame::placeIndexControls()
     m_prgRebuild->setGeometry(left, bar.top(), std::max(0, barRight - left), bar.height());
 }
 
+QString SearchFrame::allFormsQuery(const QString &typed, QString *marks)
+{
+    const QFileInfo table(FormsTable::pathIn(m_dataDir));
+    const QFileInfo index(QDir(m_dataDir).filePath(indexFileName(SearchLanguage::Latin)));
+    if (!table.exists() || !index.exists() || index.lastModified() < table.lastModified()) {
+        Dialogs::message(window(), tr("Search"),
+            tr("\"All forms\" needs a rebuild of the search indexes; this search finds the words as typed."),
+            Dialogs::Icon::Information);
+        return typed;
+    }
+    if (!m_forms) {
+        m_forms = std::make_unique<FormsTable>();
+        QString error;
+        m_forms->load(table.filePath(), &error);
+    }
+    if (!m_words)
+        m_words = std::make_unique<WordEngine>();
+    const LemmaLookup lookup = [this](const QString &form) {
+        QString text;
+        QString error;
+        return m_words->answer(form, &text, &error) ? parseWordAnswer(text).lemmas() : QStringList();
+    };
+    const FormsExpansion expansion = expandFormsQuery(typed, *m_forms, lookup);
+    if (!expansion.forms.isEmpty())
+        *marks = expansion.forms.join(QStringLiteral(" or ")) + QStringLiteral(" or ") + typed;
+    return expansion.query;
+}
+
 void SearchFrame::setEngineProgram(const QString &program)
 {
     m_run.setProgram(program);
@@ -239,6 +280,7 @@ void SearchFrame::showRebuildProgress(int percent)
 
 void SearchFrame::onRebuilt(bool ok, const QString &error)
 {
+    m_forms.reset(); // its lemmas may have grown
     m_prgRebuild->hide();
     if (ok) {
         m_unusable.clear();
@@ -388,8 +430,12 @@ void SearchFrame::cmdSearch_Click()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_searched = m_optLatin->isChecked() ? SearchLanguage::Latin : SearchLanguage::English;
     m_runQuery = withApostrophePhrases(m_txtSearch->text());
+    m_runMarks = m_runQuery;
+    QString searched = m_runQuery;
+    if (m_searched == SearchLanguage::Latin && m_chkForms->isChecked())
+        searched = allFormsQuery(m_runQuery, &m_runMarks);
     m_run.setScope(scope());
-    m_run.start(m_runQuery, m_searched);
+    m_run.start(searched, m_searched);
 }
 
 void SearchFrame::showOutcome(const SearchOutcome &outcome)
@@ -441,6 +487,7 @@ void SearchFrame::list(const QStringList &items)
     setTitle(tr("Search (%1)").arg(m_lstResults->count()));
     placeIndexControls();
     m_listedQuery = m_runQuery;
+    m_listedMarks = m_runMarks;
     m_listedLanguage = m_searched;
     // The caption keeps its designed form; the split is the frame's tool tip.
     const TestamentCounts counts = countByTestament(items);

@@ -12,6 +12,12 @@
 
 class ByBookView;
 class QComboBox;
+#include <memory>
+
+class FormsTable;
+class WordEngine;
+
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -85,6 +91,8 @@ public:
     void setScopeSetting(const QString &setting);
     // Chooses "Books..." with these books, as the dialog does.
     void chooseBooks(const SearchScope &books);
+    // "All forms": a Latin search finds every form of its words.
+    QCheckBox *chkForms() const { return m_chkForms; }
 
     bool isSearching() const { return m_run.isRunning(); }
     bool isRebuilding() const { return m_rebuild.isRunning(); }
@@ -92,6 +100,9 @@ public:
     // The query and language of the search whose verses are listed.
     const QString &listedQuery() const { return m_listedQuery; }
     SearchLanguage listedLanguage() const { return m_listedLanguage; }
+    // The words to mark in a listed verse: for an "All forms" search the
+    // texts' forms that it searched.
+    const QString &listedMarks() const { return m_listedMarks; }
 
     // The engine program, "swish-e" unless set (tests use a missing one).
     void setEngineProgram(const QString &program);
@@ -131,6 +142,7 @@ private:
     bool listingWanted(int hitCount);
     void showRebuildProgress(int percent);
     void onRebuilt(bool ok, const QString &error);
+    QString allFormsQuery(const QString &typed, QString *marks);
 
     QString m_dataDir;
     QListWidget *m_lstResults;
@@ -148,6 +160,7 @@ private:
     std::function<QList<OwnWordsEntry>()> m_ownWordsSource;
     QList<OwnWordsEntry> m_ownWords; // the hits listed by "My notes"
     void searchOwnWords();
+    QCheckBox *m_chkForms = nullptr;
     QLabel *m_lblIndexes = nullptr;
     QString m_indexNotice; // what the label says when it is shown
     QPushButton *m_cmdRebuild = nullptr;
@@ -157,6 +170,10 @@ private:
     SearchRun m_run;
     QString m_runQuery;
     QString m_listedQuery;
+    QString m_runMarks;
+    QString m_listedMarks;
+    std::unique_ptr<FormsTable> m_forms; // read at the first "All forms" search after a rebuild
+    std::unique_ptr<WordEngine> m_words;
     SearchLanguage m_listedLanguage = SearchLanguage::Latin;
     IndexPreparation m_rebuild;
 };

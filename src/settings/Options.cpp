@@ -36,6 +36,8 @@ constexpr BoolKey kBoolKeys[] = {
     {"Spelling", &Options::Spelling},
     {"ShowBM", &Options::ShowBM},
     {"ShowXRef", &Options::ShowXRef},
+    {"ShowWord", &Options::ShowWord},
+    {"SearchForms", &Options::SearchForms},
 };
 
 constexpr IntKey kIntKeys[] = {

@@ -32,6 +32,8 @@ struct Options
     QString PsalmNumbers = QStringLiteral("Vulgate");
     // How copies and exports name a passage (see Citation.h).
     CiteAs CiteAsForm = CiteAs::Abbreviation;
+    bool ShowWord = false; // the word panel
+    bool SearchForms = false; // "All forms" in the search frame
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
     PsalmNumbering::Numbering psalmNumbering() const

@@ -1,10 +1,10 @@
 #include "search/EngineAnswer.h"
 #include "search/EngineQuery.h"
 #include "search/IndexDocuments.h"
-#include "search/LatinNormalization.h"
 #include "search/QueryRules.h"
 #include "search/SearchRun.h"
 #include "store/Catalogue.h"
+#include "store/LatinNormalization.h"
 
 #include <QTest>
 

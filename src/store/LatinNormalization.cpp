@@ -1,4 +1,4 @@
-#include "search/LatinNormalization.h"
+#include "store/LatinNormalization.h"
 
 namespace {
 

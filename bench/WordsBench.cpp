@@ -1,0 +1,230 @@
+// Latin word study: a word looked up into the word panel against the
+// engine's own answer set into a bare pane; `build-index` with the lemmas
+// from nothing against the two indexers side by side plus one batch run of
+// the engine over the distinct forms, split as the program splits them; and
+// `search --forms` against an empty QtCore start plus the engine's run of
+// the same expanded query.
+#include "BenchSupport.h"
+#include "search/EngineQuery.h"
+#include "search/IndexBuilder.h"
+#include "search/IndexDocuments.h"
+#include "search/IndexPreparation.h"
+#include "search/SearchRun.h"
+#include "store/Catalogue.h"
+#include "words/FormsQuery.h"
+#include "words/FormsTable.h"
+#include "words/FrmWord.h"
+#include "words/WordEngine.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The shipped texts with their forms table, both indexes holding the
+// lemmas, and the indexers' streams and configurations, made once.
+struct WordsData
+{
+    bench::ShippedDataDir dir;
+    QTemporaryDir config;
+    QTemporaryFile configurations[2];
+    QStringList forms;
+    QString error;
+
+    WordsData()
+    {
+        if (!dir.ok()) {
+            error = dir.error();
+            return;
+        }
+        Catalogue catalogue(dir.path());
+        forms = distinctLatinForms(catalogue);
+        FormsTable table;
+        int analysed = 0;
+        int unreadable = 0;
+        QString warning;
+        if (!addMissingForms(table, forms, processes(), &analysed, &unreadable, &warning, &error)
+            || !table.save(FormsTable::pathIn(dir.path()), &error))
+            return;
+        for (int l = 0; l < 2; ++l) {
+            const SearchLanguage language = l == 0 ? SearchLanguage::Latin : SearchLanguage::English;
+            QFile stream(streamFile(l));
+            if (!stream.open(QIODevice::WriteOnly)) {
+                error = stream.errorString();
+                return;
+            }
+            for (int b = 1; b <= kBookCount; ++b)
+                stream.write(bookDocumentStream(catalogue, b, language, nullptr, &table));
+            const QByteArray text = IndexBuilder::configuration(language, false);
+            if (!configurations[l].open() || configurations[l].write(text) != text.size()
+                || !configurations[l].flush()) {
+                error = QStringLiteral("cannot write a configuration");
+                return;
+            }
+        }
+        IndexPreparation preparation(dir.path());
+        QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, {}, 0}, {SearchLanguage::English, {}, 0}};
+        preparation.run(jobs, &error);
+    }
+
+    static int processes() { return qMax(1, QThread::idealThreadCount()); }
+    QString streamFile(int language) const { return dir.filePath(QStringLiteral("stream-%1").arg(language)); }
+    QProcessEnvironment environment() const { return bench::commandEnvironment(config.path()); }
+
+    static WordsData &instance()
+    {
+        static WordsData data;
+        return data;
+    }
+};
+
+// The two indexers side by side, then one batch run of the engine.
+double bareIndexersAndEngineMs(const WordsData &data)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess indexers[2];
+    for (int l = 0; l < 2; ++l) {
+        indexers[l].setWorkingDirectory(data.dir.path());
+        indexers[l].setStandardOutputFile(QProcess::nullDevice());
+        indexers[l].setStandardInputFile(data.streamFile(l));
+        indexers[l].start(QStringLiteral("swish-e"),
+            {QStringLiteral("-c"), data.configurations[l].fileName(), QStringLiteral("-S"), QStringLiteral("prog"),
+                QStringLiteral("-i"), QStringLiteral("stdin"), QStringLiteral("-f"),
+                data.dir.filePath(QStringLiteral("bare-%1.idx").arg(l))});
+    }
+    bool ok = true;
+    for (QProcess &indexer : indexers)
+        ok = indexer.waitForFinished(600000) && indexer.exitCode() == 0 && ok;
+    QStringList answers;
+    QString error;
+    ok = answerWords(data.forms, WordsData::processes(), &answers, &error) && ok;
+    return ok ? bench::msSince(timer) : -1;
+}
+
+void BM_BuildIndexWithLemmas(benchmark::State &state)
+{
+    WordsData &data = WordsData::instance();
+    if (!data.error.isEmpty()) {
+        state.SkipWithError(qPrintable(data.error));
+        return;
+    }
+    const QStringList arguments {QStringLiteral("--data-dir"), data.dir.path(), QStringLiteral("build-index")};
+    bench::Pairs pairs;
+    for (auto _ : state) {
+        double command = 0;
+        double floor = 0;
+        bench::Pairs::inTurn(
+            state,
+            [&] {
+                QFile::remove(FormsTable::pathIn(data.dir.path())); // from nothing
+                command = bench::runMs(
+                    QStringLiteral(QUILLMERE_EXECUTABLE), arguments, data.dir.path(), data.environment());
+            },
+            [&] { floor = bareIndexersAndEngineMs(data); });
+        if (command < 0 || floor < 0) {
+            state.SkipWithError("a build failed");
+            return;
+        }
+        pairs.add(command, floor);
+    }
+    state.counters["forms"] = double(data.forms.size());
+    pairs.report(state, "build_index", "indexers_and_engine");
+}
+BENCHMARK(BM_BuildIndexWithLemmas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SearchForms(benchmark::State &state)
+{
+    WordsData &data = WordsData::instance();
+    if (!data.error.isEmpty()) {
+        state.SkipWithError(qPrintable(data.error));
+        return;
+    }
+    FormsTable table;
+    QString error;
+    table.load(FormsTable::pathIn(data.dir.path()), &error);
+    const QString expanded = expandFormsQuery(QStringLiteral("caritas"), table).query;
+    const QStringList engineArguments
+        = SearchRun::arguments(engineQuery(expanded, SearchLanguage::Latin), SearchLanguage::Latin);
+    const QStringList arguments {QStringLiteral("--data-dir"), data.dir.path(), QStringLiteral("search"),
+        QStringLiteral("--forms"), QStringLiteral("caritas")};
+    bench::Pairs pairs;
+    for (auto _ : state) {
+        double command = 0;
+        double start = 0;
+        double engine = 0;
+        bench::Pairs::inTurn(
+            state,
+            [&] {
+                command = bench::runMs(
+                    QStringLiteral(QUILLMERE_EXECUTABLE), arguments, data.dir.path(), data.environment());
+            },
+            [&] {
+                start = bench::runMs(QStringLiteral(QUILLMERE_EMPTY_CORE), {}, data.dir.path(), data.environment());
+                engine = bench::runMs(QStringLiteral("swish-e"), engineArguments, data.dir.path());
+            });
+        if (command < 0 || start < 0 || engine < 0) {
+            state.SkipWithError("a search failed");
+            return;
+        }
+        pairs.add(command, start + engine);
+    }
+    pairs.report(state, "search_forms", "core_start_and_engine");
+}
+BENCHMARK(BM_SearchForms)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_LookupIntoPanel(benchmark::State &state)
+{
+    WordsData &data = WordsData::instance();
+    if (!data.error.isEmpty()) {
+        state.SkipWithError(qPrintable(data.error));
+        return;
+    }
+    frmWord panel(data.dir.path(), nullptr);
+    QPlainTextEdit bare;
+    bare.resize(panel.size());
+    WordEngine engine;
+    QString text;
+    QString error;
+    // Both engines started, the panel's tables read.
+    panel.lookUp(QStringLiteral("dixit"));
+    engine.answer(QStringLiteral("dixit"), &text, &error);
+    bare.show();
+    const QString words[] = {QStringLiteral("dixit"), QStringLiteral("caritatem"), QStringLiteral("lucis")};
+    bench::Pairs pairs;
+    int n = 0;
+    for (auto _ : state) {
+        const QString &word = words[n++ % 3];
+        double lookup = 0;
+        double floor = 0;
+        bench::Pairs::inTurn(
+            state,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                panel.lookUp(word);
+                panel.repaint();
+                lookup = bench::msSince(timer);
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                engine.answer(word, &text, &error);
+                bare.setPlainText(text);
+                bare.repaint();
+                floor = bench::msSince(timer);
+            });
+        pairs.add(lookup, floor);
+    }
+    pairs.report(state, "lookup", "engine_and_paint");
+}
+BENCHMARK(BM_LookupIntoPanel)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+} // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Catalogue;
+
+// The lemmas of every distinct Latin form of the texts, as the Latin engine
+// gives them, kept in the data directory as "lemmas.tsv": UTF-8, one form a
+// line, the form, a tab and its lemmas separated by spaces (none for a form
+// the engine does not know, so it is not asked again).
+class FormsTable
+{
+public:
+    static QString fileName() { return QStringLiteral("lemmas.tsv"); }
+    static QString pathIn(const QString &dataDir);
+
+    // False with the path and the reason; a missing file is an empty table.
+    bool load(const QString &path, QString *error);
+    // Atomically; false with the path and the reason.
+    bool save(const QString &path, QString *error) const;
+
+    bool holds(const QString &form) const;
+    QStringList lemmas(const QString &form) const;
+    void insert(const QString &form, const QStringList &lemmas);
+    qsizetype size() const;
+
+    // The forms of the table that have the lemma, sorted.
+    QStringList formsOf(const QString &lemma) const;
+
+private:
+    // The file is kept as read and searched in place: a search needs a few
+    // of its 46,000 lines, and reading them all into a hash would cost it
+    // more than the engine's run.
+    QByteArrayView formAt(size_t line) const;
+    QByteArrayView lemmasAt(size_t line) const;
+    // The line of the form in the file, or -1.
+    qsizetype lineOf(const QByteArray &form) const;
+
+    QByteArray m_file;
+    std::vector<qsizetype> m_lines; // where the lines of m_file begin, in the order of their forms
+    QHash<QString, QString> m_added; // forms inserted since the load, with their space-separated lemmas
+    mutable QHash<QString, QStringList> m_forms; // formsOf() of the lemmas asked for
+};
+
+// The distinct folded forms of the Latin texts: words of letters a to z
+// after the Latin normalization and foldLatinWord.
+QStringList latinFormsOf(const QString &text);
+QStringList distinctLatinForms(Catalogue &catalogue);
+
+// Analyses the forms the table does not hold yet with `processes` engines
+// side by side and adds them; *analysed counts them. Answers that could not
+// be read are left out of the table (asked again next time), counted in
+// *unreadable with the first reason in *warning. False with the reason when
+// the engine fails.
+bool addMissingForms(FormsTable &table, const QStringList &forms, int processes, int *analysed, int *unreadable,
+    QString *warning, QString *error, const QString &program = QStringLiteral("whitakers-words"));
+
+// The token a verse's document holds for each lemma of its words.
+QString lemmaToken(const QString &lemma);
+// The lemma tokens of a verse, one for each distinct lemma, space-separated.
+QString lemmaTokensOf(const FormsTable &table, const QString &verse);

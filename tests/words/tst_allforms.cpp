@@ -1,0 +1,181 @@
+#include "DialogRecorder.h"
+#include "Fixture.h"
+
+#include "lists/ReferenceList.h"
+#include "reader/FrmMain.h"
+#include "reader/PaneMarks.h"
+#include "search/IndexPreparation.h"
+#include "search/SearchFrame.h"
+#include "settings/SettingsStore.h"
+#include "store/Catalogue.h"
+#include "words/FormsTable.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// "All forms" in the search frame, with the real whitakers-words and swish-e.
+class TestAllForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    DataDirFixture m_dir;
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+
+    template<typename T> T *child(const char *name)
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no child %s", name);
+        return widget;
+    }
+    ReferenceList *results() { return child<ReferenceList>("lstResults"); }
+    SearchFrame *frame() { return child<SearchFrame>("fraSearch"); }
+
+    static void writeTexts(const DataDirFixture &dir)
+    {
+        dir.writeBook(QStringLiteral("Gn"),
+            {QStringLiteral("1:1 Deus caritas est,"), QStringLiteral("1:2 et qui manet in caritate, in Deo manet."),
+                QStringLiteral("1:3 Fiat lux. Et facta est lux."), QStringLiteral("1:4 Lucas medicus carissimus."),
+                QStringLiteral("1:5 Lucerna pedibus meis."), QStringLiteral("1:6 Panis ei caruit.")},
+            {QStringLiteral("1:1 God is charity,"), QStringLiteral("1:2 and he that abideth in charity."),
+                QStringLiteral("1:3 Be light made."), QStringLiteral("1:4 Luke the most dear physician."),
+                QStringLiteral("1:5 A lamp to my feet."), QStringLiteral("1:6 Bread failed him.")});
+    }
+
+    static void index(const DataDirFixture &dir)
+    {
+        IndexPreparation preparation(dir.path());
+        QList<IndexPreparation::Job> jobs {
+            {SearchLanguage::Latin, QString(), 0}, {SearchLanguage::English, QString(), 0}};
+        QString error;
+        QVERIFY2(preparation.run(jobs, &error), qPrintable(error));
+    }
+
+    void start(const QString &dataDir)
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
+        m_window = std::make_unique<frmMain>(dataDir, *m_store);
+        m_window->load();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QStringList search(const QString &query, bool allForms)
+    {
+        frame()->optLatin()->setChecked(true);
+        frame()->chkForms()->setChecked(allForms);
+        frame()->txtSearch()->setText(query);
+        QSignalSpy finished(frame(), &SearchFrame::searchFinished);
+        QTest::mouseClick(frame()->cmdSearch(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return finished.count() == 1; }))
+            return {QStringLiteral("the search did not end")};
+        QStringList items;
+        for (int i = 0; i < results()->count(); ++i)
+            items << results()->item(i)->text();
+        items.sort();
+        return items;
+    }
+
+    QStringList found()
+    {
+        QStringList words;
+        for (const QTextEdit::ExtraSelection &s : child<QPlainTextEdit>("txtLatin")->extraSelections()) {
+            if (s.format.property(PaneMarks::kKindProperty).toInt() == PaneMarks::FoundWord)
+                words << s.cursor.selectedText();
+        }
+        return words;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        writeTexts(m_dir);
+        Catalogue catalogue(m_dir.path());
+        FormsTable table;
+        int analysed = 0;
+        int unreadable = 0;
+        QString warning;
+        QString error;
+        QVERIFY2(addMissingForms(table, distinctLatinForms(catalogue), 2, &analysed, &unreadable, &warning, &error),
+            qPrintable(error));
+        QVERIFY(table.save(FormsTable::pathIn(m_dir.path()), &error));
+        index(m_dir);
+    }
+
+    void init() { m_dialogs = std::make_unique<DialogRecorder>(); }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        m_window.reset();
+        m_store.reset();
+        m_dialogs.reset();
+    }
+
+    void everyFormIsFound()
+    {
+        start(m_dir.path());
+        QCOMPARE(search(QStringLiteral("caritas"), false), QStringList {QStringLiteral("Gn 1:1")});
+        QCOMPARE(search(QStringLiteral("caritas"), true),
+            (QStringList {QStringLiteral("Gn 1:1"), QStringLiteral("Gn 1:2")}));
+        // Following a result marks the forms of caritas in the chapter, not caruit (of careo).
+        QListWidgetItem *item = results()->findItems(QStringLiteral("Gn 1:2"), Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        QTest::mouseDClick(results()->viewport(), Qt::LeftButton, {}, results()->visualItemRect(item).center());
+        QCOMPARE(found().join(QLatin1Char(',')), QStringLiteral("caritas,caritate"));
+        QVERIFY(m_dialogs->shown.isEmpty());
+    }
+
+    void luxIsNotLucasNorLucerna()
+    {
+        start(m_dir.path());
+        QCOMPARE(search(QStringLiteral("lux"), true), QStringList {QStringLiteral("Gn 1:3")});
+        QCOMPARE(search(QStringLiteral("lux or caritas not caritate"), true),
+            (QStringList {QStringLiteral("Gn 1:1"), QStringLiteral("Gn 1:3")}));
+    }
+
+    void latinOnlyAndStored()
+    {
+        start(m_dir.path());
+        QCheckBox *forms = frame()->chkForms();
+        QCOMPARE(forms->text(), QStringLiteral("All for&ms"));
+        QVERIFY(!forms->isChecked());
+        forms->setChecked(true);
+        frame()->optEnglish()->setChecked(true);
+        QVERIFY(!forms->isEnabled());
+        frame()->optLatin()->setChecked(true);
+        QVERIFY(forms->isEnabled());
+        m_window->close();
+        m_window.reset();
+        QCOMPARE(
+            m_store->text(QStringLiteral("Options"), QStringLiteral("SearchForms"), QString()), QStringLiteral("True"));
+        m_window = std::make_unique<frmMain>(m_dir.path(), *m_store);
+        m_window->load();
+        QVERIFY(frame()->chkForms()->isChecked());
+    }
+
+    void indexWithoutLemmasSearchesAsTyped()
+    {
+        DataDirFixture plain;
+        writeTexts(plain);
+        index(plain);
+        start(plain.path());
+        QCOMPARE(search(QStringLiteral("caritas"), true), QStringList {QStringLiteral("Gn 1:1")});
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY2(m_dialogs->shown.first().text.contains(QLatin1String("\"All forms\" needs a rebuild")),
+            qPrintable(m_dialogs->shown.first().text));
+    }
+};
+
+QTEST_MAIN(TestAllForms)
+#include "tst_allforms.moc"
