@@ -11,7 +11,9 @@
 #include "reader/FrmGoTo.h"
 #include "reader/LongLines.h"
 #include "reader/MainLayout.h"
+#include "reader/PaneTheme.h"
 #include "reader/PaneVerses.h"
+#include "reader/PlaceKeeper.h"
 #include "reader/ReadingPanes.h"
 #include "reader/SettingsStore.h"
 #include "search/ResultEntries.h"
@@ -479,6 +481,7 @@ void frmMain::applyLayout()
     showToolWindows();
     if (isMinimized())
         return;
+    const KeptPlace kept(m_panes->sync());
     const QSizeF outer = outerSizeTwips();
     const double W = std::max(outer.width(), MainLayout::kMinOuterWidth);
     const double H = std::max(outer.height(), MainLayout::kMinOuterHeight);
@@ -659,9 +662,13 @@ void frmMain::ShowVerse(int i, int j, int k)
 
 void frmMain::UpdateOpts()
 {
+    // A new font or layout rewraps the panes; the reader stays where he was.
+    const KeptPlace kept(m_panes->sync());
     const QFont paneFont(options().FontName, options().FontSize);
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
+    PaneTheme::apply(m_txtLatin, options().Theme);
+    PaneTheme::apply(m_txtEnglish, options().Theme);
     m_panes->setStoredFontSize(options().FontSize);
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowXRef->setChecked(options().ShowXRef);
@@ -944,7 +951,14 @@ void frmMain::mnuGoTo_Click()
 {
     if (!m_frmGoTo) {
         m_frmGoTo = new frmGoTo(this);
-        connect(m_frmGoTo, &frmGoTo::passageChosen, this, &frmMain::ShowVerse);
+        connect(m_frmGoTo, &frmGoTo::passageChosen, this, [this](int book, int chapter, int verse) {
+            const bool selected = book == selectedBook() && chapter == selectedChapter() && verse == selectedVerse();
+            ShowVerse(book, chapter, verse);
+            // The passage already selected shows nothing new, but the reader
+            // who typed it wants it back in view.
+            if (selected)
+                m_panes->sync().bringBothToTop(verse);
+        });
     }
     m_frmGoTo->open();
 }
