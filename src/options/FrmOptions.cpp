@@ -1,5 +1,7 @@
 #include "options/FrmOptions.h"
 
+#include "options/LayoutPage.h"
+
 #include "reader/FrmMain.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -103,6 +105,9 @@ void frmOptions::createControls()
     m_tabOpts->addTab(createFormattingPage(), tr("Formatting"));
     m_tabOpts->addTab(createLatinStylePage(), tr("Latin style"));
     m_tabOpts->addTab(createMiscellaneousPage(), tr("Miscellaneous"));
+    m_layoutPage = new LayoutPage;
+    connect(m_layoutPage, &LayoutPage::touched, this, &frmOptions::touched);
+    m_tabOpts->addTab(m_layoutPage, tr("Layout"));
 
     QPushButton *cmdOK = newButton("cmdOK", tr("OK"), this);
     cmdOK->setDefault(true);
@@ -278,6 +283,7 @@ OptionControls frmOptions::controls() const
     c.saveLoc = m_chkSaveLoc->isChecked();
     c.showBM = m_chkShowBM->isChecked();
     c.showXRef = m_chkShowXRef->isChecked();
+    c.theme = m_layoutPage->theme();
     return c;
 }
 
@@ -294,6 +300,7 @@ void frmOptions::setControls(const OptionControls &c)
     m_chkSaveLoc->setChecked(c.saveLoc);
     m_chkShowBM->setChecked(c.showBM);
     m_chkShowXRef->setChecked(c.showXRef);
+    m_layoutPage->setTheme(c.theme);
     updateEnabledStates();
 }
 

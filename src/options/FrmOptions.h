@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class frmMain;
+class LayoutPage;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -84,4 +85,5 @@ private:
     QCheckBox *m_chkShowBM = nullptr;
     QCheckBox *m_chkShowXRef = nullptr;
     QPushButton *m_cmdApply = nullptr;
+    LayoutPage *m_layoutPage = nullptr;
 };

@@ -31,6 +31,7 @@ OptionControls fill(const Options &options)
     c.saveLoc = options.SaveLoc;
     c.showBM = options.ShowBM;
     c.showXRef = options.ShowXRef;
+    c.theme = options.Theme;
     return c;
 }
 
@@ -49,6 +50,7 @@ void apply(const OptionControls &controls, Options &options)
     options.SaveHistory = controls.saveHistory;
     options.ShowBM = controls.showBM;
     options.ShowXRef = controls.showXRef;
+    options.Theme = controls.theme;
     options.SaveLoc = controls.saveLoc;
 }
 

@@ -20,6 +20,7 @@ struct OptionControls
     bool saveLoc = true; // chkSaveLoc
     bool showBM = true; // chkShowBM
     bool showXRef = true; // chkShowXRef
+    QString theme = QStringLiteral("Desktop"); // cmbTheme
 
     // Poetry breaks only apply to continuous text.
     bool poetryEnabled() const { return verseCts; }

@@ -231,6 +231,18 @@ void frmMain::createMenus()
     options->setObjectName(QStringLiteral("mnuOptions"));
     connect(options, &QAction::triggered, this, &frmMain::mnuOptions_Click);
 
+    // The learner's mode comes after the menu's designed items.
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSepLearner"));
+    m_mnuHideEnglish = opt->addAction(tr("Hide the &English"));
+    m_mnuHideEnglish->setObjectName(QStringLiteral("mnuHideEnglish"));
+    m_mnuHideEnglish->setCheckable(true);
+    m_mnuHideEnglish->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_mnuHideEnglish, &QAction::triggered, this, &frmMain::mnuHideEnglish_Click);
+    m_mnuShowAll = opt->addAction(tr("Show &all"));
+    m_mnuShowAll->setObjectName(QStringLiteral("mnuShowAll"));
+    m_mnuShowAll->setEnabled(false);
+    connect(m_mnuShowAll, &QAction::triggered, this, [this] { m_panes->revealAll(); });
+
     // The typed passage jump comes after the menu's designed items.
     QAction *goToSeparator = opt->addSeparator();
     goToSeparator->setObjectName(QStringLiteral("mnuSepGoTo"));
@@ -357,6 +369,13 @@ void frmMain::mnuShowBM_Click()
 {
     options().ShowBM = m_mnuShowBM->isChecked();
     showToolWindows();
+}
+
+void frmMain::mnuHideEnglish_Click()
+{
+    options().HideEnglish = m_mnuHideEnglish->isChecked();
+    m_panes->setHideEnglish(options().HideEnglish);
+    m_mnuShowAll->setEnabled(options().HideEnglish);
 }
 
 void frmMain::bookmarksClosedByUser()
@@ -673,6 +692,9 @@ void frmMain::UpdateOpts()
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowXRef->setChecked(options().ShowXRef);
     m_mnuShowBM->setChecked(options().ShowBM);
+    m_mnuHideEnglish->setChecked(options().HideEnglish);
+    m_mnuShowAll->setEnabled(options().HideEnglish);
+    m_panes->setHideEnglish(options().HideEnglish);
     cmdGo_Click();
 }
 

@@ -136,6 +136,7 @@ private:
     void restorePlaces();
     void placeToolWindows();
     void mnuShowBM_Click();
+    void mnuHideEnglish_Click();
     void bookmarksClosedByUser();
     int menuBarHeight() const;
 
@@ -212,6 +213,8 @@ private:
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
+    QAction *m_mnuHideEnglish = nullptr;
+    QAction *m_mnuShowAll = nullptr;
     frmGoTo *m_frmGoTo = nullptr; // made on first use
     QAction *m_mnuShowXRef = nullptr;
     frmXRef *m_frmXRef = nullptr;

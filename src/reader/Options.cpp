@@ -2,6 +2,7 @@
 
 #include "options/LatinStyles.h"
 #include "reader/SettingsStore.h"
+#include "reader/Themes.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr BoolKey kBoolKeys[] = {
     {"Spelling", &Options::Spelling},
     {"ShowBM", &Options::ShowBM},
     {"ShowXRef", &Options::ShowXRef},
+    {"HideEnglish", &Options::HideEnglish},
 };
 
 constexpr IntKey kIntKeys[] = {
@@ -68,6 +70,9 @@ Options Options::read(SettingsStore &store)
     const Options defaults;
     Options o;
     o.FontName = store.text(kSection, QStringLiteral("FontName"), defaults.FontName);
+    o.Theme = store.text(kSection, QStringLiteral("Theme"), defaults.Theme);
+    if (!Themes::isTheme(o.Theme))
+        o.Theme = defaults.Theme;
     for (const IntKey &row : kIntKeys) {
         const int value = store.number(kSection, QLatin1String(row.key), defaults.*(row.member));
         o.*(row.member) = row.inRange(value) ? value : defaults.*(row.member);
@@ -80,6 +85,7 @@ Options Options::read(SettingsStore &store)
 void Options::write(SettingsStore &store) const
 {
     store.setText(kSection, QStringLiteral("FontName"), FontName);
+    store.setText(kSection, QStringLiteral("Theme"), Theme);
     for (const IntKey &row : kIntKeys)
         store.setNumber(kSection, QLatin1String(row.key), this->*(row.member));
     for (const BoolKey &row : kBoolKeys) {
@@ -92,6 +98,12 @@ bool Options::set(const QString &key, const QString &value)
 {
     if (key == QLatin1String("FontName")) {
         FontName = value;
+        return true;
+    }
+    if (key == QLatin1String("Theme")) {
+        if (!Themes::isTheme(value))
+            return false;
+        Theme = value;
         return true;
     }
     if (const BoolKey *row = findBool(key))

@@ -26,12 +26,14 @@ struct Options
     bool SaveLoc = true;
     bool ShowBM = true;
     bool ShowXRef = true;
+    QString Theme = QStringLiteral("Desktop"); // a name of Themes::names()
+    bool HideEnglish = false;
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
 
     // Reads the option keys of the "Options" section, each with its default;
-    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4) takes
-    // the default too.
+    // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4) or a
+    // "Theme" of no known name takes the default too.
     static Options read(SettingsStore &store);
     // Writes every option except SaveLoc, which the exit sequence writes last.
     void write(SettingsStore &store) const;

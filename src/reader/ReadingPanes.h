@@ -4,10 +4,12 @@
 #include "search/SearchLanguage.h"
 
 #include <QObject>
+#include <QSet>
 
 class PaneMarks;
 class PaneVerses;
 class PaneZoom;
+class VerseHover;
 class QPlainTextEdit;
 class QWidget;
 
@@ -37,11 +39,31 @@ public:
     // next markVerse().
     void markFoundWords(const QString &query, SearchLanguage language);
 
+    // The learner's mode: the English of each verse hidden until the pointer
+    // is over it, it is clicked, or Space is pressed in a pane for the
+    // selected verse. Revealed verses stay shown until another chapter.
+    void setHideEnglish(bool hide);
+    bool hidesEnglish() const { return m_hideEnglish; }
+    void revealVerse(int verse);
+    void revealAll();
+
 private:
+    void hovered(PaneVerses &over, int verse);
+    void updateVeil();
+    void englishChanged();
+
     PaneVerses *m_latin;
     PaneVerses *m_english;
     PaneSync *m_sync;
     PaneZoom *m_zoom;
     PaneMarks *m_latinMarks;
     PaneMarks *m_englishMarks;
+    VerseHover *m_latinHover;
+    VerseHover *m_englishHover;
+    int m_selectedVerse = 0;
+    bool m_hideEnglish = false;
+    bool m_allRevealed = false;
+    QSet<int> m_revealed;
+    int m_englishHovered = 0;
+    QString m_englishText; // to tell another chapter from the same one shown again
 };

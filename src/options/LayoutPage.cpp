@@ -1,0 +1,37 @@
+#include "options/LayoutPage.h"
+
+#include "reader/Themes.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+LayoutPage::LayoutPage(QWidget *parent)
+    : QWidget(parent)
+    , m_cmbTheme(new QComboBox(this))
+{
+    m_cmbTheme->setObjectName(QStringLiteral("cmbTheme"));
+    // The names are the stored values too, so they are kept as they are.
+    m_cmbTheme->addItems(Themes::names());
+    auto *label = new QLabel(tr("&Colours"), this);
+    label->setBuddy(m_cmbTheme);
+    m_cmbTheme->setAccessibleName(tr("Colours"));
+    m_cmbTheme->setToolTip(tr("The colours of the reading panes: the desktop's own, dark text on a warm light page, or "
+                              "light text on a dark page"));
+    connect(m_cmbTheme, &QComboBox::activated, this, &LayoutPage::touched);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(label, m_cmbTheme);
+}
+
+QString LayoutPage::theme() const
+{
+    return m_cmbTheme->currentText();
+}
+
+void LayoutPage::setTheme(const QString &theme)
+{
+    m_cmbTheme->setCurrentIndex(std::max(static_cast<int>(Themes::names().indexOf(theme)), 0));
+}
