@@ -410,6 +410,12 @@ void frmMain::load()
             abbreviations << bookAbbrev(i);
         m_tools.lookup->setBooks(
             abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
+        m_tools.lookup->setVerseCount([this](int book, int chapter) {
+            if (!m_catalogue || chapter > m_catalogue->NumChaps(book))
+                return 0;
+            const Chapters &chapters = m_catalogue->book(book).chapters();
+            return chapter >= 1 && chapter <= chapters.Count() ? chapters.Item(chapter).NumVerses() : 0;
+        });
     }
     m_lstHistory->setEntries(m_session.history);
     restorePlaces();
