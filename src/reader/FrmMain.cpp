@@ -16,6 +16,7 @@
 #include "reader/PlaceKeeper.h"
 #include "reader/ReadingPanes.h"
 #include "reader/SettingsStore.h"
+#include "reader/ToolWindowSizes.h"
 #include "search/ResultEntries.h"
 #include "search/SearchFrame.h"
 #include "store/Book.h"
@@ -419,6 +420,7 @@ void frmMain::load()
     }
     m_lstHistory->setEntries(m_session.history);
     restorePlaces();
+    ToolWindowSizes::restore(m_store, m_tools.bookmarks, m_frmXRef);
     placeToolWindows();
     if (m_tools.bookmarks)
         m_tools.bookmarks->RestoreLastBookmark(m_store);
@@ -1074,6 +1076,7 @@ void frmMain::exitSequence()
     if (selectedBook() >= 1 && selectedChapter() >= 1)
         m_session.location = {selectedBook(), selectedChapter(), std::max(selectedVerse(), 1)};
     writeSession(m_store, m_session, m_dataDir);
+    ToolWindowSizes::save(m_store, m_tools.bookmarks, m_frmXRef);
     if (m_tools.bookmarks)
         m_tools.bookmarks->SaveLastBookmark(m_store);
     QStringList unsaved;
