@@ -284,6 +284,7 @@ OptionControls frmOptions::controls() const
     c.showBM = m_chkShowBM->isChecked();
     c.showXRef = m_chkShowXRef->isChecked();
     c.theme = m_layoutPage->theme();
+    c.aligned = m_layoutPage->aligned();
     return c;
 }
 
@@ -301,6 +302,7 @@ void frmOptions::setControls(const OptionControls &c)
     m_chkShowBM->setChecked(c.showBM);
     m_chkShowXRef->setChecked(c.showXRef);
     m_layoutPage->setTheme(c.theme);
+    m_layoutPage->setAligned(c.aligned);
     updateEnabledStates();
 }
 

@@ -2,6 +2,7 @@
 
 #include "reader/Themes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -11,7 +12,11 @@
 LayoutPage::LayoutPage(QWidget *parent)
     : QWidget(parent)
     , m_cmbTheme(new QComboBox(this))
+    , m_chkAligned(new QCheckBox(tr("&Verses side by side"), this))
 {
+    m_chkAligned->setObjectName(QStringLiteral("chkAligned"));
+    m_chkAligned->setToolTip(tr("One view in which each verse's Latin and English start on the same line"));
+    connect(m_chkAligned, &QCheckBox::clicked, this, &LayoutPage::touched);
     m_cmbTheme->setObjectName(QStringLiteral("cmbTheme"));
     // The names are the stored values too, so they are kept as they are.
     m_cmbTheme->addItems(Themes::names());
@@ -24,11 +29,22 @@ LayoutPage::LayoutPage(QWidget *parent)
 
     auto *form = new QFormLayout(this);
     form->addRow(label, m_cmbTheme);
+    form->addRow(m_chkAligned);
 }
 
 QString LayoutPage::theme() const
 {
     return m_cmbTheme->currentText();
+}
+
+bool LayoutPage::aligned() const
+{
+    return m_chkAligned->isChecked();
+}
+
+void LayoutPage::setAligned(bool aligned)
+{
+    m_chkAligned->setChecked(aligned);
 }
 
 void LayoutPage::setTheme(const QString &theme)

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 
-// The options' Layout page: the colours of the reading panes.
+// The options' Layout page: the colours of the reading panes and whether the
+// verses stand side by side in one view.
 class LayoutPage : public QWidget
 {
     Q_OBJECT
@@ -15,10 +17,13 @@ public:
     QString theme() const;
     // A name of no theme selects the first, "Desktop".
     void setTheme(const QString &theme);
+    bool aligned() const;
+    void setAligned(bool aligned);
 
 Q_SIGNALS:
     void touched();
 
 private:
     QComboBox *m_cmbTheme;
+    QCheckBox *m_chkAligned;
 };

@@ -32,6 +32,7 @@ OptionControls fill(const Options &options)
     c.showBM = options.ShowBM;
     c.showXRef = options.ShowXRef;
     c.theme = options.Theme;
+    c.aligned = options.Aligned;
     return c;
 }
 
@@ -51,6 +52,7 @@ void apply(const OptionControls &controls, Options &options)
     options.ShowBM = controls.showBM;
     options.ShowXRef = controls.showXRef;
     options.Theme = controls.theme;
+    options.Aligned = controls.aligned;
     options.SaveLoc = controls.saveLoc;
 }
 

@@ -21,6 +21,7 @@ struct OptionControls
     bool showBM = true; // chkShowBM
     bool showXRef = true; // chkShowXRef
     QString theme = QStringLiteral("Desktop"); // cmbTheme
+    bool aligned = false; // chkAligned
 
     // Poetry breaks only apply to continuous text.
     bool poetryEnabled() const { return verseCts; }

@@ -8,11 +8,14 @@
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
+#include "reader/AlignedVerses.h"
+#include "reader/AlignedView.h"
 #include "reader/FrmGoTo.h"
 #include "reader/LongLines.h"
 #include "reader/MainLayout.h"
 #include "reader/PaneTheme.h"
 #include "reader/PaneVerses.h"
+#include "reader/PaneZoom.h"
 #include "reader/PlaceKeeper.h"
 #include "reader/ReadingPanes.h"
 #include "reader/SettingsStore.h"
@@ -127,6 +130,11 @@ void frmMain::createControls()
     m_txtLatin = newPane(QStringLiteral("txtLatin"), client);
     m_txtEnglish = newPane(QStringLiteral("txtEnglish"), client);
     m_panes = new ReadingPanes(m_txtLatin, m_txtEnglish, options().FontSize, this);
+    m_txtAligned = new AlignedView(client);
+    m_txtAligned->setObjectName(QStringLiteral("txtAligned"));
+    m_txtAligned->hide();
+    m_txtAligned->followFontOf(m_txtLatin);
+    connect(m_txtAligned, &AlignedView::zoomWanted, this, [this](int steps) { m_panes->zoom().zoomBy(steps); });
 
     m_lstHistory = new ReferenceList({QStringLiteral("lstHistory"), QStringLiteral("tmrDragHist"),
                                          QStringLiteral("mnuPopupHist"), QStringLiteral("mnuGoHist")},
@@ -242,7 +250,10 @@ void frmMain::createMenus()
     m_mnuShowAll = opt->addAction(tr("Show &all"));
     m_mnuShowAll->setObjectName(QStringLiteral("mnuShowAll"));
     m_mnuShowAll->setEnabled(false);
-    connect(m_mnuShowAll, &QAction::triggered, this, [this] { m_panes->revealAll(); });
+    connect(m_mnuShowAll, &QAction::triggered, this, [this] {
+        m_panes->revealAll();
+        m_txtAligned->revealAll();
+    });
 
     // The typed passage jump comes after the menu's designed items.
     QAction *goToSeparator = opt->addSeparator();
@@ -291,6 +302,8 @@ void frmMain::describeControls()
     describe(m_cmbVerse, tr("Verse"), tr("The verse to go to; it is added to the history"));
     describe(m_txtLatin, tr("Latin text"), tr("The chapter in the Latin of the Vulgate"));
     describe(m_txtEnglish, tr("English text"), tr("The chapter in the English of the Douay translation"));
+    describe(m_txtAligned, tr("Latin and English text"),
+        tr("The chapter verse by verse, the Latin of the Vulgate beside the English of the Douay translation"));
     describe(m_lstHistory, tr("History"),
         tr("The passages read lately, newest first. Enter or a double-click goes to one; the Menu key or a "
            "right-click opens its menu."));
@@ -376,6 +389,7 @@ void frmMain::mnuHideEnglish_Click()
 {
     options().HideEnglish = m_mnuHideEnglish->isChecked();
     m_panes->setHideEnglish(options().HideEnglish);
+    m_txtAligned->setHideEnglish(options().HideEnglish);
     m_mnuShowAll->setEnabled(options().HideEnglish);
 }
 
@@ -518,6 +532,8 @@ void frmMain::applyLayout()
     place(m_smtNotes[1], r.smtNotes);
     place(m_txtLatin, r.txtLatin);
     place(m_txtEnglish, r.txtEnglish);
+    place(m_txtAligned,
+        {r.txtLatin.left, r.txtLatin.top, r.txtEnglish.left + r.txtEnglish.width - r.txtLatin.left, r.txtLatin.height});
     place(m_lstHistory, r.lstHistory);
     place(m_lstResults, r.lstResults);
     place(m_fraSearch, r.fraSearch);
@@ -689,8 +705,25 @@ void frmMain::ShowVerse(int i, int j, int k)
 
 void frmMain::UpdateOpts()
 {
-    // A new font or layout rewraps the panes; the reader stays where he was.
-    const KeptPlace kept(m_panes->sync());
+    const bool wasAligned = m_alignedShown;
+    const int alignedTop = wasAligned ? m_txtAligned->topVerse() : 0;
+    const int panesTop = m_panes->sync().topVerse();
+    {
+        // A new font or layout rewraps the panes; the reader stays where he was.
+        const KeptPlace kept(m_panes->sync());
+        applyOptions();
+    }
+    // From one layout to the other, the verse at the top stays at the top.
+    if (m_alignedShown) {
+        if (const int top = wasAligned ? alignedTop : panesTop; top > 0)
+            m_txtAligned->bringToTop(top);
+    } else if (wasAligned && alignedTop > 0) {
+        m_panes->sync().bringBothToTop(alignedTop);
+    }
+}
+
+void frmMain::applyOptions()
+{
     const QFont paneFont(options().FontName, options().FontSize);
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
@@ -703,6 +736,12 @@ void frmMain::UpdateOpts()
     m_mnuHideEnglish->setChecked(options().HideEnglish);
     m_mnuShowAll->setEnabled(options().HideEnglish);
     m_panes->setHideEnglish(options().HideEnglish);
+    m_txtAligned->setHideEnglish(options().HideEnglish);
+    PaneTheme::apply(m_txtAligned, options().Theme);
+    m_alignedShown = options().Aligned;
+    m_txtLatin->setVisible(!m_alignedShown);
+    m_txtEnglish->setVisible(!m_alignedShown);
+    m_txtAligned->setVisible(m_alignedShown);
     cmdGo_Click();
 }
 
@@ -740,6 +779,12 @@ void frmMain::displayPassage()
             scrollToVerse(m_txtLatin, v);
             scrollToVerse(m_txtEnglish, v);
         }
+    }
+    if (m_alignedShown) {
+        m_txtAligned->setRows(alignVerses(chapter.Latin(), chapter.English(), options().latinStyle()));
+        if (!m_chapterOnly && v >= 1)
+            m_txtAligned->bringToTop(v);
+        m_txtAligned->markVerse(v);
     }
     m_panes->markVerse(v);
     m_chapterOnly = false;
@@ -957,8 +1002,11 @@ void frmMain::goToResult(const QString &entry)
 {
     goToReference(entry);
     const PassageRef ref = parsePassage(entry);
-    if (ref.book == selectedBook() && ref.chapter == selectedChapter())
+    if (ref.book == selectedBook() && ref.chapter == selectedChapter()) {
         m_panes->markFoundWords(m_fraSearch->listedQuery(), m_fraSearch->listedLanguage());
+        if (m_alignedShown)
+            m_txtAligned->markFound(m_fraSearch->listedQuery(), m_fraSearch->listedLanguage());
+    }
 }
 
 void frmMain::mnuHistorySave_Click()

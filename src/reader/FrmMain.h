@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class AlignedView;
 class BookSaves;
 class QAction;
 class QComboBox;
@@ -132,6 +133,7 @@ private:
     void createShortcuts();
     void describeControls();
     void applyLayout();
+    void applyOptions();
     void setDefaultButton(QPushButton *button);
     void restorePlaces();
     void placeToolWindows();
@@ -201,6 +203,8 @@ private:
     QPlainTextEdit *m_txtLatin = nullptr;
     QPlainTextEdit *m_txtEnglish = nullptr;
     ReadingPanes *m_panes = nullptr;
+    AlignedView *m_txtAligned = nullptr; // the verses side by side, instead of the two panes
+    bool m_alignedShown = false;
     ReferenceList *m_lstHistory = nullptr;
     ReferenceList *m_lstResults = nullptr;
     QPushButton *m_cmdBack = nullptr;

@@ -38,6 +38,7 @@ constexpr BoolKey kBoolKeys[] = {
     {"ShowBM", &Options::ShowBM},
     {"ShowXRef", &Options::ShowXRef},
     {"HideEnglish", &Options::HideEnglish},
+    {"Aligned", &Options::Aligned},
 };
 
 constexpr IntKey kIntKeys[] = {

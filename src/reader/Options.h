@@ -28,6 +28,7 @@ struct Options
     bool ShowXRef = true;
     QString Theme = QStringLiteral("Desktop"); // a name of Themes::names()
     bool HideEnglish = false;
+    bool Aligned = false; // verses side by side in one view
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
 
