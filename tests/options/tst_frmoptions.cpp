@@ -446,6 +446,27 @@ private Q_SLOTS:
         QCOMPARE(stored("Theme"), QStringLiteral("Night"));
     }
 
+    void versesSideBySideOnTheLayoutTab()
+    {
+        start();
+        open();
+        auto *aligned = control<QCheckBox>("chkAligned");
+        QCOMPARE(aligned->text(), QStringLiteral("&Verses side by side"));
+        QVERIFY(!aligned->isChecked());
+        click("chkAligned");
+        QVERIFY(applyEnabled());
+        QVERIFY(!options().Aligned);
+        click("cmdApply");
+        QVERIFY(options().Aligned);
+        QVERIFY(!latin()->isVisible());
+        QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("txtAligned"))->isVisible());
+        click("chkAligned");
+        click("cmdOK");
+        QVERIFY(latin()->isVisible());
+        m_window->close();
+        QCOMPARE(stored("Aligned"), QStringLiteral("False"));
+    }
+
     void rulesEnableTheBoxesWithTheirMarks()
     {
         start();

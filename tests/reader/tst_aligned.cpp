@@ -6,10 +6,12 @@
 #include "reader/Options.h"
 #include "reader/PaneMarks.h"
 #include "reader/PaneVerses.h"
+#include "store/Book.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -190,6 +192,49 @@ private Q_SLOTS:
             QVERIFY2(gapAbove(8) >= line, qPrintable(QString::number(gapAbove(8))));
             QVERIFY2(gapAbove(7) < line, qPrintable(QString::number(gapAbove(7))));
         }
+    }
+
+    // The shipped chapters: plain verses, the acrostic psalm with its
+    // headings and poetry, and a chapter of headings.
+    void shippedChaptersStartTogether_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::newRow("Gn 1") << 1 << 1;
+        QTest::newRow("Ps 118") << kPsalms << kPsalm;
+        QTest::newRow("Lam 1") << 29 << 1;
+    }
+
+    void shippedChaptersStartTogether()
+    {
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        const QString texts = shippedTextsDir();
+        if (texts.isEmpty())
+            QSKIP("The shipped texts are not beside this checkout (set QUILLMERE_SHIPPED_TEXTS)");
+        QTemporaryDir dataDir;
+        QVERIFY(QFile::link(texts, dataDir.filePath(QStringLiteral("text"))));
+        m_store = std::make_unique<SettingsStore>(iniPath());
+        m_window = std::make_unique<frmMain>(dataDir.path(), *m_store);
+        m_window->load();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_dialogs->shown.clear(); // the indexes are not built here
+        m_window->ShowVerse(book, chapter, 1);
+        QTextTable *table = view()->table();
+        QCOMPARE(table->rows(), m_window->catalogue().book(book).chapters().Item(chapter).NumVerses());
+        int above = -1;
+        bool broken = false;
+        for (int r = 0; r < table->rows(); ++r) {
+            const int number = cellTop(r, 0);
+            QCOMPARE(cellTop(r, 1), number);
+            QCOMPARE(cellTop(r, 2), number);
+            QVERIFY(number > above);
+            above = number;
+            broken = broken || table->cellAt(r, 1).firstCursorPosition().block().text().contains(QChar::LineSeparator);
+        }
+        // The poetry of the psalm and of the lament is broken inside its cells.
+        QCOMPARE(broken, book != 1);
+        closeWindow();
     }
 
     void selectedVerseAtTheTopAndMarked()
