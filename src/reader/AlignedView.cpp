@@ -213,6 +213,13 @@ void AlignedView::revealAll()
     applyMarks();
 }
 
+void AlignedView::setRevealed(const QSet<int> &verses, bool all)
+{
+    m_revealed = verses;
+    m_allRevealed = all;
+    applyMarks();
+}
+
 void AlignedView::applyMarks()
 {
     QList<QTextEdit::ExtraSelection> selections;

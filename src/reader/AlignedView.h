@@ -41,6 +41,9 @@ public:
     void setHideEnglish(bool hide);
     void revealVerse(int verse);
     void revealAll();
+    QSet<int> revealedVerses() const { return m_revealed; }
+    bool allRevealed() const { return m_allRevealed; }
+    void setRevealed(const QSet<int> &verses, bool all);
 
 Q_SIGNALS:
     // Ctrl+wheel: steps of zoom for both layouts.

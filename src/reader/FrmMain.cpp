@@ -713,7 +713,12 @@ void frmMain::UpdateOpts()
         const KeptPlace kept(m_panes->sync());
         applyOptions();
     }
-    // From one layout to the other, the verse at the top stays at the top.
+    // From one layout to the other, the verse at the top stays at the top,
+    // and what the learner has revealed stays revealed.
+    if (m_alignedShown && !wasAligned)
+        m_txtAligned->setRevealed(m_panes->revealedVerses(), m_panes->allRevealed());
+    else if (wasAligned && !m_alignedShown)
+        m_panes->setRevealed(m_txtAligned->revealedVerses(), m_txtAligned->allRevealed());
     if (m_alignedShown) {
         if (const int top = wasAligned ? alignedTop : panesTop; top > 0)
             m_txtAligned->bringToTop(top);

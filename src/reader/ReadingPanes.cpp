@@ -71,6 +71,13 @@ void ReadingPanes::revealAll()
     updateVeil();
 }
 
+void ReadingPanes::setRevealed(const QSet<int> &verses, bool all)
+{
+    m_revealed = verses;
+    m_allRevealed = all;
+    updateVeil();
+}
+
 void ReadingPanes::englishChanged()
 {
     const QString text = m_english->pane()->toPlainText();

@@ -46,6 +46,11 @@ public:
     bool hidesEnglish() const { return m_hideEnglish; }
     void revealVerse(int verse);
     void revealAll();
+    // What is revealed, to carry over to the other layout: the verses, or
+    // the whole chapter.
+    QSet<int> revealedVerses() const { return m_revealed; }
+    bool allRevealed() const { return m_allRevealed; }
+    void setRevealed(const QSet<int> &verses, bool all);
 
 private:
     void hovered(PaneVerses &over, int verse);

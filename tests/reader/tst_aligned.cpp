@@ -300,6 +300,44 @@ private Q_SLOTS:
         QVERIFY(marks(PaneMarks::Veil).isEmpty());
     }
 
+    // The learner reads with the English hidden, reveals a verse with Space,
+    // turns to the verses side by side in the night colours and maximizes
+    // the window: the same verse at the top, the same verse revealed.
+    void learnerSwitchesLayoutAndMaximizes()
+    {
+        setOption(QStringLiteral("Aligned"), QStringLiteral("False"));
+        setOption(QStringLiteral("HideEnglish"), QStringLiteral("True"));
+        start();
+        m_window->ShowVerse(kPsalms, kPsalm, 30);
+        latin()->setFocus();
+        QTest::keyClick(latin(), Qt::Key_Space);
+        const int top = PaneVerses(latin()).topVerse();
+        QCOMPARE(top, 30);
+        applyOptions([](Options &o) {
+            o.Aligned = true;
+            o.Theme = QStringLiteral("Night");
+        });
+        QVERIFY(view()->isVisible());
+        QVERIFY(view()->palette().color(QPalette::Base).lightness() < 60);
+        QCOMPARE(view()->topVerse(), top);
+        QCOMPARE(markedRows(PaneMarks::Veil), [] {
+            QList<int> hidden;
+            for (int v = 1; v <= kVerses; ++v) {
+                if (v != 30)
+                    hidden << v;
+            }
+            return hidden;
+        }());
+        m_window->showMaximized();
+        QTRY_VERIFY(m_window->isMaximized());
+        QApplication::processEvents();
+        QCOMPARE(view()->topVerse(), top);
+        // And back to the two panes, still there.
+        applyOptions([](Options &o) { o.Aligned = false; });
+        QCOMPARE(PaneVerses(latin()).topVerse(), top);
+        QCOMPARE(PaneVerses(child<QPlainTextEdit>("txtEnglish")).topVerse(), top);
+    }
+
     void placeIsKept_data()
     {
         QTest::addColumn<QString>("change");
