@@ -777,6 +777,7 @@ void frmMain::displayPassage()
 
     {
         const ReadingPanes::DisplayHold hold(m_panes->sync());
+        m_panes->showChapter(b, c);
         setPaneText(m_txtEnglish, chapter.English());
         setPaneText(m_txtLatin, FormatLatin(chapter.Latin(), options().latinStyle()));
 

@@ -32,7 +32,6 @@ ReadingPanes::ReadingPanes(QPlainTextEdit *latin, QPlainTextEdit *english, int &
             }
         });
     }
-    connect(english, &QPlainTextEdit::textChanged, this, &ReadingPanes::englishChanged);
 }
 
 void ReadingPanes::hovered(PaneVerses &over, int verse)
@@ -78,12 +77,12 @@ void ReadingPanes::setRevealed(const QSet<int> &verses, bool all)
     updateVeil();
 }
 
-void ReadingPanes::englishChanged()
+void ReadingPanes::showChapter(int book, int chapter)
 {
-    const QString text = m_english->pane()->toPlainText();
-    if (text == m_englishText)
+    if (book == m_book && chapter == m_chapter)
         return;
-    m_englishText = text;
+    m_book = book;
+    m_chapter = chapter;
     m_allRevealed = false;
     m_revealed.clear();
     m_englishHovered = 0;

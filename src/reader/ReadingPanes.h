@@ -32,6 +32,10 @@ public:
     // The options have given the panes this size: Ctrl+0 returns to it.
     void setStoredFontSize(int size);
 
+    // The panes are given a passage of this chapter: another chapter starts
+    // with the English hidden again.
+    void showChapter(int book, int chapter);
+
     // Marks the verse in both panes and drops any found words.
     void markVerse(int verse);
 
@@ -55,7 +59,6 @@ public:
 private:
     void hovered(PaneVerses &over, int verse);
     void updateVeil();
-    void englishChanged();
 
     PaneVerses *m_latin;
     PaneVerses *m_english;
@@ -70,5 +73,6 @@ private:
     bool m_allRevealed = false;
     QSet<int> m_revealed;
     int m_englishHovered = 0;
-    QString m_englishText; // to tell another chapter from the same one shown again
+    int m_book = 0; // the chapter shown, to tell another from the same one again
+    int m_chapter = 0;
 };
