@@ -10,6 +10,7 @@
 #include "bookmarks/PassageList.h"
 #include "store/BookFiles.h"
 #include "store/DelayedSave.h"
+#include "ui/AnchoredLayout.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -88,9 +89,12 @@ frmBookmarks::~frmBookmarks() = default;
 void frmBookmarks::createControls()
 {
     // The controls fill the designed 2370 x 5880 edge to edge: that is the
-    // client area below the menu bar, the window system adds its frame.
+    // client area below the menu bar, the window system adds its frame. It
+    // is also the smallest: the tree takes what the window grows by, the
+    // boxes below it widen.
     m_client = new QWidget(this);
-    m_client->setFixedSize(Twips::toPixelsX(this, 2370), Twips::toPixelsY(this, 5880));
+    m_client->setMinimumSize(Twips::toPixelsX(this, 2370), Twips::toPixelsY(this, 5880));
+    m_client->resize(m_client->minimumSize());
 
     m_tvBM = new BookmarkTreeView(m_client);
     m_tvBM->setModel(m_model);
@@ -135,6 +139,11 @@ void frmBookmarks::createControls()
     m_txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Twips::place(m_txtComment, 0, 4200, 2375, 1695);
     connect(m_txtComment, &QPlainTextEdit::textChanged, this, &frmBookmarks::txtComment_Change);
+    auto *anchors = new AnchoredLayout(m_client);
+    anchors->add(m_tvBM, AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right | AnchoredLayout::Bottom);
+    anchors->add(m_txtRef, AnchoredLayout::Left | AnchoredLayout::Right | AnchoredLayout::Bottom);
+    anchors->add(m_cmdLookup, AnchoredLayout::Right | AnchoredLayout::Bottom);
+    anchors->add(m_txtComment, AnchoredLayout::Left | AnchoredLayout::Right | AnchoredLayout::Bottom);
     TypingGuard::guard(
         m_txtComment, [](const QString &text) { return unstorableCharacters(text, BookmarkField::Comment); },
         [this](const QStringList &refused) { reportUnstorable(BookmarkField::Comment, refused); });
@@ -189,7 +198,7 @@ void frmBookmarks::createMenu()
     layout->setSpacing(0);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void frmBookmarks::setOwner(QWidget *owner)

@@ -1,8 +1,10 @@
 #include "bookmarks/FrmLookup.h"
 
 #include "bookmarks/PassageList.h"
+#include "store/BookFiles.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
+#include "ui/Dialogs.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
 
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +30,16 @@ struct LayoutGeometry
     double outerHeight;
     double buttonsTop;
 };
+
+// A short label above a box, in the room the design leaves there.
+void labelAbove(QWidget *box, const char *name, const QString &text, double left, double width)
+{
+    auto *label = new QLabel(text, box->parentWidget());
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(box);
+    Twips::place(label, left, 15, width, 225);
+}
 
 LayoutGeometry geometryOf(frmLookup::Layout layout)
 {
@@ -59,6 +73,9 @@ void frmLookup::createControls()
     m_txtVerse = new QLineEdit(this);
     m_txtVerse->setObjectName(QStringLiteral("txtVerse"));
     Twips::place(m_txtVerse, 1920, 240, 1575, 315);
+    labelAbove(m_cmbBook, "lblBook", tr("Book"), 120, 855);
+    labelAbove(m_cmbChapter, "lblChapter", tr("Chapter"), 1080, 735);
+    labelAbove(m_txtVerse, "lblVerse", tr("Verse"), 1920, 1575);
 
     m_lblBlah = new QLabel(tr("Comment"), this);
     m_lblBlah->setObjectName(QStringLiteral("lblBlah"));
@@ -113,6 +130,11 @@ void frmLookup::setBooks(const QStringList &abbreviations, std::function<int(int
     const QSignalBlocker blocker(m_cmbBook);
     m_cmbBook->clear();
     m_cmbBook->addItems(abbreviations);
+}
+
+void frmLookup::setVerseCount(std::function<int(int, int)> verseCount)
+{
+    m_verseCount = std::move(verseCount);
 }
 
 void frmLookup::setDialogLayout(Layout layout)
@@ -213,7 +235,29 @@ QString frmLookup::referenceText() const
 void frmLookup::cmdOK_Click()
 {
     m_txtVerse->setText(confirmedVerseText(m_txtVerse->text()));
+    if (!verseWithinChapter())
+        return;
     accept();
+}
+
+bool frmLookup::verseWithinChapter()
+{
+    const int book = m_cmbBook->currentIndex() + 1;
+    const int chapter = m_cmbChapter->currentIndex() + 1;
+    const int count = m_verseCount && book >= 1 && chapter >= 1 ? m_verseCount(book, chapter) : 0;
+    if (count < 1)
+        return true;
+    // The first verse and, for a range such as 5-7, the last.
+    const QString text = m_txtVerse->text();
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    const int last = std::max(leadingNumber(text), dash < 0 ? 0 : leadingNumber(QStringView(text).mid(dash + 1)));
+    if (last <= count)
+        return true;
+    Dialogs::message(this, Dialogs::kTitle, tr("%1 %2 only has %3 verses.").arg(bookAbbrev()).arg(chapter).arg(count),
+        Dialogs::Icon::Warning);
+    m_txtVerse->setFocus();
+    m_txtVerse->selectAll();
+    return false;
 }
 
 void frmLookup::reject()

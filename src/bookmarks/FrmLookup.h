@@ -32,6 +32,9 @@ public:
     // The 73 abbreviations in catalogue order and the chapter count of a
     // book (1-based); filled once by the reading window.
     void setBooks(const QStringList &abbreviations, std::function<int(int book)> chapterCount);
+    // The verse count of a chapter (book and chapter 1-based; 0 when not
+    // known): OK refuses a verse beyond the chapter's last.
+    void setVerseCount(std::function<int(int book, int chapter)> verseCount);
 
     void setDialogLayout(Layout layout);
     Layout dialogLayout() const { return m_layout; }
@@ -69,8 +72,10 @@ private:
     void createControls();
     void cmbBook_Click();
     void cmdOK_Click();
+    bool verseWithinChapter();
 
     std::function<int(int)> m_chapterCount;
+    std::function<int(int, int)> m_verseCount;
     TypingGuard::Check m_typingCheck;
     TypingGuard::Report m_typingReport;
     TypingGuard::Report m_refusalReport;

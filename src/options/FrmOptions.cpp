@@ -1,5 +1,6 @@
 #include "options/FrmOptions.h"
 
+#include "options/LayoutPage.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
 #include "ui/FontChooser.h"
@@ -103,6 +104,9 @@ void frmOptions::createControls()
     m_tabOpts->addTab(createFormattingPage(), tr("Formatting"));
     m_tabOpts->addTab(createLatinStylePage(), tr("Latin style"));
     m_tabOpts->addTab(createMiscellaneousPage(), tr("Miscellaneous"));
+    m_layoutPage = new LayoutPage;
+    connect(m_layoutPage, &LayoutPage::touched, this, &frmOptions::touched);
+    m_tabOpts->addTab(m_layoutPage, tr("Layout"));
 
     QPushButton *cmdOK = newButton("cmdOK", tr("OK"), this);
     cmdOK->setDefault(true);
@@ -311,6 +315,8 @@ OptionControls frmOptions::controls() const
     c.showXRef = m_chkShowXRef->isChecked();
     c.hebrewPsalms = m_optPsalmsHebrew->isChecked();
     c.citeAs = static_cast<CiteAs>(m_cmbCiteAs->currentData().toInt());
+    c.theme = m_layoutPage->theme();
+    c.aligned = m_layoutPage->aligned();
     return c;
 }
 
@@ -330,6 +336,8 @@ void frmOptions::setControls(const OptionControls &c)
     m_optPsalmsHebrew->setChecked(c.hebrewPsalms);
     m_optPsalmsVulgate->setChecked(!c.hebrewPsalms);
     m_cmbCiteAs->setCurrentIndex(m_cmbCiteAs->findData(int(c.citeAs)));
+    m_layoutPage->setTheme(c.theme);
+    m_layoutPage->setAligned(c.aligned);
     updateEnabledStates();
 }
 

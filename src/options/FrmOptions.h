@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class LayoutPage;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -88,4 +89,5 @@ private:
     QRadioButton *m_optPsalmsHebrew = nullptr;
     QComboBox *m_cmbCiteAs = nullptr;
     QPushButton *m_cmdApply = nullptr;
+    LayoutPage *m_layoutPage = nullptr;
 };

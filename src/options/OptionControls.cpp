@@ -33,6 +33,8 @@ OptionControls fill(const Options &options)
     c.showXRef = options.ShowXRef;
     c.hebrewPsalms = options.PsalmNumbers == QLatin1String("Hebrew");
     c.citeAs = options.CiteAsForm;
+    c.theme = options.Theme;
+    c.aligned = options.Aligned;
     return c;
 }
 
@@ -53,6 +55,8 @@ void apply(const OptionControls &controls, Options &options)
     options.ShowXRef = controls.showXRef;
     options.PsalmNumbers = controls.hebrewPsalms ? QStringLiteral("Hebrew") : QStringLiteral("Vulgate");
     options.CiteAsForm = controls.citeAs;
+    options.Theme = controls.theme;
+    options.Aligned = controls.aligned;
     options.SaveLoc = controls.saveLoc;
 }
 

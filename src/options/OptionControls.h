@@ -23,6 +23,8 @@ struct OptionControls
     bool showXRef = true; // chkShowXRef
     bool hebrewPsalms = false; // optPsalmsHebrew selected, else optPsalmsVulgate
     CiteAs citeAs = CiteAs::Abbreviation; // cmbCiteAs
+    QString theme = QStringLiteral("Desktop"); // cmbTheme
+    bool aligned = false; // chkAligned
 
     // Poetry breaks only apply to continuous text.
     bool poetryEnabled() const { return verseCts; }

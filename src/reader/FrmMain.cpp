@@ -9,12 +9,18 @@
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
+#include "reader/AlignedVerses.h"
+#include "reader/AlignedView.h"
 #include "reader/FrmGoTo.h"
 #include "reader/LongLines.h"
 #include "reader/MainLayout.h"
+#include "reader/PaneTheme.h"
 #include "reader/PaneVerses.h"
+#include "reader/PaneZoom.h"
 #include "reader/PassageActions.h"
+#include "reader/PlaceKeeper.h"
 #include "reader/ReadingPanes.h"
+#include "reader/ToolWindowSizes.h"
 #include "search/NotesSearch.h"
 #include "search/ResultEntries.h"
 #include "search/ResultPreview.h"
@@ -137,6 +143,11 @@ void frmMain::createControls()
     m_txtLatin = newPane(QStringLiteral("txtLatin"), client);
     m_txtEnglish = newPane(QStringLiteral("txtEnglish"), client);
     m_panes = new ReadingPanes(m_txtLatin, m_txtEnglish, options().FontSize, this);
+    m_txtAligned = new AlignedView(client);
+    m_txtAligned->setObjectName(QStringLiteral("txtAligned"));
+    m_txtAligned->hide();
+    m_txtAligned->followFontOf(m_txtLatin);
+    connect(m_txtAligned, &AlignedView::zoomWanted, this, [this](int steps) { m_panes->zoom().zoomBy(steps); });
 
     m_lstHistory = new ReferenceList({QStringLiteral("lstHistory"), QStringLiteral("tmrDragHist"),
                                          QStringLiteral("mnuPopupHist"), QStringLiteral("mnuGoHist")},
@@ -296,6 +307,21 @@ void frmMain::createMenus()
     options->setObjectName(QStringLiteral("mnuOptions"));
     connect(options, &QAction::triggered, this, &frmMain::mnuOptions_Click);
 
+    // The learner's mode comes after the menu's designed items.
+    opt->addSeparator()->setObjectName(QStringLiteral("mnuSepLearner"));
+    m_mnuHideEnglish = opt->addAction(tr("Hide the &English"));
+    m_mnuHideEnglish->setObjectName(QStringLiteral("mnuHideEnglish"));
+    m_mnuHideEnglish->setCheckable(true);
+    m_mnuHideEnglish->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_mnuHideEnglish, &QAction::triggered, this, &frmMain::mnuHideEnglish_Click);
+    m_mnuShowAll = opt->addAction(tr("Show &all"));
+    m_mnuShowAll->setObjectName(QStringLiteral("mnuShowAll"));
+    m_mnuShowAll->setEnabled(false);
+    connect(m_mnuShowAll, &QAction::triggered, this, [this] {
+        m_panes->revealAll();
+        m_txtAligned->revealAll();
+    });
+
     // The typed passage jump comes after the menu's designed items.
     QAction *goToSeparator = opt->addSeparator();
     goToSeparator->setObjectName(QStringLiteral("mnuSepGoTo"));
@@ -348,6 +374,8 @@ void frmMain::describeControls()
     describe(m_cmbVerse, tr("Verse"), tr("The verse to go to; it is added to the history"));
     describe(m_txtLatin, tr("Latin text"), tr("The chapter in the Latin of the Vulgate"));
     describe(m_txtEnglish, tr("English text"), tr("The chapter in the English of the Douay translation"));
+    describe(m_txtAligned, tr("Latin and English text"),
+        tr("The chapter verse by verse, the Latin of the Vulgate beside the English of the Douay translation"));
     describe(m_lstHistory, tr("History"),
         tr("The passages read lately, newest first. Enter or a double-click goes to one; the Menu key or a "
            "right-click opens its menu."));
@@ -439,6 +467,14 @@ void frmMain::mnuShowBM_Click()
     showToolWindows();
 }
 
+void frmMain::mnuHideEnglish_Click()
+{
+    options().HideEnglish = m_mnuHideEnglish->isChecked();
+    m_panes->setHideEnglish(options().HideEnglish);
+    m_txtAligned->setHideEnglish(options().HideEnglish);
+    m_mnuShowAll->setEnabled(options().HideEnglish);
+}
+
 void frmMain::bookmarksClosedByUser()
 {
     options().ShowBM = false;
@@ -473,11 +509,18 @@ void frmMain::load()
             abbreviations << bookAbbrev(i);
         m_tools.lookup->setBooks(
             abbreviations, [this](int book) { return m_catalogue ? m_catalogue->NumChaps(book) : 0; });
+        m_tools.lookup->setVerseCount([this](int book, int chapter) {
+            if (!m_catalogue || chapter > m_catalogue->NumChaps(book))
+                return 0;
+            const Chapters &chapters = m_catalogue->book(book).chapters();
+            return chapter >= 1 && chapter <= chapters.Count() ? chapters.Item(chapter).NumVerses() : 0;
+        });
     }
     m_lstHistory->setEntries(m_session.history);
     ScreenPlacement::standOver(m_frmXRef, this);
     m_fraSearch->setScopeSetting(m_store.text(QStringLiteral("Options"), QStringLiteral("SearchScope"), QString()));
     restorePlaces();
+    ToolWindowSizes::restore(m_store, m_tools.bookmarks, m_frmXRef);
     placeToolWindows();
     if (m_tools.bookmarks)
         m_tools.bookmarks->RestoreLastBookmark(m_store);
@@ -594,6 +637,7 @@ void frmMain::applyLayout()
     showToolWindows();
     if (isMinimized())
         return;
+    const KeptPlace kept(m_panes->sync());
     const QSizeF outer = outerSizeTwips();
     const double W = std::max(outer.width(), MainLayout::kMinOuterWidth);
     const double H = std::max(outer.height(), MainLayout::kMinOuterHeight);
@@ -603,6 +647,8 @@ void frmMain::applyLayout()
     place(m_smtNotes[1], r.smtNotes);
     place(m_txtLatin, r.txtLatin);
     place(m_txtEnglish, r.txtEnglish);
+    place(m_txtAligned,
+        {r.txtLatin.left, r.txtLatin.top, r.txtEnglish.left + r.txtEnglish.width - r.txtLatin.left, r.txtLatin.height});
     place(m_lstHistory, r.lstHistory);
     place(m_lstResults, r.lstResults);
     place(m_fraSearch, r.fraSearch);
@@ -787,14 +833,49 @@ void frmMain::ShowVerse(int i, int j, int k)
 
 void frmMain::UpdateOpts()
 {
+    const bool wasAligned = m_alignedShown;
+    const int alignedTop = wasAligned ? m_txtAligned->topVerse() : 0;
+    const int panesTop = m_panes->sync().topVerse();
+    {
+        // A new font or layout rewraps the panes; the reader stays where he was.
+        const KeptPlace kept(m_panes->sync());
+        applyOptions();
+    }
+    // From one layout to the other, the verse at the top stays at the top,
+    // and what the learner has revealed stays revealed.
+    if (m_alignedShown && !wasAligned)
+        m_txtAligned->setRevealed(m_panes->revealedVerses(), m_panes->allRevealed());
+    else if (wasAligned && !m_alignedShown)
+        m_panes->setRevealed(m_txtAligned->revealedVerses(), m_txtAligned->allRevealed());
+    if (m_alignedShown) {
+        if (const int top = wasAligned ? alignedTop : panesTop; top > 0)
+            m_txtAligned->bringToTop(top);
+    } else if (wasAligned && alignedTop > 0) {
+        m_panes->sync().bringBothToTop(alignedTop);
+    }
+}
+
+void frmMain::applyOptions()
+{
     const QFont paneFont(options().FontName, options().FontSize);
     m_txtLatin->setFont(paneFont);
     m_txtEnglish->setFont(paneFont);
+    PaneTheme::apply(m_txtLatin, options().Theme);
+    PaneTheme::apply(m_txtEnglish, options().Theme);
     m_panes->setStoredFontSize(options().FontSize);
     m_mnuHistorySave->setChecked(options().SaveHistory);
     m_mnuShowXRef->setChecked(options().ShowXRef);
     m_mnuShowBM->setChecked(options().ShowBM);
     m_fraSearch->chkForms()->setChecked(options().SearchForms);
+    m_mnuHideEnglish->setChecked(options().HideEnglish);
+    m_mnuShowAll->setEnabled(options().HideEnglish);
+    m_panes->setHideEnglish(options().HideEnglish);
+    m_txtAligned->setHideEnglish(options().HideEnglish);
+    PaneTheme::apply(m_txtAligned, options().Theme);
+    m_alignedShown = options().Aligned;
+    m_txtLatin->setVisible(!m_alignedShown);
+    m_txtEnglish->setVisible(!m_alignedShown);
+    m_txtAligned->setVisible(m_alignedShown);
     cmdGo_Click();
 }
 
@@ -832,6 +913,7 @@ void frmMain::displayPassage()
 
     {
         const ReadingPanes::DisplayHold hold(m_panes->sync());
+        m_panes->showChapter(b, c);
         setPaneText(m_txtEnglish, chapter.English());
         setPaneText(m_txtLatin, FormatLatin(chapter.Latin(), options().latinStyle()));
 
@@ -839,6 +921,12 @@ void frmMain::displayPassage()
             scrollToVerse(m_txtLatin, v);
             scrollToVerse(m_txtEnglish, v);
         }
+    }
+    if (m_alignedShown) {
+        m_txtAligned->setRows(alignVerses(chapter.Latin(), chapter.English(), options().latinStyle()));
+        if (!m_chapterOnly && v >= 1)
+            m_txtAligned->bringToTop(v);
+        m_txtAligned->markVerse(v);
     }
     m_panes->markVerse(v);
     m_chapterOnly = false;
@@ -1060,8 +1148,11 @@ void frmMain::goToResult(const QString &entry)
     }
     goToReference(entry);
     const PassageRef ref = parsePassage(entry);
-    if (ref.book == selectedBook() && ref.chapter == selectedChapter())
+    if (ref.book == selectedBook() && ref.chapter == selectedChapter()) {
         m_panes->markFoundWords(m_fraSearch->listedMarks(), m_fraSearch->listedLanguage());
+        if (m_alignedShown)
+            m_txtAligned->markFound(m_fraSearch->listedMarks(), m_fraSearch->listedLanguage());
+    }
 }
 
 // A note's or a cross reference's chapter (its note icon shows the note),
@@ -1102,7 +1193,14 @@ void frmMain::mnuGoTo_Click()
 {
     if (!m_frmGoTo) {
         m_frmGoTo = new frmGoTo(this);
-        connect(m_frmGoTo, &frmGoTo::passageChosen, this, &frmMain::ShowVerse);
+        connect(m_frmGoTo, &frmGoTo::passageChosen, this, [this](int book, int chapter, int verse) {
+            const bool selected = book == selectedBook() && chapter == selectedChapter() && verse == selectedVerse();
+            ShowVerse(book, chapter, verse);
+            // The passage already selected shows nothing new, but the reader
+            // who typed it wants it back in view.
+            if (selected)
+                m_panes->sync().bringBothToTop(verse);
+        });
     }
     m_frmGoTo->setPsalmNumbering(options().psalmNumbering());
     m_frmGoTo->open();
@@ -1225,6 +1323,7 @@ void frmMain::exitSequence()
     if (selectedBook() >= 1 && selectedChapter() >= 1)
         m_session.location = {selectedBook(), selectedChapter(), std::max(selectedVerse(), 1)};
     writeSession(m_store, m_session, m_dataDir);
+    ToolWindowSizes::save(m_store, m_tools.bookmarks, m_frmXRef);
     if (m_tools.bookmarks)
         m_tools.bookmarks->SaveLastBookmark(m_store);
     QStringList unsaved;

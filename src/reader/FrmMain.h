@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class AlignedView;
 class BookSaves;
 class DataDirectoryWatch;
 class FrameCorner;
@@ -149,10 +150,12 @@ private:
     void createShortcuts();
     void describeControls();
     void applyLayout();
+    void applyOptions();
     void setDefaultButton(QPushButton *button);
     void restorePlaces();
     void placeToolWindows();
     void mnuShowBM_Click();
+    void mnuHideEnglish_Click();
     void bookmarksClosedByUser();
     int menuBarHeight() const;
 
@@ -228,6 +231,8 @@ private:
     QPlainTextEdit *m_txtLatin = nullptr;
     QPlainTextEdit *m_txtEnglish = nullptr;
     ReadingPanes *m_panes = nullptr;
+    AlignedView *m_txtAligned = nullptr; // the verses side by side, instead of the two panes
+    bool m_alignedShown = false;
     ReferenceList *m_lstHistory = nullptr;
     ReferenceList *m_lstResults = nullptr;
     QPushButton *m_cmdBack = nullptr;
@@ -241,6 +246,8 @@ private:
     QPointer<QPushButton> m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
+    QAction *m_mnuHideEnglish = nullptr;
+    QAction *m_mnuShowAll = nullptr;
     frmGoTo *m_frmGoTo = nullptr; // made on first use
     QAction *m_mnuShowXRef = nullptr;
     frmXRef *m_frmXRef = nullptr;

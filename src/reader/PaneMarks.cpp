@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kVerseTint = 0.16;
 constexpr double kFoundTint = 0.45;
+constexpr double kHoverTint = 0.07;
 
 QColor blend(const QColor &base, const QColor &tint, double amount)
 {
@@ -56,6 +57,32 @@ void PaneMarks::markFound(const QList<TextSpan> &spans)
     apply();
 }
 
+void PaneMarks::markHover(int verse)
+{
+    if (verse == m_hover)
+        return;
+    m_hover = verse;
+    apply();
+}
+
+void PaneMarks::veil(const QSet<int> &shown)
+{
+    if (m_veiled && shown == m_shown)
+        return;
+    m_veiled = true;
+    m_shown = shown;
+    apply();
+}
+
+void PaneMarks::unveil()
+{
+    if (!m_veiled)
+        return;
+    m_veiled = false;
+    m_shown.clear();
+    apply();
+}
+
 bool PaneMarks::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
@@ -72,21 +99,50 @@ void PaneMarks::apply()
     QList<QTextEdit::ExtraSelection> selections;
 
     const VerseMap &verses = m_verses.map();
-    if (const int start = verses.startOf(m_verse); start >= 0) {
-        // The verse without the blanks before the next one, but with its own
-        // line end, so that its last line is marked to the right edge.
-        const QTextDocument *doc = pane->document();
-        int end = verses.endOf(m_verse);
+    const QTextDocument *doc = pane->document();
+    // A verse's words end before the blanks that come before the next verse.
+    const auto wordsEnd = [&](int verse, int start) {
+        int end = verses.endOf(verse);
         while (end > start && doc->characterAt(end - 1).isSpace())
             --end;
+        return end;
+    };
+    const auto markLines = [&](int verse, double amount, Kind kind) {
+        const int start = verses.startOf(verse);
+        if (start < 0)
+            return;
+        // With its own line end, so that its last line is marked to the right edge.
+        int end = wordsEnd(verse, start);
         if (end < doc->characterCount() - 1 && doc->characterAt(end) == QChar::ParagraphSeparator)
             ++end;
-        QTextEdit::ExtraSelection verse = selection(pane, start, end, blend(base, tint, kVerseTint), VerseMark);
-        verse.format.setProperty(QTextFormat::FullWidthSelection, true);
-        selections.append(verse);
-    }
+        QTextEdit::ExtraSelection mark = selection(pane, start, end, blend(base, tint, amount), kind);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections.append(mark);
+    };
+    if (m_hover != m_verse)
+        markLines(m_hover, kHoverTint, HoverMark);
+    markLines(m_verse, kVerseTint, VerseMark);
     for (const TextSpan &span : m_found)
         selections.append(
             selection(pane, span.start, span.start + span.length, blend(base, tint, kFoundTint), FoundWord));
+    if (m_veiled) {
+        for (const int verse : verses.verses()) {
+            if (m_shown.contains(verse))
+                continue;
+            // The words from after the number and the blank that follows it.
+            int from = verses.startOf(verse);
+            const int end = wordsEnd(verse, from);
+            while (from < end && doc->characterAt(from).isDigit())
+                ++from;
+            if (from < end)
+                ++from;
+            if (from >= end)
+                continue;
+            QTextEdit::ExtraSelection hidden = selection(pane, from, end, QColor(), Veil);
+            hidden.format.clearBackground();
+            hidden.format.setForeground(QColor(Qt::transparent));
+            selections.append(hidden);
+        }
+    }
     pane->setExtraSelections(selections);
 }

@@ -3,6 +3,7 @@
 #include "search/SearchHighlight.h"
 
 #include <QObject>
+#include <QSet>
 #include <QTextFormat>
 
 class PaneVerses;
@@ -10,7 +11,9 @@ class PaneVerses;
 // The marks on one pane's text, as extra selections coloured from the
 // pane's palette (so a dark theme gets dark marks): a light background on
 // the lines of the verse the selectors show, a stronger one on the words a
-// search found. The numbers of the verses are never marked as found words:
+// search found, a lighter one on the verse the pointer is over in the other
+// pane; and, in the learner's mode, the words of the verses not shown drawn
+// in no colour at all. The numbers of the verses are never marked as found words:
 // they are no part of the verses' text.
 class PaneMarks : public QObject
 {
@@ -22,7 +25,9 @@ public:
     enum Kind
     {
         VerseMark = 1,
-        FoundWord = 2
+        FoundWord = 2,
+        HoverMark = 3,
+        Veil = 4
     };
 
     explicit PaneMarks(PaneVerses &verses);
@@ -30,6 +35,11 @@ public:
     // A new display: marks the verse (0 for none) and drops the found words.
     void markVerse(int verse);
     void markFound(const QList<TextSpan> &spans);
+    // The verse the pointer is over in the other pane; 0 for none.
+    void markHover(int verse);
+    // Hides the words of every verse but those shown; the numbers stay.
+    void veil(const QSet<int> &shown);
+    void unveil();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,4 +50,7 @@ private:
     PaneVerses &m_verses;
     int m_verse = 0;
     QList<TextSpan> m_found;
+    int m_hover = 0;
+    bool m_veiled = false;
+    QSet<int> m_shown;
 };

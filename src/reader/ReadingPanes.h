@@ -4,10 +4,12 @@
 #include "search/SearchLanguage.h"
 
 #include <QObject>
+#include <QSet>
 
 class PaneMarks;
 class PaneVerses;
 class PaneZoom;
+class VerseHover;
 class QPlainTextEdit;
 class QWidget;
 
@@ -30,6 +32,10 @@ public:
     // The options have given the panes this size: Ctrl+0 returns to it.
     void setStoredFontSize(int size);
 
+    // The panes are given a passage of this chapter: another chapter starts
+    // with the English hidden again.
+    void showChapter(int book, int chapter);
+
     // Marks the verse in both panes and drops any found words.
     void markVerse(int verse);
 
@@ -37,11 +43,36 @@ public:
     // next markVerse().
     void markFoundWords(const QString &query, SearchLanguage language);
 
+    // The learner's mode: the English of each verse hidden until the pointer
+    // is over it, it is clicked, or Space is pressed in a pane for the
+    // selected verse. Revealed verses stay shown until another chapter.
+    void setHideEnglish(bool hide);
+    bool hidesEnglish() const { return m_hideEnglish; }
+    void revealVerse(int verse);
+    void revealAll();
+    // What is revealed, to carry over to the other layout: the verses, or
+    // the whole chapter.
+    QSet<int> revealedVerses() const { return m_revealed; }
+    bool allRevealed() const { return m_allRevealed; }
+    void setRevealed(const QSet<int> &verses, bool all);
+
 private:
+    void hovered(PaneVerses &over, int verse);
+    void updateVeil();
+
     PaneVerses *m_latin;
     PaneVerses *m_english;
     PaneSync *m_sync;
     PaneZoom *m_zoom;
     PaneMarks *m_latinMarks;
     PaneMarks *m_englishMarks;
+    VerseHover *m_latinHover;
+    VerseHover *m_englishHover;
+    int m_selectedVerse = 0;
+    bool m_hideEnglish = false;
+    bool m_allRevealed = false;
+    QSet<int> m_revealed;
+    int m_englishHovered = 0;
+    int m_book = 0; // the chapter shown, to tell another from the same one again
+    int m_chapter = 0;
 };

@@ -57,6 +57,15 @@ qsizetype VerseMap::indexOf(int verse) const
     return it != m_starts.cend() && it->verse == verse ? it - m_starts.cbegin() : -1;
 }
 
+QList<int> VerseMap::verses() const
+{
+    QList<int> numbers;
+    numbers.reserve(m_starts.size());
+    for (const Start &s : m_starts)
+        numbers << s.verse;
+    return numbers;
+}
+
 int VerseMap::verseAt(int position) const
 {
     if (m_starts.isEmpty())

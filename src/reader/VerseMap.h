@@ -16,6 +16,9 @@ public:
 
     bool isEmpty() const { return m_starts.isEmpty(); }
 
+    // The verses of the text, in text order.
+    QList<int> verses() const;
+
     // The verse running at the position: the last one that begins at or
     // before it (the first verse for a position before every number); 0 for
     // a text without verses.

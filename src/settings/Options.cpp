@@ -2,6 +2,7 @@
 
 #include "settings/LatinStyles.h"
 #include "settings/SettingsStore.h"
+#include "settings/Themes.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ constexpr BoolKey kBoolKeys[] = {
     {"ShowXRef", &Options::ShowXRef},
     {"ShowWord", &Options::ShowWord},
     {"SearchForms", &Options::SearchForms},
+    {"HideEnglish", &Options::HideEnglish},
+    {"Aligned", &Options::Aligned},
 };
 
 constexpr IntKey kIntKeys[] = {
@@ -75,6 +78,9 @@ Options Options::read(SettingsStore &store)
     const Options defaults;
     Options o;
     o.FontName = store.text(kSection, QStringLiteral("FontName"), defaults.FontName);
+    o.Theme = store.text(kSection, QStringLiteral("Theme"), defaults.Theme);
+    if (!Themes::isTheme(o.Theme))
+        o.Theme = defaults.Theme;
     for (const IntKey &row : kIntKeys) {
         const int value = store.number(kSection, QLatin1String(row.key), defaults.*(row.member));
         o.*(row.member) = row.inRange(value) ? value : defaults.*(row.member);
@@ -92,6 +98,7 @@ void Options::write(SettingsStore &store) const
 {
     store.setText(kSection, QStringLiteral("FontName"), FontName);
     store.setText(kSection, QStringLiteral("CiteAs"), citeAsText(CiteAsForm));
+    store.setText(kSection, QStringLiteral("Theme"), Theme);
     for (const IntKey &row : kIntKeys)
         store.setNumber(kSection, QLatin1String(row.key), this->*(row.member));
     for (const BoolKey &row : kBoolKeys) {
@@ -115,6 +122,12 @@ bool Options::set(const QString &key, const QString &value)
     }
     if (key == QLatin1String("CiteAs"))
         return parseCiteAs(value, &CiteAsForm);
+    if (key == QLatin1String("Theme")) {
+        if (!Themes::isTheme(value))
+            return false;
+        Theme = value;
+        return true;
+    }
     if (const BoolKey *row = findBool(key))
         return parseSettingsBoolean(value, &(this->*(row->member)));
     if (const IntKey *row = findInt(key)) {

@@ -34,6 +34,9 @@ struct Options
     CiteAs CiteAsForm = CiteAs::Abbreviation;
     bool ShowWord = false; // the word panel
     bool SearchForms = false; // "All forms" in the search frame
+    QString Theme = QStringLiteral("Desktop"); // a name of Themes::names()
+    bool HideEnglish = false;
+    bool Aligned = false; // verses side by side in one view
 
     LatinStyle latinStyle() const { return {Paragraphs, Poetry, IJ, UV, AE}; }
     PsalmNumbering::Numbering psalmNumbering() const
@@ -44,8 +47,8 @@ struct Options
 
     // Reads the option keys of the "Options" section, each with its default;
     // a number outside its range ("FontSize" 1 to 200, "Style" 1 to 4), a
-    // "PsalmNumbers" other than "Vulgate" or "Hebrew", or a "CiteAs" that is
-    // none of its forms, takes the default too.
+    // "PsalmNumbers" other than "Vulgate" or "Hebrew", a "CiteAs" that is
+    // none of its forms, or a "Theme" of no known name takes the default too.
     static Options read(SettingsStore &store);
     // Writes every option except SaveLoc, which the exit sequence writes last.
     void write(SettingsStore &store) const;

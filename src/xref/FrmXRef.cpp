@@ -7,6 +7,7 @@
 #include "ui/Dialogs.h"
 #include "ui/DragStart.h"
 #include "ui/EntryKeys.h"
+#include "ui/FillingColumn.h"
 #include "ui/PlainText.h"
 #include "ui/ReadingPlace.h"
 #include "ui/Twips.h"
@@ -135,12 +136,15 @@ frmXRef::frmXRef(QWidget *owner)
     setFont(DesignFont::font(8.25));
 
     m_lstRef->setObjectName(QStringLiteral("lstRef"));
-    // The list is the designed client area; the menu bar comes above it.
-    m_lstRef->setFixedSize(Twips::toPixelsX(this, kClientWidth), Twips::toPixelsY(this, kClientHeight));
+    // The list is the designed client area, and its smallest; the menu bar
+    // comes above it. The comment column takes whatever width is left.
+    m_lstRef->setMinimumSize(Twips::toPixelsX(this, kClientWidth), Twips::toPixelsY(this, kClientHeight));
     m_lstRef->setColumnCount(2);
     m_lstRef->setHeaderLabels({tr("Ref."), tr("Comment")});
     m_lstRef->setColumnWidth(0, Twips::toPixelsX(this, 900));
     m_lstRef->setColumnWidth(1, Twips::toPixelsX(this, 1440));
+    m_lstRef->header()->setMinimumSectionSize(Twips::toPixelsX(this, 450));
+    new FillingColumn(m_lstRef);
     m_lstRef->setRootIsDecorated(false);
     m_lstRef->setItemsExpandable(false);
     m_lstRef->setUniformRowHeights(true);
@@ -194,7 +198,7 @@ void frmXRef::createMenu()
     layout->setSpacing(0);
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_lstRef);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void frmXRef::setUndoEnabled(bool enabled)

@@ -1,3 +1,4 @@
+#include "DialogRecorder.h"
 #include "bookmarks/FrmLookup.h"
 #include "ui/DesignFont.h"
 
@@ -112,6 +113,61 @@ private Q_SLOTS:
         QVERIFY(std::abs(twips(child<QPushButton>("cmdCancel")).left() - 2760) <= perPixel);
         QVERIFY(std::abs(twips(child<QLineEdit>("txtCommSL")).width() - 3495) <= perPixel);
         m_dialog->hide();
+    }
+
+    void boxesAreLabelled()
+    {
+        m_dialog->show();
+        for (const auto &[label, box, text] : {std::tuple {"lblBook", "cmbBook", "Book"},
+                 std::tuple {"lblChapter", "cmbChapter", "Chapter"}, std::tuple {"lblVerse", "txtVerse", "Verse"}}) {
+            auto *l = child<QLabel>(label);
+            QWidget *b = child<QWidget>(box);
+            QCOMPARE(l->text(), QLatin1String(text));
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+            QCOMPARE(l->buddy(), b);
+            QVERIFY(l->isVisible());
+            // Above its box, within the dialog, and not over another control.
+            QVERIFY(l->geometry().bottom() < b->geometry().top());
+            QVERIFY(l->geometry().top() >= 0);
+            QCOMPARE(l->geometry().left(), b->geometry().left());
+            QVERIFY(l->sizeHint().height() <= l->height() + 1);
+        }
+        m_dialog->hide();
+    }
+
+    void verseBeyondTheChapterIsRefused_data()
+    {
+        QTest::addColumn<QString>("verse");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the last verse") << "26" << true;
+        QTest::newRow("one past the last") << "27" << false;
+        QTest::newRow("a range within") << "20-26" << true;
+        QTest::newRow("a range ending beyond") << "20-30" << false;
+        QTest::newRow("no number") << "" << true;
+    }
+
+    void verseBeyondTheChapterIsRefused()
+    {
+        QFETCH(QString, verse);
+        QFETCH(bool, accepted);
+        DialogRecorder dialogs;
+        m_dialog->setVerseCount([](int book, int chapter) { return book == 2 && chapter == 3 ? 26 : 0; });
+        m_dialog->setBook(1);
+        m_dialog->setChapter(2);
+        m_dialog->setVerse(verse);
+        m_dialog->setResultMarker(QStringLiteral("OK"));
+        m_dialog->show();
+        child<QPushButton>("cmdOK")->click();
+        QCOMPARE(m_dialog->isVisible(), !accepted);
+        QCOMPARE(m_dialog->result() == QDialog::Accepted, accepted);
+        if (accepted) {
+            QVERIFY(dialogs.shown.isEmpty());
+        } else {
+            QCOMPARE(dialogs.shown.size(), 1);
+            QCOMPARE(dialogs.shown.first().text, QStringLiteral("Ex 3 only has 26 verses."));
+            QCOMPARE(m_dialog->verse(), verse);
+            m_dialog->hide();
+        }
     }
 
     void settingTheBookRefillsTheChapters()

@@ -161,10 +161,11 @@ private Q_SLOTS:
         QVERIFY2((centre - screenCentre).manhattanLength() <= 2,
             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 
-        QCOMPARE(tabs()->count(), 3);
+        QCOMPARE(tabs()->count(), 4);
         QCOMPARE(tabs()->tabText(0), QStringLiteral("Formatting"));
         QCOMPARE(tabs()->tabText(1), QStringLiteral("Latin style"));
         QCOMPARE(tabs()->tabText(2), QStringLiteral("Miscellaneous"));
+        QCOMPARE(tabs()->tabText(3), QStringLiteral("Layout"));
         QCOMPARE(tabInFront(), QStringLiteral("Latin style"));
 
         QVERIFY(control<QPushButton>("cmdOK")->isDefault());
@@ -466,6 +467,47 @@ private Q_SLOTS:
         m_window->close();
         QCOMPARE(stored("Style"), QStringLiteral("2"));
         QCOMPARE(stored("IJ"), QStringLiteral("False"));
+    }
+
+    void coloursChosenOnTheLayoutTab()
+    {
+        start();
+        open();
+        auto *colours = control<QComboBox>("cmbTheme");
+        QCOMPARE(colours->currentText(), QStringLiteral("Desktop"));
+        QCOMPARE(colours->count(), 3);
+        QCOMPARE(colours->itemText(1), QStringLiteral("Paper"));
+        colours->setCurrentIndex(2);
+        Q_EMIT colours->activated(2);
+        QVERIFY(applyEnabled());
+        QCOMPARE(options().Theme, QStringLiteral("Desktop"));
+        click("cmdApply");
+        QCOMPARE(options().Theme, QStringLiteral("Night"));
+        QVERIFY(latin()->palette().color(QPalette::Base).lightness() < 60);
+        click("cmdOK");
+        m_window->close();
+        QCOMPARE(stored("Theme"), QStringLiteral("Night"));
+    }
+
+    void versesSideBySideOnTheLayoutTab()
+    {
+        start();
+        open();
+        auto *aligned = control<QCheckBox>("chkAligned");
+        QCOMPARE(aligned->text(), QStringLiteral("&Verses side by side"));
+        QVERIFY(!aligned->isChecked());
+        click("chkAligned");
+        QVERIFY(applyEnabled());
+        QVERIFY(!options().Aligned);
+        click("cmdApply");
+        QVERIFY(options().Aligned);
+        QVERIFY(!latin()->isVisible());
+        QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("txtAligned"))->isVisible());
+        click("chkAligned");
+        click("cmdOK");
+        QVERIFY(latin()->isVisible());
+        m_window->close();
+        QCOMPARE(stored("Aligned"), QStringLiteral("False"));
     }
 
     void rulesEnableTheBoxesWithTheirMarks()
@@ -839,10 +881,10 @@ private Q_SLOTS:
         QStringList names;
         for (const QAction *a : menu->actions())
             names << a->objectName();
-        // The designed items, with the typed passage jump after them.
+        // The designed items, with the learner's mode and the typed passage jump after them.
         QCOMPARE(names,
             (QStringList {"mnuShowBM", "mnuShowXRef", "mnuSepOpt", "mnuHistorySave", "mnuHistoryClear", "mnuSep1",
-                "mnuOptions", "mnuSepGoTo", "mnuGoTo"}));
+                "mnuOptions", "mnuSepLearner", "mnuHideEnglish", "mnuShowAll", "mnuSepGoTo", "mnuGoTo"}));
         QVERIFY(action("mnuSepOpt")->isSeparator());
         QVERIFY(action("mnuSep1")->isSeparator());
         QCOMPARE(action("mnuOptions")->text(), QStringLiteral("&Options..."));
