@@ -13,7 +13,8 @@ namespace {
 
 PassageStyle styleOf(const Options &options, bool keepLayout)
 {
-    return {options.latinStyle(), options.CiteAsForm, keepLayout};
+    return {options.latinStyle(), options.CiteAsForm, keepLayout,
+        options.psalmNumbering() == PsalmNumbering::Numbering::Hebrew};
 }
 
 bool collectAll(

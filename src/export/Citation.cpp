@@ -2,6 +2,7 @@
 
 #include "store/BookNames.h"
 #include "store/Catalogue.h"
+#include "store/PsalmNumbering.h"
 
 QString citedBookName(int book, CiteAs form, bool oneChapter)
 {
@@ -17,9 +18,19 @@ QString citedBookName(int book, CiteAs form, bool oneChapter)
     return bookAbbrev(book);
 }
 
-QString citedReference(int book, int firstChapter, int firstVerse, int lastChapter, int lastVerse, CiteAs form)
+QString citedReference(
+    int book, int firstChapter, int firstVerse, int lastChapter, int lastVerse, CiteAs form, bool bothPsalmNumbers)
 {
     const bool oneChapter = firstChapter == lastChapter;
+    if (bothPsalmNumbers && book == kBookPsalms && oneChapter) {
+        const QString name = citedBookName(book, form, oneChapter);
+        if (firstVerse > 0 && (lastVerse <= 0 || lastVerse == firstVerse))
+            return PsalmNumbering::citeBoth(name, {firstChapter, firstVerse});
+        QString text = name + QLatin1Char(' ') + PsalmNumbering::bothNumbers(firstChapter);
+        if (firstVerse > 0)
+            text += QLatin1Char(':') + QString::number(firstVerse) + QLatin1Char('-') + QString::number(lastVerse);
+        return text;
+    }
     QString text = citedBookName(book, form, oneChapter) + QLatin1Char(' ') + QString::number(firstChapter);
     if (firstVerse <= 0) {
         if (!oneChapter)

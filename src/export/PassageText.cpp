@@ -71,9 +71,10 @@ bool collectPassage(
     result.book = range.book;
     const bool whole = range.firstVerse == 0 && range.lastVerse == 0;
     const int lastVerse = range.lastVerse == 0 ? lastCount : range.lastVerse;
-    result.reference = whole ? citedReference(range.book, range.firstChapter, 0, range.lastChapter, 0, style.citeAs)
-                             : citedReference(range.book, range.firstChapter, qMax(1, range.firstVerse),
-                                 range.lastChapter, lastVerse, style.citeAs);
+    result.reference = whole
+        ? citedReference(range.book, range.firstChapter, 0, range.lastChapter, 0, style.citeAs, style.bothPsalmNumbers)
+        : citedReference(range.book, range.firstChapter, qMax(1, range.firstVerse), range.lastChapter, lastVerse,
+            style.citeAs, style.bothPsalmNumbers);
     const QString chapters = range.firstChapter == range.lastChapter
         ? QString::number(range.firstChapter)
         : QStringLiteral("%1-%2").arg(range.firstChapter).arg(range.lastChapter);

@@ -54,6 +54,7 @@ struct PassageStyle
     LatinStyle latin;
     CiteAs citeAs = CiteAs::Abbreviation;
     bool keepLayout = false;
+    bool bothPsalmNumbers = false; // the reader types the Hebrew numbers
 };
 
 // The range's verses read from the catalogue, cited as whole chapters when

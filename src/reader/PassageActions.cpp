@@ -130,7 +130,8 @@ bool PassageActions::selectedBlock(
         range.lastVerse = end > start ? map.verseAt(end - 1) : range.firstVerse;
     }
     QString error;
-    const PassageStyle style {m_sources.options->latinStyle(), m_sources.options->CiteAsForm, keepLayout};
+    const PassageStyle style {m_sources.options->latinStyle(), m_sources.options->CiteAsForm, keepLayout,
+        m_sources.options->psalmNumbering() == PsalmNumbering::Numbering::Hebrew};
     if (!collectPassage(*catalogue, range, style, block, &error)) {
         reportFailure(error);
         return false;
@@ -203,7 +204,8 @@ bool PassageActions::exportBookmarkTo(const BookmarkNode &node, const QString &p
     Catalogue *catalogue = m_sources.catalogue ? m_sources.catalogue() : nullptr;
     if (!catalogue)
         return false;
-    const PassageStyle style {m_sources.options->latinStyle(), m_sources.options->CiteAsForm, false};
+    const PassageStyle style {m_sources.options->latinStyle(), m_sources.options->CiteAsForm, false,
+        m_sources.options->psalmNumbering() == PsalmNumbering::Numbering::Hebrew};
     QString error;
     if (!writeExportFile(path, bookmarkDocument(*catalogue, node, style), paneFont(), &error)) {
         reportFailure(tr("The export could not be written: %1").arg(error));

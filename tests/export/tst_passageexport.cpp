@@ -73,22 +73,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("book");
         QTest::addColumn<QList<int>>("range"); // first chapter, first verse, last chapter, last verse
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("both"); // the Hebrew psalm numbers too
         const QList<int> verse {3, 16, 3, 16};
         const QList<int> verses {3, 16, 3, 18};
         const QList<int> chapter {3, 0, 3, 0};
         const QList<int> across {1, 26, 2, 3};
-        QTest::newRow("abbreviation verse") << CiteAs::Abbreviation << 50 << verse << "Jo 3:16";
-        QTest::newRow("abbreviation range") << CiteAs::Abbreviation << 50 << verses << "Jo 3:16-18";
-        QTest::newRow("abbreviation chapter") << CiteAs::Abbreviation << 50 << chapter << "Jo 3";
-        QTest::newRow("abbreviation across chapters") << CiteAs::Abbreviation << 1 << across << "Gn 1:26-2:3";
-        QTest::newRow("Douay verse") << CiteAs::Douay << 50 << verse << "John 3:16";
-        QTest::newRow("Douay range") << CiteAs::Douay << 50 << verses << "John 3:16-18";
-        QTest::newRow("Douay numbered book") << CiteAs::Douay << 11 << verse << "3 Kings 3:16";
-        QTest::newRow("Douay psalm") << CiteAs::Douay << 21 << chapter << "Psalm 3";
-        QTest::newRow("Douay psalms") << CiteAs::Douay << 21 << QList<int> {22, 0, 24, 0} << "Psalms 22-24";
-        QTest::newRow("Latin verse") << CiteAs::Latin << 50 << verse << "Joannes 3:16";
-        QTest::newRow("Latin numbered book") << CiteAs::Latin << 9 << verses << "Regum I 3:16-18";
-        QTest::newRow("Latin psalm") << CiteAs::Latin << 21 << verse << "Psalmus 3:16";
+        QTest::newRow("abbreviation verse") << CiteAs::Abbreviation << 50 << verse << "Jo 3:16" << false;
+        QTest::newRow("abbreviation range") << CiteAs::Abbreviation << 50 << verses << "Jo 3:16-18" << false;
+        QTest::newRow("abbreviation chapter") << CiteAs::Abbreviation << 50 << chapter << "Jo 3" << false;
+        QTest::newRow("abbreviation across chapters") << CiteAs::Abbreviation << 1 << across << "Gn 1:26-2:3" << false;
+        QTest::newRow("Douay verse") << CiteAs::Douay << 50 << verse << "John 3:16" << false;
+        QTest::newRow("Douay range") << CiteAs::Douay << 50 << verses << "John 3:16-18" << false;
+        QTest::newRow("Douay numbered book") << CiteAs::Douay << 11 << verse << "3 Kings 3:16" << false;
+        QTest::newRow("Douay psalm") << CiteAs::Douay << 21 << chapter << "Psalm 3" << false;
+        QTest::newRow("Douay psalms") << CiteAs::Douay << 21 << QList<int> {22, 0, 24, 0} << "Psalms 22-24" << false;
+        QTest::newRow("Latin verse") << CiteAs::Latin << 50 << verse << "Joannes 3:16" << false;
+        QTest::newRow("Latin numbered book") << CiteAs::Latin << 9 << verses << "Regum I 3:16-18" << false;
+        QTest::newRow("Latin psalm") << CiteAs::Latin << 21 << verse << "Psalmus 3:16" << false;
+        QTest::newRow("both numbers, a psalm")
+            << CiteAs::Abbreviation << 21 << QList<int> {22, 0, 22, 0} << "Ps 22 (23)" << true;
+        QTest::newRow("both numbers, a verse")
+            << CiteAs::Abbreviation << 21 << QList<int> {22, 1, 22, 1} << "Ps 22 (23):1" << true;
+        QTest::newRow("both numbers, a split psalm")
+            << CiteAs::Abbreviation << 21 << QList<int> {113, 9, 113, 9} << "Ps 113:9 (115:1)" << true;
+        QTest::newRow("both numbers, the same")
+            << CiteAs::Douay << 21 << QList<int> {1, 1, 1, 1} << "Psalm 1:1" << true;
+        QTest::newRow("both numbers, another book") << CiteAs::Abbreviation << 50 << verse << "Jo 3:16" << true;
     }
 
     void referenceForms()
@@ -97,7 +107,8 @@ private Q_SLOTS:
         QFETCH(int, book);
         QFETCH(QList<int>, range);
         QFETCH(QString, expected);
-        QCOMPARE(citedReference(book, range[0], range[1], range[2], range[3], form), expected);
+        QFETCH(bool, both);
+        QCOMPARE(citedReference(book, range[0], range[1], range[2], range[3], form, both), expected);
     }
 
     void citeAsStoredForms()
