@@ -3,6 +3,7 @@
 #include "options/OptionsOwner.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
+#include "ui/DefaultButton.h"
 #include "ui/ReadingPlace.h"
 
 #include <QMainWindow>
@@ -31,7 +32,7 @@ class frmGoTo;
 class SmartNetButton;
 class frmNote;
 class frmXRef;
-class XRefUndo;
+class XRefController;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -178,7 +179,6 @@ private:
     // Each unreadable note or cross-reference file once; `told`, when given,
     // is one the reader has just been told of otherwise.
     void reportUnreadableFiles(const QString &told = QString());
-    bool linkAllowed(int xBk, int xCh);
     void setPaneText(QPlainTextEdit *pane, const QString &text);
     void scrollToVerse(QPlainTextEdit *pane, int verse);
     void recordHistory(const QString &entry);
@@ -194,7 +194,7 @@ private:
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
-    std::unique_ptr<XRefUndo> m_xrefUndo;
+    std::unique_ptr<XRefController> m_xref;
     DataDirectoryWatch *m_watch = nullptr;
     QStringList m_announcedBackups; // copies of damaged files already named to the reader
     Session m_session;
@@ -229,7 +229,7 @@ private:
     QComboBox *m_cmbChapter = nullptr;
     QComboBox *m_cmbVerse = nullptr;
     SearchFrame *m_fraSearch = nullptr;
-    QPointer<QPushButton> m_defaultButton;
+    DefaultButton m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
     frmGoTo *m_frmGoTo = nullptr; // made on first use
