@@ -1,6 +1,5 @@
 #include "reader/FrmMain.h"
 
-#include "bookmarks/BookmarkNode.h"
 #include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
@@ -49,7 +48,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -315,26 +313,8 @@ void frmMain::describeControls()
 void frmMain::setToolWindows(const ToolWindows &tools)
 {
     m_tools = tools;
-    m_frmXRef->setLookup(m_tools.lookup);
-    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
-        bookmarks->setReadingPlace(this);
-        bookmarks->setLookup(m_tools.lookup);
-        const auto entry = [](const QMimeData *data) { return frmBookmarks::DroppedPassage {data->text(), {}}; };
-        bookmarks->acceptPassagesFrom(m_lstHistory, entry);
-        bookmarks->acceptPassagesFrom(m_lstResults, entry);
+    if (frmBookmarks *bookmarks = m_tools.bookmarks)
         connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
-        connect(bookmarks, &frmBookmarks::exportRequested, m_passageActions, &PassageActions::exportBookmark);
-        // Cross references and bookmarks are dragged between the two windows.
-        bookmarks->acceptPassagesFrom(m_frmXRef->lstRef(), [this](const QMimeData *) {
-            const std::optional<XRefRow> row = m_frmXRef->selectedRowData();
-            return row ? frmBookmarks::DroppedPassage {row->text, row->comment} : frmBookmarks::DroppedPassage {};
-        });
-        m_frmXRef->acceptBookmarksFrom(bookmarks->tvBM(), [bookmarks]() -> std::optional<QString> {
-            if (const BookmarkNode *node = bookmarks->nodX())
-                return node->data;
-            return std::nullopt;
-        });
-    }
 }
 
 void frmMain::placeToolWindows()

@@ -54,7 +54,7 @@ public:
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Before load().
+    // Before load(); the windows' drags and links are ProgramWindows' wiring.
     void setToolWindows(const ToolWindows &tools);
 
     // The start sequence: settings, history, window places, then the last
@@ -113,6 +113,11 @@ public:
     // shows the passage on screen again when its book was among them.
     void reloadChangedTexts();
     SearchFrame *searchFrame() const { return m_fraSearch; }
+    // The lists and the cross-reference window, which the tool windows take
+    // passages from and give bookmarks to.
+    ReferenceList *historyList() const { return m_lstHistory; }
+    ReferenceList *resultsList() const { return m_lstResults; }
+    frmXRef *xrefWindow() const { return m_frmXRef; }
     // Copy with references, print and export of the passage being read.
     PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
