@@ -320,19 +320,9 @@ void frmMain::setToolWindows(const ToolWindows &tools)
 void frmMain::placeToolWindows()
 {
     const WindowPlaces &p = m_session.places;
-    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
-        // The stored place, before it is fitted onto the screens, so that a
-        // corrected one is written back at exit.
-        m_bookmarksRestoredPos = QPoint(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
-        if (!m_bookmarksCorner)
-            m_bookmarksCorner = new FrameCorner(bookmarks);
-        m_bookmarksCorner->restore(
-            ScreenPlacement::place(bookmarks, QRect(m_bookmarksRestoredPos, bookmarks->size())).topLeft());
-    }
-    m_restoredXRefPos = QPoint(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
-    if (!m_xrefCorner)
-        m_xrefCorner = new FrameCorner(m_frmXRef);
-    m_xrefCorner->restore(ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size())).topLeft());
+    if (frmBookmarks *bookmarks = m_tools.bookmarks)
+        m_bookmarksPlace.restore(bookmarks, p.bmLeft, p.bmTop);
+    m_xrefPlace.restore(m_frmXRef, p.xrefLeft, p.xrefTop);
     m_toolWindowsPlaced = true;
 }
 
@@ -987,17 +977,9 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainLeft = Twips::fromPixelsX(this, normal.left());
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
-    if (const QPoint at = m_xrefCorner ? m_xrefCorner->corner() : m_frmXRef->pos(); at != m_restoredXRefPos) {
-        p.xrefLeft = Twips::fromPixelsX(m_frmXRef, at.x());
-        p.xrefTop = Twips::fromPixelsY(m_frmXRef, at.y());
-    }
-    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks) {
-        if (const QPoint at = m_bookmarksCorner ? m_bookmarksCorner->corner() : bookmarks->pos();
-            at != m_bookmarksRestoredPos) {
-            p.bmLeft = Twips::fromPixelsX(bookmarks, at.x());
-            p.bmTop = Twips::fromPixelsY(bookmarks, at.y());
-        }
-    }
+    m_xrefPlace.store(m_frmXRef, p.xrefLeft, p.xrefTop);
+    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks)
+        m_bookmarksPlace.store(bookmarks, p.bmLeft, p.bmTop);
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include "options/OptionsOwner.h"
 #include "reader/Session.h"
+#include "reader/ToolWindowPlace.h"
 #include "store/Catalogue.h"
 #include "ui/DefaultButton.h"
 #include "ui/ReadingPlace.h"
@@ -211,13 +212,11 @@ private:
     bool m_exited = false;
     bool m_lostChanges = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them
-    QPoint m_bookmarksRestoredPos;
     ToolWindows m_tools;
-    QPoint m_restoredXRefPos;
-    // The outer corners of the normal windows, where the settings keep them.
+    // The outer corner of the normal window, where the settings keep it.
     FrameCorner *m_mainCorner = nullptr;
-    FrameCorner *m_bookmarksCorner = nullptr;
-    FrameCorner *m_xrefCorner = nullptr;
+    ToolWindowPlace m_bookmarksPlace;
+    ToolWindowPlace m_xrefPlace;
     bool m_toolWindowsPlaced = false;
 
     QLabel *m_lblTitle = nullptr;
