@@ -1,6 +1,5 @@
 #include "reader/FrmMain.h"
 
-#include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
@@ -38,7 +37,6 @@
 #include "xref/FrmXRef.h"
 #include "xref/NoteIcons.h"
 #include "xref/XRefController.h"
-#include "xref/XRefValue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,7 +51,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 
 namespace {
 
