@@ -32,7 +32,7 @@
 #include "store/PassageRef.h"
 #include "store/PsalmNumbering.h"
 #include "store/TypedReference.h"
-#include "store/UserFile.h"
+#include "store/UnreadableFileMessages.h"
 #include "ui/Described.h"
 #include "ui/DesignFont.h"
 #include "ui/Dialogs.h"
@@ -42,15 +42,14 @@
 #include "ui/SmartNetButton.h"
 #include "ui/Twips.h"
 #include "updates/UpdateInstaller.h"
+#include "updates/UpdateMessage.h"
 #include "words/FrmWord.h"
 #include "words/PaneWordLookup.h"
 #include "xref/BookSaves.h"
-#include "xref/CrossReferences.h"
 #include "xref/FrmNote.h"
 #include "xref/FrmXRef.h"
 #include "xref/NoteIcons.h"
-#include "xref/XRefUndo.h"
-#include "xref/XRefValue.h"
+#include "xref/XRefController.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,13 +60,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 
 namespace {
 
@@ -106,7 +103,6 @@ frmMain::frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent)
     : QMainWindow(parent)
     , m_dataDir(dataDir)
     , m_store(store)
-    , m_xrefUndo(std::make_unique<XRefUndo>())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Dialogs::kTitle);
@@ -249,11 +245,9 @@ void frmMain::createControls()
     m_frmXRef = new frmXRef(this);
     m_frmXRef->setReadingPlace(this);
     connect(m_frmXRef, &frmXRef::followRequested, this, &frmMain::ShowVerse);
-    connect(m_frmXRef, &frmXRef::referenceMade, this, &frmMain::CreateXRef);
-    connect(m_frmXRef, &frmXRef::rowsChanged, this, &frmMain::UpdateRefs);
     connect(m_frmXRef, &frmXRef::hiddenByReader, this, &frmMain::xrefClosedByUser);
-    connect(m_frmXRef, &frmXRef::changeBegins, this, [this] { m_xrefUndo->begin(selectedBook(), selectedChapter()); });
-    connect(m_frmXRef, &frmXRef::undoRequested, this, &frmMain::undoXRef);
+    m_xref = std::make_unique<XRefController>(
+        m_frmXRef, this, this, [this](const QString &told) { reportUnreadableFiles(told); }, [this] { cmdGo_Click(); });
 
     m_frmWord = new frmWord(m_dataDir, this);
     connect(m_frmWord, &frmWord::hiddenByReader, this, [this] { options().ShowWord = false; });
@@ -405,46 +399,17 @@ void frmMain::describeControls()
 void frmMain::setToolWindows(const ToolWindows &tools)
 {
     m_tools = tools;
-    m_frmXRef->setLookup(m_tools.lookup);
-    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
-        bookmarks->setReadingPlace(this);
-        bookmarks->setLookup(m_tools.lookup);
-        const auto entry = [](const QMimeData *data) { return frmBookmarks::DroppedPassage {data->text(), {}}; };
-        bookmarks->acceptPassagesFrom(m_lstHistory, entry);
-        bookmarks->acceptPassagesFrom(m_lstResults, entry);
+    if (frmBookmarks *bookmarks = m_tools.bookmarks)
         connect(bookmarks, &frmBookmarks::closedByUser, this, &frmMain::bookmarksClosedByUser);
-        connect(bookmarks, &frmBookmarks::exportRequested, m_passageActions, &PassageActions::exportBookmark);
-        // Cross references and bookmarks are dragged between the two windows.
-        bookmarks->acceptPassagesFrom(m_frmXRef->lstRef(), [this](const QMimeData *) {
-            const std::optional<XRefRow> row = m_frmXRef->selectedRowData();
-            return row ? frmBookmarks::DroppedPassage {row->text, row->comment} : frmBookmarks::DroppedPassage {};
-        });
-        m_frmXRef->acceptBookmarksFrom(bookmarks->tvBM(), [bookmarks]() -> std::optional<QString> {
-            if (const BookmarkNode *node = bookmarks->nodX())
-                return node->data;
-            return std::nullopt;
-        });
-    }
 }
 
 void frmMain::placeToolWindows()
 {
     const WindowPlaces &p = m_session.places;
-    if (frmBookmarks *bookmarks = m_tools.bookmarks) {
-        // The stored place, before it is fitted onto the screens, so that a
-        // corrected one is written back at exit.
-        m_bookmarksRestoredPos = QPoint(Twips::toPixelsX(bookmarks, p.bmLeft), Twips::toPixelsY(bookmarks, p.bmTop));
-        if (!m_bookmarksCorner)
-            m_bookmarksCorner = new FrameCorner(bookmarks);
-        m_bookmarksCorner->restore(
-            ScreenPlacement::place(bookmarks, QRect(m_bookmarksRestoredPos, bookmarks->size())).topLeft());
-    }
-    m_restoredXRefPos = QPoint(Twips::toPixelsX(m_frmXRef, p.xrefLeft), Twips::toPixelsY(m_frmXRef, p.xrefTop));
-    if (!m_xrefCorner)
-        m_xrefCorner = new FrameCorner(m_frmXRef);
-    m_xrefCorner->restore(ScreenPlacement::place(m_frmXRef, QRect(m_restoredXRefPos, m_frmXRef->size())).topLeft());
-    m_restoredWordPos = QPoint(Twips::toPixelsX(m_frmWord, p.wordLeft), Twips::toPixelsY(m_frmWord, p.wordTop));
-    ScreenPlacement::place(m_frmWord, QRect(m_restoredWordPos, m_frmWord->size()));
+    if (frmBookmarks *bookmarks = m_tools.bookmarks)
+        m_bookmarksPlace.restore(bookmarks, p.bmLeft, p.bmTop);
+    m_xrefPlace.restore(m_frmXRef, p.xrefLeft, p.xrefTop);
+    m_wordPlace.restore(m_frmWord, p.wordLeft, p.wordTop);
     m_toolWindowsPlaced = true;
 }
 
@@ -487,9 +452,8 @@ void frmMain::load()
 {
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
-    m_frmXRef->setCatalogue(m_catalogue.get());
-    m_frmXRef->setLinkCheck([this](int book, int chapter) { return linkAllowed(book, chapter); });
     m_saves = std::make_unique<BookSaves>(*m_catalogue);
+    m_xref->setBooks(m_catalogue.get(), m_saves.get());
     connect(m_saves.get(), &BookSaves::refsFailed, this,
         [this](const QString &error) { reportSaveFailure(tr("The cross references"), error); });
     connect(m_saves.get(), &BookSaves::notesFailed, this,
@@ -499,9 +463,7 @@ void frmMain::load()
     connect(m_saves.get(), &BookSaves::backedUp, this, [this](const QString &copy) {
         if (m_announcedBackups.contains(copy))
             return;
-        Dialogs::message(this, Dialogs::kTitle,
-            tr("Part of a file could not be read, so it was copied to %1 before it was rewritten.").arg(copy),
-            Dialogs::Icon::Information);
+        Dialogs::message(this, Dialogs::kTitle, UnreadableFileMessages::backedUp(copy), Dialogs::Icon::Information);
     });
     if (m_tools.lookup) {
         QStringList abbreviations;
@@ -665,19 +627,13 @@ void frmMain::applyLayout()
 
 void frmMain::setDefaultButton(QPushButton *button)
 {
-    if (m_defaultButton)
-        m_defaultButton->setDefault(false);
-    m_defaultButton = button;
-    if (button)
-        button->setDefault(true);
+    m_defaultButton.set(button);
 }
 
 void frmMain::keyPressEvent(QKeyEvent *event)
 {
     // A main window has no default button of its own; Enter presses ours.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_defaultButton) {
-        if (m_defaultButton->isEnabled())
-            m_defaultButton->click();
+    if (m_defaultButton.press(event)) {
         event->accept();
         return;
     }
@@ -708,11 +664,7 @@ bool frmMain::bookHasText(int book)
     reportUnreadableFiles();
     if (b.chapters().Count() > 0)
         return true;
-    QString text = tr("The text of %1 could not be read. Check that %2 and %3 exist and are readable.")
-                       .arg(b.Name(), b.latinPath(), b.englishPath());
-    if (!b.textError().isEmpty())
-        text += QLatin1Char('\n') + b.textError();
-    Dialogs::message(this, Dialogs::kTitle, text, Dialogs::Icon::Warning);
+    Dialogs::message(this, Dialogs::kTitle, UnreadableFileMessages::unreadableText(b), Dialogs::Icon::Warning);
     return false;
 }
 
@@ -721,24 +673,11 @@ void frmMain::reportUnreadableFiles(const QString &told)
     for (const UnreadableFile &file : m_catalogue->takeUnreadableFiles()) {
         if (!told.isEmpty() && file.kind == UnreadableFile::Kind::CrossReferences && file.path == told)
             continue;
-        if (file.damaged) {
-            // Told when the book is read, naming the copy the next save keeps.
-            const QString backup = nextBackupPath(file.path);
-            m_announcedBackups << backup;
-            const QString text = file.kind == UnreadableFile::Kind::Notes
-                ? tr("Part of the notes of %1 in %2 could not be read; the notes up to it are shown. Before the "
-                     "file is rewritten, it is kept as it is now as %3.")
-                : tr("Part of the cross references of %1 in %2 could not be read; those up to it are shown. Before "
-                     "the file is rewritten, it is kept as it is now as %3.");
-            Dialogs::message(this, Dialogs::kTitle, text.arg(file.book, file.path, backup), Dialogs::Icon::Information);
-            continue;
-        }
-        const QString text = file.kind == UnreadableFile::Kind::Notes
-            ? tr("The notes of %1 could not be read from %2: %3.\nThe file is left as it is, and no note of this "
-                 "book is saved into it in this run.")
-            : tr("The cross references of %1 could not be read from %2: %3.\nThe file is left as it is, and no "
-                 "cross reference of this book is saved into it in this run.");
-        Dialogs::message(this, Dialogs::kTitle, text.arg(file.book, file.path, file.reason), Dialogs::Icon::Warning);
+        const UnreadableFileMessages::Message message = UnreadableFileMessages::unreadableFile(file);
+        if (!message.backup.isEmpty())
+            m_announcedBackups << message.backup;
+        Dialogs::message(this, Dialogs::kTitle, message.text,
+            message.information ? Dialogs::Icon::Information : Dialogs::Icon::Warning);
     }
 }
 
@@ -1020,78 +959,22 @@ void frmMain::bookMerged(int book)
 
 void frmMain::ShowRefs()
 {
-    const int b = selectedBook();
-    const int c = selectedChapter();
-    m_frmXRef->setRows(
-        b >= 1 && c >= 1 ? XRefModel::ShowRefs(m_catalogue->book(b).chapters().Item(c).XRef()) : QList<XRefRow>());
+    m_xref->ShowRefs();
 }
 
 void frmMain::UpdateRefs()
 {
-    const int b = selectedBook();
-    const int c = selectedChapter();
-    if (b < 1 || c < 1)
-        return;
-    clsChapter &chapter = m_catalogue->book(b).chapters().Item(c);
-    const QString value = XRefModel::UpdateRefs(m_frmXRef->rows());
-    if (value == chapter.XRef())
-        return;
-    m_xrefUndo->changed(b, c, chapter.XRef());
-    chapter.setXRef(value);
-    m_saves->refsChanged(b);
-    m_frmXRef->setUndoEnabled(m_xrefUndo->canUndo());
+    m_xref->UpdateRefs();
 }
 
 void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
 {
-    const int b = selectedBook();
-    const int c = selectedChapter();
-    if (b >= 1 && c >= 1) {
-        const std::optional<QString> before = CrossReferences::chapterXRef(*m_catalogue, xBk, xCh);
-        if (CrossReferences::CreateXRef(*m_catalogue, b, c, xBk, xCh, xComment)) {
-            if (before)
-                m_xrefUndo->changed(xBk, xCh, *before);
-            m_saves->refsChanged(xBk);
-        }
-    }
-    // The target book may have been read just now.
-    reportUnreadableFiles();
-    UpdateRefs();
+    m_xref->CreateXRef(xBk, xCh, xComment);
 }
 
 void frmMain::undoXRef()
 {
-    const std::optional<XRefUndo::Step> step = m_xrefUndo->takeNewest();
-    m_frmXRef->setUndoEnabled(m_xrefUndo->canUndo());
-    if (!step)
-        return;
-    for (int book : XRefUndo::restore(*m_catalogue, *step))
-        m_saves->refsChanged(book);
-    // The reader sees what came back.
-    if (step->book != selectedBook() || step->chapter != selectedChapter())
-        ShowVerse(step->book, step->chapter, 1);
-    else
-        ShowRefs();
-}
-
-bool frmMain::linkAllowed(int xBk, int xCh)
-{
-    const int b = selectedBook();
-    const int c = selectedChapter();
-    if (b < 1 || c < 1)
-        return true;
-    const CrossReferences::LinkProblem problem = CrossReferences::linkProblem(*m_catalogue, b, xBk, xCh);
-    // The target book may have been read just now; what is wrong with its
-    // cross-reference file is said once, below.
-    reportUnreadableFiles(problem.book > 0 ? m_catalogue->book(problem.book).refPath() : QString());
-    if (problem.book == 0)
-        return true;
-    Dialogs::message(this, Dialogs::kTitle,
-        tr("The cross reference was not made: the cross references of %1 cannot be saved in this run (%2).\n"
-           "A cross reference is saved at both its ends or not at all, so neither chapter was changed.")
-            .arg(m_catalogue->book(problem.book).Name(), problem.error),
-        Dialogs::Icon::Warning);
-    return false;
+    m_xref->undoXRef();
 }
 
 void frmMain::mnuShowXRef_Click()
@@ -1108,15 +991,7 @@ void frmMain::xrefClosedByUser()
 
 void frmMain::DeleteRefs()
 {
-    const QStringList failures = CrossReferences::DeleteRefs(*m_catalogue, [] { QApplication::processEvents(); });
-    m_xrefUndo->clear();
-    m_frmXRef->setUndoEnabled(false);
-    if (!failures.isEmpty()) {
-        Dialogs::message(this, Dialogs::kTitle,
-            tr("These cross-reference files could not be removed:\n%1").arg(failures.join(QLatin1Char('\n'))),
-            Dialogs::Icon::Warning);
-    }
-    cmdGo_Click();
+    m_xref->DeleteRefs();
 }
 
 // ---- lists ------------------------------------------------------------------
@@ -1220,17 +1095,10 @@ void frmMain::fileUpd_Click()
         reloadChangedTexts();
         Q_EMIT textsUpdated();
     }
-    if (!result.ok()) {
-        QString text = tr("An error has occurred: %1 %2").arg(result.errorNumber()).arg(result.errorDescription);
-        if (const QStringList installed = installedSections(result); !installed.isEmpty())
-            text += QLatin1Char('\n') + tr("Installed before the error: %1").arg(installed.join(QStringLiteral(", ")));
-        Dialogs::message(this, Dialogs::kTitle, text, Dialogs::Icon::Warning);
-        return;
-    }
-    QStringList text {result.changedAnyFile() ? tr("Texts updated!") : tr("No text was changed")};
-    text << QString() << updateSummary(result);
-    Dialogs::message(this, tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)),
-        text.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+    const UpdateMessage message = updateMessage(result);
+    Dialogs::message(this,
+        message.failed ? Dialogs::kTitle : tr("Quillmere %1").arg(QStringLiteral(QUILLMERE_SHORT_VERSION)),
+        message.text, Dialogs::Icon::Warning);
 }
 
 void frmMain::reloadChangedTexts()
@@ -1293,21 +1161,10 @@ WindowPlaces frmMain::currentPlaces() const
         p.mainLeft = Twips::fromPixelsX(this, normal.left());
         p.mainTop = Twips::fromPixelsY(this, normal.top());
     }
-    if (const QPoint at = m_xrefCorner ? m_xrefCorner->corner() : m_frmXRef->pos(); at != m_restoredXRefPos) {
-        p.xrefLeft = Twips::fromPixelsX(m_frmXRef, at.x());
-        p.xrefTop = Twips::fromPixelsY(m_frmXRef, at.y());
-    }
-    if (m_frmWord->pos() != m_restoredWordPos) {
-        p.wordLeft = Twips::fromPixelsX(m_frmWord, m_frmWord->pos().x());
-        p.wordTop = Twips::fromPixelsY(m_frmWord, m_frmWord->pos().y());
-    }
-    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks) {
-        if (const QPoint at = m_bookmarksCorner ? m_bookmarksCorner->corner() : bookmarks->pos();
-            at != m_bookmarksRestoredPos) {
-            p.bmLeft = Twips::fromPixelsX(bookmarks, at.x());
-            p.bmTop = Twips::fromPixelsY(bookmarks, at.y());
-        }
-    }
+    m_xrefPlace.store(m_frmXRef, p.xrefLeft, p.xrefTop);
+    if (const frmBookmarks *bookmarks = m_tools.bookmarks; bookmarks)
+        m_bookmarksPlace.store(bookmarks, p.bmLeft, p.bmTop);
+    m_wordPlace.store(m_frmWord, p.wordLeft, p.wordTop);
     return p;
 }
 
@@ -1337,6 +1194,7 @@ void frmMain::exitSequence()
     m_saves->SaveRefs();
     for (const BookSaves::Unsaved &change : m_saves->unsaved())
         lost(change.error, change.what);
+    m_xref->setBooks(nullptr, nullptr);
     m_saves.reset();
     m_catalogue.reset();
 

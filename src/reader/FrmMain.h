@@ -2,7 +2,9 @@
 
 #include "options/OptionsOwner.h"
 #include "reader/Session.h"
+#include "reader/ToolWindowPlace.h"
 #include "store/Catalogue.h"
+#include "ui/DefaultButton.h"
 #include "ui/ReadingPlace.h"
 
 #include <QMainWindow>
@@ -34,7 +36,7 @@ class frmGoTo;
 class SmartNetButton;
 class frmNote;
 class frmXRef;
-class XRefUndo;
+class XRefController;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -56,7 +58,7 @@ public:
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Before load().
+    // Before load(); the windows' drags and links are ProgramWindows' wiring.
     void setToolWindows(const ToolWindows &tools);
 
     // The start sequence: settings, history, window places, then the last
@@ -115,6 +117,11 @@ public:
     // shows the passage on screen again when its book was among them.
     void reloadChangedTexts();
     SearchFrame *searchFrame() const { return m_fraSearch; }
+    // The lists and the cross-reference window, which the tool windows take
+    // passages from and give bookmarks to.
+    ReferenceList *historyList() const { return m_lstHistory; }
+    ReferenceList *resultsList() const { return m_lstResults; }
+    frmXRef *xrefWindow() const { return m_frmXRef; }
     // Copy with references, print and export of the passage being read.
     PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
@@ -187,7 +194,6 @@ private:
     // Each unreadable note or cross-reference file once; `told`, when given,
     // is one the reader has just been told of otherwise.
     void reportUnreadableFiles(const QString &told = QString());
-    bool linkAllowed(int xBk, int xCh);
     void setPaneText(QPlainTextEdit *pane, const QString &text);
     void scrollToVerse(QPlainTextEdit *pane, int verse);
     void recordHistory(const QString &entry);
@@ -203,7 +209,7 @@ private:
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
-    std::unique_ptr<XRefUndo> m_xrefUndo;
+    std::unique_ptr<XRefController> m_xref;
     DataDirectoryWatch *m_watch = nullptr;
     QStringList m_announcedBackups; // copies of damaged files already named to the reader
     Session m_session;
@@ -215,15 +221,13 @@ private:
     bool m_exited = false;
     bool m_lostChanges = false;
     QRect m_restoredGeometry; // pixels, as the stored places gave them
-    QPoint m_bookmarksRestoredPos;
     ToolWindows m_tools;
-    QPoint m_restoredXRefPos;
-    // The outer corners of the normal windows, where the settings keep them.
+    // The outer corner of the normal window, where the settings keep it.
     FrameCorner *m_mainCorner = nullptr;
-    FrameCorner *m_bookmarksCorner = nullptr;
-    FrameCorner *m_xrefCorner = nullptr;
+    ToolWindowPlace m_bookmarksPlace;
+    ToolWindowPlace m_xrefPlace;
     class frmWord *m_frmWord = nullptr;
-    QPoint m_restoredWordPos;
+    ToolWindowPlace m_wordPlace;
     bool m_toolWindowsPlaced = false;
 
     QLabel *m_lblTitle = nullptr;
@@ -243,7 +247,7 @@ private:
     QComboBox *m_cmbVerse = nullptr;
     SearchFrame *m_fraSearch = nullptr;
     ResultPreview *m_txtPreview = nullptr;
-    QPointer<QPushButton> m_defaultButton;
+    DefaultButton m_defaultButton;
     QAction *m_mnuHistorySave = nullptr;
     QAction *m_mnuShowBM = nullptr;
     QAction *m_mnuHideEnglish = nullptr;

@@ -10,8 +10,9 @@ class SettingsStore;
 // The windows of one run, made in the order the start needs them: the
 // options dialog, which centres itself on the screen, and the bookmarks
 // window, whose load reads the bookmark file, come before the reading window,
-// whose load runs the start sequence. They are closed by the reading
-// window's exit sequence and destroyed in reverse order.
+// whose load runs the start sequence. Their drags and links to each other are
+// made here, before that start. They are closed by the reading window's exit
+// sequence and destroyed in reverse order.
 class ProgramWindows
 {
 public:
@@ -25,6 +26,8 @@ public:
     frmOptions &options() { return m_options; }
 
 private:
+    void connectWindows();
+
     frmOptions m_options;
     frmBookmarks m_bookmarks;
     frmLookup m_lookup;
