@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const UpdateResult result = installUpdateBytes(dataDir().path(), update);
 
-    FUZZ_CHECK(result.errorNumber() >= 0 && result.errorNumber() <= 6);
+    FUZZ_CHECK(result.errorNumber() >= 0 && result.errorNumber() <= int(UpdateError::CharacterNotStorable));
     FUZZ_CHECK(result.ok() == result.errorDescription.isEmpty());
     const Files after = filesNow();
     FUZZ_CHECK(after.keys() == originals().keys());

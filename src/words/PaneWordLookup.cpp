@@ -16,6 +16,7 @@
 PaneWordLookup::PaneWordLookup(QPlainTextEdit *pane, ShortForm shortForm, QObject *parent)
     : QObject(parent)
     , m_pane(pane)
+    , m_viewport(pane->viewport())
     , m_shortForm(std::move(shortForm))
 {
     pane->viewport()->installEventFilter(this);
@@ -62,7 +63,7 @@ QMenu *PaneWordLookup::popupMenu(const QPoint &point)
 
 bool PaneWordLookup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_pane->viewport())
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

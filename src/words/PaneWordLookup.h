@@ -34,5 +34,8 @@ protected:
 
 private:
     QPlainTextEdit *m_pane;
+    // Its viewport, compared without asking the pane: its events still come
+    // while the pane is being destroyed.
+    QObject *m_viewport;
     ShortForm m_shortForm;
 };
