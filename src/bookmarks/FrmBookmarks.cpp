@@ -84,7 +84,12 @@ frmBookmarks::frmBookmarks(const QString &dataDir, QWidget *parent)
     });
 }
 
-frmBookmarks::~frmBookmarks() = default;
+frmBookmarks::~frmBookmarks()
+{
+    // The tree commits an open editor while it is destroyed, after this
+    // window's own members are gone: the model must not call back here then.
+    disconnect(m_model, nullptr, this, nullptr);
+}
 
 void frmBookmarks::createControls()
 {
