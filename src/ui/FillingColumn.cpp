@@ -9,6 +9,7 @@
 FillingColumn::FillingColumn(QTreeView *view)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
     view->header()->setStretchLastSection(false);
     view->viewport()->installEventFilter(this);
@@ -21,7 +22,7 @@ FillingColumn::FillingColumn(QTreeView *view)
 
 bool FillingColumn::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         fill();
     return QObject::eventFilter(watched, event);
 }

@@ -20,4 +20,10 @@ private:
     void fill();
 
     QTreeView *m_view;
+
+    // Its viewport, compared without asking the view: its events still come
+
+    // while the view is being destroyed.
+
+    QObject *m_viewport;
 };
