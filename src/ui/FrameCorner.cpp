@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 FrameCorner::FrameCorner(QWidget *window)
     : QObject(window)
@@ -22,7 +23,10 @@ FrameCorner::FrameCorner(QWidget *window)
 void FrameCorner::restore(const QPoint &corner)
 {
     m_corner = corner;
-    ScreenPlacement::moveFrameTo(m_window, corner);
+    if (framedInNormalState())
+        moveShownFrame();
+    else
+        ScreenPlacement::moveFrameTo(m_window, corner);
     m_pending = true;
     m_ticks = 0;
     m_steadyTicks = 0;
@@ -42,19 +46,25 @@ bool FrameCorner::framedInNormalState() const
         && frame.top() < inside.top();
 }
 
+void FrameCorner::moveShownFrame()
+{
+    // The widget's own idea of its frame may still be the unframed one, and
+    // a move through it would put the inside at the corner: the native
+    // window is given the inside's place under the frame as it is now.
+    QWindow *handle = m_window->windowHandle();
+    const QMargins frame = handle->frameMargins();
+    handle->setPosition(m_corner + QPoint(frame.left(), frame.top()));
+}
+
 QPoint FrameCorner::corner() const
 {
-    if (framedInNormalState()) {
-        const QRect frame = ScreenPlacement::frameOf(m_window);
-        // Until the restored corner holds, the window manager's placement of
-        // the inside there is no move of the reader's.
-        const QPoint insideOffset = m_window->geometry().topLeft() - frame.topLeft();
-        if (m_pending && frame.topLeft() == m_corner - insideOffset)
-            return m_corner;
-        return frame.topLeft();
-    }
+    // Until the restored corner holds, wherever the window manager puts the
+    // window in between (the inside at the corner, or for a moment the
+    // screen's corner) is no move of the reader's.
     if (m_pending)
         return m_corner;
+    if (framedInNormalState())
+        return ScreenPlacement::frameOf(m_window).topLeft();
     if (m_framed && m_window->isVisible())
         return m_window->normalGeometry().topLeft() - m_margins;
     return m_corner;
@@ -83,7 +93,7 @@ void FrameCorner::watch()
         return;
     }
     // Taken for the inside's place, or moved by the window manager after.
-    m_window->move(m_corner);
+    moveShownFrame();
 }
 
 bool FrameCorner::eventFilter(QObject *watched, QEvent *event)

@@ -30,6 +30,7 @@ protected:
 private:
     bool framedInNormalState() const;
     void watch();
+    void moveShownFrame();
 
     QWidget *m_window;
     QPoint m_corner;
