@@ -28,6 +28,7 @@ void FrameCorner::restore(const QPoint &corner)
     else
         ScreenPlacement::moveFrameTo(m_window, corner);
     m_pending = true;
+    m_heldOnce = false;
     m_ticks = 0;
     m_steadyTicks = 0;
     m_corrections = 0;
@@ -58,13 +59,20 @@ void FrameCorner::moveShownFrame()
 
 QPoint FrameCorner::corner() const
 {
-    // Until the restored corner holds, wherever the window manager puts the
-    // window in between (the inside at the corner, or for a moment the
-    // screen's corner) is no move of the reader's.
+    // Until the restored corner has been seen once, wherever the window
+    // manager puts the window in between (the inside at the corner, or for a
+    // moment the screen's corner) is no move of the reader's.
+    if (m_pending && !m_heldOnce)
+        return m_corner;
+    if (framedInNormalState()) {
+        const QRect frame = ScreenPlacement::frameOf(m_window);
+        const QPoint insideOffset = m_window->geometry().topLeft() - frame.topLeft();
+        if (m_pending && frame.topLeft() == m_corner - insideOffset)
+            return m_corner;
+        return frame.topLeft();
+    }
     if (m_pending)
         return m_corner;
-    if (framedInNormalState())
-        return ScreenPlacement::frameOf(m_window).topLeft();
     if (m_framed && m_window->isVisible())
         return m_window->normalGeometry().topLeft() - m_margins;
     return m_corner;
@@ -80,6 +88,7 @@ void FrameCorner::watch()
     if (!framedInNormalState())
         return;
     if (ScreenPlacement::frameOf(m_window).topLeft() == m_corner) {
+        m_heldOnce = true;
         if (++m_steadyTicks >= kSteadyTicks) {
             m_pending = false;
             m_watch->stop();
@@ -108,6 +117,8 @@ bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && framedInNormalState()) {
         m_framed = true;
         m_margins = m_window->geometry().topLeft() - ScreenPlacement::frameOf(m_window).topLeft();
+        if (m_pending && ScreenPlacement::frameOf(m_window).topLeft() == m_corner)
+            m_heldOnce = true;
         // Kept for when the window is hidden.
         if (!m_pending)
             m_corner = ScreenPlacement::frameOf(m_window).topLeft();
