@@ -13,8 +13,4 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WE
 cmake --build "$build" -j "$(nproc)"
 # The package test is long and runs on its own (.ci/run).
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE package
-# The window places across restarts still come back misplaced
-# now and then (the window manager placing the inside where the frame was
-# asked for, after the correction was seen to hold): that test runs from
-# scripts/desktop-tests.sh alone until it holds every time.
-QUILLMERE_BUILD_DIR="$build" bash scripts/desktop-tests.sh -E reader_windowplaces
+QUILLMERE_BUILD_DIR="$build" bash scripts/desktop-tests.sh

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 FrameCorner::FrameCorner(QWidget *window)
     : QObject(window)
@@ -22,8 +23,12 @@ FrameCorner::FrameCorner(QWidget *window)
 void FrameCorner::restore(const QPoint &corner)
 {
     m_corner = corner;
-    ScreenPlacement::moveFrameTo(m_window, corner);
+    if (framedInNormalState())
+        moveShownFrame();
+    else
+        ScreenPlacement::moveFrameTo(m_window, corner);
     m_pending = true;
+    m_heldOnce = false;
     m_ticks = 0;
     m_steadyTicks = 0;
     m_corrections = 0;
@@ -42,12 +47,25 @@ bool FrameCorner::framedInNormalState() const
         && frame.top() < inside.top();
 }
 
+void FrameCorner::moveShownFrame()
+{
+    // The widget's own idea of its frame may still be the unframed one, and
+    // a move through it would put the inside at the corner: the native
+    // window is given the inside's place under the frame as it is now.
+    QWindow *handle = m_window->windowHandle();
+    const QMargins frame = handle->frameMargins();
+    handle->setPosition(m_corner + QPoint(frame.left(), frame.top()));
+}
+
 QPoint FrameCorner::corner() const
 {
+    // Until the restored corner has been seen once, wherever the window
+    // manager puts the window in between (the inside at the corner, or for a
+    // moment the screen's corner) is no move of the reader's.
+    if (m_pending && !m_heldOnce)
+        return m_corner;
     if (framedInNormalState()) {
         const QRect frame = ScreenPlacement::frameOf(m_window);
-        // Until the restored corner holds, the window manager's placement of
-        // the inside there is no move of the reader's.
         const QPoint insideOffset = m_window->geometry().topLeft() - frame.topLeft();
         if (m_pending && frame.topLeft() == m_corner - insideOffset)
             return m_corner;
@@ -70,6 +88,7 @@ void FrameCorner::watch()
     if (!framedInNormalState())
         return;
     if (ScreenPlacement::frameOf(m_window).topLeft() == m_corner) {
+        m_heldOnce = true;
         if (++m_steadyTicks >= kSteadyTicks) {
             m_pending = false;
             m_watch->stop();
@@ -83,7 +102,7 @@ void FrameCorner::watch()
         return;
     }
     // Taken for the inside's place, or moved by the window manager after.
-    m_window->move(m_corner);
+    moveShownFrame();
 }
 
 bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
@@ -98,6 +117,8 @@ bool FrameCorner::eventFilter(QObject *watched, QEvent *event)
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && framedInNormalState()) {
         m_framed = true;
         m_margins = m_window->geometry().topLeft() - ScreenPlacement::frameOf(m_window).topLeft();
+        if (m_pending && ScreenPlacement::frameOf(m_window).topLeft() == m_corner)
+            m_heldOnce = true;
         // Kept for when the window is hidden.
         if (!m_pending)
             m_corner = ScreenPlacement::frameOf(m_window).topLeft();

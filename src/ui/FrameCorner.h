@@ -30,6 +30,7 @@ protected:
 private:
     bool framedInNormalState() const;
     void watch();
+    void moveShownFrame();
 
     QWidget *m_window;
     QPoint m_corner;
@@ -38,6 +39,9 @@ private:
     // The restored corner is not yet seen to hold: the window manager may
     // still place the window by its inside, or move it once more.
     bool m_pending = false;
+    // The restored corner was seen at least once: from then on a move is
+    // the reader's (or the program's), not the window manager's placement.
+    bool m_heldOnce = false;
     QTimer *m_watch;
     int m_ticks = 0;
     int m_steadyTicks = 0;
