@@ -117,6 +117,11 @@ private Q_SLOTS:
         QVERIFY(Desktop::settled(&main()));
         QVERIFY(Desktop::settled(&bookmarks()));
         QVERIFY(Desktop::settled(&xref()));
+        // The window manager may still move a window when it is first
+        // activated; the presses below must find the tree where it stays.
+        bookmarks().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bookmarks()));
+        QVERIFY(Desktop::atRest(&bookmarks()));
         tree()->expandAll();
     }
 

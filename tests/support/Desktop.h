@@ -111,4 +111,22 @@ inline bool settled(QWidget *window)
             5000);
 }
 
+// Waits until the window's frame has stayed in one place for a while.
+inline bool atRest(QWidget *window, int quietMs = 500)
+{
+    QRect last = ScreenPlacement::frameOf(window);
+    QElapsedTimer quiet;
+    quiet.start();
+    return QTest::qWaitFor(
+        [&] {
+            const QRect now = ScreenPlacement::frameOf(window);
+            if (now != last) {
+                last = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() >= quietMs;
+        },
+        10000);
+}
+
 } // namespace Desktop
