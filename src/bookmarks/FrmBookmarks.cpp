@@ -18,6 +18,7 @@
 #include "ui/ReadingPlace.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/Twips.h"
+#include "ui/UndoMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -187,13 +188,7 @@ void frmBookmarks::createPopup()
 void frmBookmarks::createMenu()
 {
     m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("mnuBar"));
-    QMenu *edit = m_menuBar->addMenu(tr("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEditMenu"));
-    m_mnuUndo = edit->addAction(tr("&Undo"));
-    m_mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
-    m_mnuUndo->setShortcut(QKeySequence::Undo);
-    m_mnuUndo->setEnabled(false);
+    m_mnuUndo = addUndoMenu(m_menuBar);
     connect(m_mnuUndo, &QAction::triggered, this, &frmBookmarks::mnuUndo_Click);
     connect(m_model, &BookmarkModel::edited, this, [this] { m_mnuUndo->setEnabled(m_model->canUndo()); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_mnuUndo->setEnabled(m_model->canUndo()); });

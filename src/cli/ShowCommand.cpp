@@ -2,6 +2,7 @@
 
 #include "cli/ExportCommands.h"
 #include "cli/TerminalText.h"
+#include "export/PassageText.h"
 #include "store/Book.h"
 #include "store/Catalogue.h"
 #include "store/LatinFormatter.h"
@@ -74,17 +75,6 @@ bool resolveSpan(Catalogue &catalogue, const TypedReference &ref, VerseSpan *spa
     };
     return !tooFar(span->firstChapter, span->firstVerse, firstChapterVerses)
         && !tooFar(span->lastChapter, span->lastVerse, lastChapterVerses);
-}
-
-// The verse text of a one-verse line, without its leading verse number.
-QString withoutVerseNumber(const QString &line)
-{
-    qsizetype start = 0;
-    while (start < line.size() && line[start] >= QLatin1Char('0') && line[start] <= QLatin1Char('9'))
-        ++start;
-    if (start > 0 && start < line.size() && line[start] == QLatin1Char(' '))
-        ++start;
-    return line.mid(start);
 }
 
 QString asLfText(QString text)
@@ -177,9 +167,8 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
             const int first = c == span.firstChapter ? span.firstVerse : 1;
             const int last = c == span.lastChapter ? span.lastVerse : chapter.NumVerses();
             for (int v = first; v <= last; ++v) {
-                context.out << book.Abbrev() << ' ' << c << ':' << v << '\t'
-                            << shown(withoutVerseNumber(latin.value(v - 1))) << '\t'
-                            << shown(withoutVerseNumber(english.value(v - 1))) << '\n';
+                context.out << book.Abbrev() << ' ' << c << ':' << v << '\t' << shown(verseTextOf(latin.value(v - 1)))
+                            << '\t' << shown(verseTextOf(english.value(v - 1))) << '\n';
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "search/ResultEntries.h"
 
+#include "search/BookCounts.h"
+
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
@@ -28,22 +30,10 @@ QString verseLine(const QString &chapterText, int verse)
 
 TestamentCounts countByTestament(const QStringList &entries)
 {
+    const BookCounts books = countByBook(entries);
     TestamentCounts counts;
-    // Results come book by book, so the book of the entry before is nearly
-    // always this one's too.
-    QStringView previousAbbrev;
-    int book = -1;
-    for (const QString &entry : entries) {
-        const QStringView abbrev = QStringView(entry).left(entry.indexOf(QLatin1Char(' ')));
-        if (abbrev != previousAbbrev) {
-            book = ResolveBook(abbrev.toString());
-            previousAbbrev = abbrev;
-        }
-        if (book >= 1 && book <= kLastOldTestamentBook)
-            ++counts.oldTestament;
-        else if (book > kLastOldTestamentBook && book <= kBookCount)
-            ++counts.newTestament;
-    }
+    for (int book = 1; book <= kBookCount; ++book)
+        (book <= kLastOldTestamentBook ? counts.oldTestament : counts.newTestament) += books.perBook[size_t(book)];
     return counts;
 }
 

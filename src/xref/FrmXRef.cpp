@@ -11,6 +11,7 @@
 #include "ui/PlainText.h"
 #include "ui/ReadingPlace.h"
 #include "ui/Twips.h"
+#include "ui/UndoMenu.h"
 #include "xref/StorableText.h"
 #include "xref/XRefParsing.h"
 
@@ -184,13 +185,7 @@ frmXRef::frmXRef(QWidget *owner)
 
 void frmXRef::createMenu()
 {
-    m_menuBar->setObjectName(QStringLiteral("mnuBar"));
-    QMenu *edit = m_menuBar->addMenu(tr("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEditMenu"));
-    m_mnuUndo = edit->addAction(tr("&Undo"));
-    m_mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
-    m_mnuUndo->setShortcut(QKeySequence::Undo);
-    m_mnuUndo->setEnabled(false);
+    m_mnuUndo = addUndoMenu(m_menuBar);
     connect(m_mnuUndo, &QAction::triggered, this, &frmXRef::undoRequested);
 
     auto *layout = new QVBoxLayout(this);
