@@ -20,10 +20,7 @@
 #include "store/PassageRef.h"
 #include "words/FormsQuery.h"
 #include "words/FormsTable.h"
-#include "words/WordAnswer.h"
 #include "words/WordEngine.h"
-
-#include <QFileInfo>
 
 #include <QDir>
 
@@ -174,22 +171,14 @@ int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const
 // The query of an "All forms" search; false when the index holds no lemmas.
 bool allFormsQuery(const QString &dataDir, const QString &query, QString *expanded, QString *problem)
 {
-    const QString tablePath = FormsTable::pathIn(dataDir);
-    const QFileInfo table(tablePath);
-    const QFileInfo index(QDir(dataDir).filePath(indexFileName(SearchLanguage::Latin)));
     FormsTable forms;
-    if (!table.exists() || !index.exists() || index.lastModified() < table.lastModified()
-        || !forms.load(tablePath, problem)) {
+    if (!FormsTable::indexHasLemmas(dataDir, QDir(dataDir).filePath(indexFileName(SearchLanguage::Latin)))
+        || !forms.load(FormsTable::pathIn(dataDir), problem)) {
         *problem = QStringLiteral("\"All forms\" needs a rebuild of the search indexes (quillmere build-index)");
         return false;
     }
     WordEngine engine;
-    const LemmaLookup lookup = [&engine](const QString &form) {
-        QString text;
-        QString error;
-        return engine.answer(form, &text, &error) ? parseWordAnswer(text).lemmas() : QStringList();
-    };
-    *expanded = expandFormsQuery(query, forms, lookup).query;
+    *expanded = expandFormsQuery(query, forms, engineLemmas(engine)).query;
     return true;
 }
 

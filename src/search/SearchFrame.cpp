@@ -14,7 +14,6 @@
 #include "ui/Twips.h"
 #include "words/FormsQuery.h"
 #include "words/FormsTable.h"
-#include "words/WordAnswer.h"
 #include "words/WordEngine.h"
 
 #include <QAction>
@@ -22,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,9 +178,7 @@ void SearchFrame::placeIndexControls()
 
 QString SearchFrame::allFormsQuery(const QString &typed, QString *marks)
 {
-    const QFileInfo table(FormsTable::pathIn(m_dataDir));
-    const QFileInfo index(QDir(m_dataDir).filePath(indexFileName(SearchLanguage::Latin)));
-    if (!table.exists() || !index.exists() || index.lastModified() < table.lastModified()) {
+    if (!FormsTable::indexHasLemmas(m_dataDir, QDir(m_dataDir).filePath(indexFileName(SearchLanguage::Latin)))) {
         Dialogs::message(window(), tr("Search"),
             tr("\"All forms\" needs a rebuild of the search indexes; this search finds the words as typed."),
             Dialogs::Icon::Information);
@@ -191,16 +187,11 @@ QString SearchFrame::allFormsQuery(const QString &typed, QString *marks)
     if (!m_forms) {
         m_forms = std::make_unique<FormsTable>();
         QString error;
-        m_forms->load(table.filePath(), &error);
+        m_forms->load(FormsTable::pathIn(m_dataDir), &error);
     }
     if (!m_words)
         m_words = std::make_unique<WordEngine>();
-    const LemmaLookup lookup = [this](const QString &form) {
-        QString text;
-        QString error;
-        return m_words->answer(form, &text, &error) ? parseWordAnswer(text).lemmas() : QStringList();
-    };
-    const FormsExpansion expansion = expandFormsQuery(typed, *m_forms, lookup);
+    const FormsExpansion expansion = expandFormsQuery(typed, *m_forms, engineLemmas(*m_words));
     if (!expansion.forms.isEmpty())
         *marks = expansion.forms.join(QStringLiteral(" or ")) + QStringLiteral(" or ") + typed;
     return expansion.query;

@@ -2,6 +2,7 @@
 
 #include "words/FormsTable.h"
 #include "words/WordAnswer.h"
+#include "words/WordEngine.h"
 
 namespace {
 
@@ -145,4 +146,13 @@ FormsExpansion expandFormsQuery(const QString &typed, const FormsTable &table, c
     }
     expansion.query = out;
     return expansion;
+}
+
+LemmaLookup engineLemmas(WordEngine &engine)
+{
+    return [&engine](const QString &form) {
+        QString text;
+        QString error;
+        return engine.answer(form, &text, &error) ? parseWordAnswer(text).lemmas() : QStringList();
+    };
 }

@@ -26,6 +26,11 @@ struct FormsExpansion
 
 using LemmaLookup = std::function<QStringList(const QString &form)>;
 
+class WordEngine;
+// The lemmas the engine gives a form the table does not hold; none when it
+// cannot answer.
+LemmaLookup engineLemmas(WordEngine &engine);
+
 FormsExpansion expandFormsQuery(const QString &typed, const FormsTable &table, const LemmaLookup &lookup = {});
 
 // The texts' lemmas of a word: from the table, else from `lookup`, else by

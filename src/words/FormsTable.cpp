@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
@@ -17,6 +18,13 @@
 QString FormsTable::pathIn(const QString &dataDir)
 {
     return QDir(dataDir).filePath(fileName());
+}
+
+bool FormsTable::indexHasLemmas(const QString &dataDir, const QString &indexPath)
+{
+    const QFileInfo table(pathIn(dataDir));
+    const QFileInfo index(indexPath);
+    return table.exists() && index.exists() && index.lastModified() >= table.lastModified();
 }
 
 namespace {

@@ -18,6 +18,9 @@ class FormsTable
 public:
     static QString fileName() { return QStringLiteral("lemmas.tsv"); }
     static QString pathIn(const QString &dataDir);
+    // Whether the Latin index at indexPath was built with the table of
+    // dataDir: both there, the index not older than the table.
+    static bool indexHasLemmas(const QString &dataDir, const QString &indexPath);
 
     // False with the path and the reason; a missing file is an empty table.
     bool load(const QString &path, QString *error);
