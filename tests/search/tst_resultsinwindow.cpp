@@ -1,5 +1,5 @@
-#include "DialogRecorder.h"
 #include "SearchFixture.h"
+#include "SearchInWindow.h"
 
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
@@ -26,85 +26,9 @@
 // Search results in the reading window, with the real engine: the words
 // found marked after following a result, the verse of an entry as its tool
 // tip, the hits per testament.
-class TestResultsInWindow : public QObject
+class TestResultsInWindow : public SearchInWindow
 {
     Q_OBJECT
-
-private:
-    DataDirFixture m_dir;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
-    template<typename T> T *child(const char *name)
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
-    }
-
-    ReferenceList *results() { return child<ReferenceList>("lstResults"); }
-    SearchFrame *frame() { return child<SearchFrame>("fraSearch"); }
-
-    void start(const QString &option = QString(), const QString &value = QString())
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-        if (!option.isEmpty())
-            m_store->setText(QStringLiteral("Options"), option, value);
-        m_window = std::make_unique<frmMain>(m_dir.path(), *m_store);
-        m_window->load();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    void search(const QString &query, bool english = false)
-    {
-        (english ? frame()->optEnglish() : frame()->optLatin())->setChecked(true);
-        frame()->txtSearch()->setText(query);
-        QSignalSpy finished(frame(), &SearchFrame::searchFinished);
-        QVERIFY(frame()->cmdSearch()->isEnabled());
-        QTest::mouseClick(frame()->cmdSearch(), Qt::LeftButton);
-        QTRY_COMPARE(finished.count(), 1);
-    }
-
-    QRect entryRect(const QString &entry)
-    {
-        const QList<QListWidgetItem *> items = results()->findItems(entry, Qt::MatchExactly);
-        return items.isEmpty() ? QRect() : results()->visualItemRect(items.first());
-    }
-
-    void follow(const QString &entry)
-    {
-        const QRect rect = entryRect(entry);
-        QVERIFY2(rect.isValid(), qPrintable(entry));
-        results()->scrollToItem(results()->findItems(entry, Qt::MatchExactly).first());
-        QTest::mouseDClick(results()->viewport(), Qt::LeftButton, {}, entryRect(entry).center());
-    }
-
-    static QStringList found(QPlainTextEdit *pane)
-    {
-        QStringList words;
-        for (const QTextEdit::ExtraSelection &s : pane->extraSelections()) {
-            if (s.format.property(PaneMarks::kKindProperty).toInt() == PaneMarks::FoundWord)
-                words << s.cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        }
-        return words;
-    }
-
-    QString toolTipAt(const QPoint &at)
-    {
-        // A tool tip fades out after a while; none may be left from before.
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            return QStringLiteral("the last tool tip stayed");
-        QHelpEvent help(QEvent::ToolTip, at, results()->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(results()->viewport(), &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
-
-    QString toolTipOf(const QString &entry) { return toolTipAt(entryRect(entry).center()); }
 
 private Q_SLOTS:
     // An index built beside the open window (by the command, which renames

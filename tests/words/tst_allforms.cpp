@@ -1,5 +1,5 @@
-#include "DialogRecorder.h"
 #include "Fixture.h"
+#include "SearchInWindow.h"
 
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
@@ -19,27 +19,11 @@
 #include <QTest>
 
 // "All forms" in the search frame, with the real whitakers-words and swish-e.
-class TestAllForms : public QObject
+class TestAllForms : public SearchWindowChildren
 {
     Q_OBJECT
 
 private:
-    DataDirFixture m_dir;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
-    template<typename T> T *child(const char *name)
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
-    }
-    ReferenceList *results() { return child<ReferenceList>("lstResults"); }
-    SearchFrame *frame() { return child<SearchFrame>("fraSearch"); }
-
     static void writeTexts(const DataDirFixture &dir)
     {
         dir.writeBook(QStringLiteral("Gn"),
