@@ -7,9 +7,14 @@ cd "$(dirname "$0")"
 bash scripts/install-deps.sh test
 
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+lean=()
+if [ "${CI:-}" = "true" ]; then
+  werror=ON
+  # Line tables are enough for a CI backtrace and take a third of the disk.
+  lean=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+fi
 build=${QUILLMERE_BUILD_DIR:-build/tests}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WERROR=$werror
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_WERROR=$werror "${lean[@]}"
 cmake --build "$build" -j "$(nproc)"
 # The package test is long and runs on its own (.ci/run).
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE package

@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 
 build=${QUILLMERE_SANITIZE_DIR:-build/sanitize}
+lean=()
+# Line tables are enough for the sanitizers' reports and take a third of the disk.
+[ "${CI:-}" = "true" ] && lean=(-DCMAKE_CXX_FLAGS_DEBUG="-g1")
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON \
-  -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_WERROR=OFF
+  -DQUILLMERE_BUILD_BENCH=OFF -DQUILLMERE_WERROR=OFF "${lean[@]}"
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
