@@ -28,7 +28,8 @@
 class ReadingWindowFixture
 {
 protected:
-    // In the order they are made; freed the other way round.
+    // Freed from the bottom up: the windows before their store, the recorder
+    // after every window.
     ShortSaveDelays m_saveDelays;
     std::unique_ptr<DialogRecorder> m_dialogs;
     std::unique_ptr<DataDirFixture> m_data;
