@@ -1,6 +1,6 @@
-#include "../xref/UnwritableDirectory.h"
 #include "BookmarkTestTree.h"
 #include "ReadingWindowTest.h"
+#include "UnwritableDirectory.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkTree.h"
 #include "lists/ReferenceList.h"

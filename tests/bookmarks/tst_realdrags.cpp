@@ -4,8 +4,7 @@
 // that shakes a little.
 #include "BookmarkTestTree.h"
 #include "Desktop.h"
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "bookmarks/BookmarkFormat.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkTree.h"
@@ -24,17 +23,11 @@
 
 using namespace BookmarkTestTree;
 
-class tst_RealDrags : public QObject
+class tst_RealDrags : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<ProgramWindows> m_windows;
-
     frmMain &main() { return m_windows->main(); }
     frmBookmarks &bookmarks() { return m_windows->bookmarks(); }
     frmXRef &xref() { return *main().findChild<frmXRef *>(QStringLiteral("frmXRef")); }
@@ -86,23 +79,18 @@ private:
         return false;
     }
 
-    void setOption(const QString &key, int value) { m_store->setNumber(QStringLiteral("Options"), key, value); }
-
 private Q_SLOTS:
     void initTestCase() { QUILLMERE_REQUIRE_DESKTOP(); }
 
     void init()
     {
-        m_dialogs = std::make_unique<DialogRecorder>();
-        m_data = std::make_unique<DataDirFixture>();
-        m_config = std::make_unique<QTemporaryDir>();
+        makeFixture();
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {10, 10, 10});
         BookmarkNode root(QStringLiteral("Bookmarks"), QString());
         BookmarkNode *a = add(&root, QStringLiteral("A"), QStringLiteral("Gn 2:1\u00FEabout A"));
         add(a, QStringLiteral("A1"), QStringLiteral("Gn 3:1\u00FE"));
         add(&root, QStringLiteral("B"), QStringLiteral("\u00FE"));
         m_data->writeFile(QStringLiteral("bookmarks"), WriteBookmarks(root));
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
         // Side by side, none covering another: bookmarks at the left, the
         // cross references below them, the reading window to the right.
         setOption(QStringLiteral("BMLeft"), 15);
@@ -111,9 +99,8 @@ private Q_SLOTS:
         setOption(QStringLiteral("XRefTop"), 9000);
         setOption(QStringLiteral("MainLeft"), 6000);
         setOption(QStringLiteral("MainTop"), 600);
-        m_store->setText(QStringLiteral("Options"), QStringLiteral("Bookmark1"), QStringLiteral("Gn 2:5"));
-        m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
-        m_windows->load();
+        setOption(QStringLiteral("Bookmark1"), QStringLiteral("Gn 2:5"));
+        startProgram();
         QVERIFY(Desktop::settled(&main()));
         QVERIFY(Desktop::settled(&bookmarks()));
         QVERIFY(Desktop::settled(&xref()));
@@ -127,10 +114,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_windows)
-            main().close();
-        m_windows.reset();
-        m_store.reset();
+        closeWindow();
         m_config.reset();
         m_data.reset();
         m_dialogs.reset();

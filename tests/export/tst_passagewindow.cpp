@@ -26,8 +26,6 @@ class TestPassageWindow : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     QPlainTextEdit *pane(const QString &name)
     {
         return child<QPlainTextEdit>(name == QLatin1String("latin") ? "txtLatin" : "txtEnglish");
@@ -97,7 +95,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeBook(QStringLiteral("Jo"),
             {QStringLiteral("1:1 In principio erat Verbum."), QStringLiteral("2:1 Et die tertio."),
                 QStringLiteral("3:1 Erat autem homo ex pharis\u00e6is."),
@@ -107,11 +105,7 @@ private Q_SLOTS:
                 QStringLiteral("3:1 And there was a man of the Pharisees."),
                 QStringLiteral("3:2 This man came to Jesus by night."),
                 QStringLiteral("3:3 Jesus answered, and said to him.")});
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
-        setOption(QStringLiteral("LB"), QStringLiteral("50"));
-        setOption(QStringLiteral("LC"), QStringLiteral("3"));
-        setOption(QStringLiteral("LV"), QStringLiteral("1"));
+        setLastRead(50, 3, 1);
     }
 
     void cleanup()

@@ -106,16 +106,16 @@ private Q_SLOTS:
     void f1OpensViewing()
     {
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         bool gone = false;
-        const Seen seen = openHelp([&] { QTest::keyClick(m_window.get(), Qt::Key_F1); }, 3, &gone);
+        const Seen seen = openHelp([&] { QTest::keyClick(m_window, Qt::Key_F1); }, 3, &gone);
         QCOMPARE(seen.tabText, QStringLiteral("Viewing"));
         QVERIFY(gone);
     }
 
     void tabs()
     {
-        frmHelp1 help(frmHelp1::RefsAndNotes, m_data->path(), m_window.get());
+        frmHelp1 help(frmHelp1::RefsAndNotes, m_data->path(), m_window);
         QStringList titles;
         for (int i = 0; i < help.tabTabs()->count(); ++i)
             titles << help.tabTabs()->tabText(i);
@@ -129,7 +129,7 @@ private Q_SLOTS:
     // upgrade to, no bookmarks shipped, menu items named as they are.
     void noFalseSentences()
     {
-        frmHelp1 help(frmHelp1::About, m_data->path(), m_window.get());
+        frmHelp1 help(frmHelp1::About, m_data->path(), m_window);
         QString all;
         for (const QLabel *label : help.findChildren<QLabel *>()) {
             QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -147,7 +147,7 @@ private Q_SLOTS:
     // engine's site, or a place on this computer that exists.
     void linksAreReal()
     {
-        frmHelp1 help(frmHelp1::About, m_data->path(), m_window.get());
+        frmHelp1 help(frmHelp1::About, m_data->path(), m_window);
         QList<QUrl> opened;
         HyperlinkLabel::setOpener([&](const QUrl &url) {
             opened << url;

@@ -1,5 +1,4 @@
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "settings/SettingsStore.h"
@@ -213,35 +212,23 @@ private Q_SLOTS:
 };
 
 // The lists inside the reading window.
-class TestWindowLists : public QObject
+class TestWindowLists : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    QTemporaryDir m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
-
     ReferenceList *list(const char *name) { return m_window->findChild<ReferenceList *>(QLatin1String(name)); }
 
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeGeneratedBook("Gn", {10, 10});
         m_data->writeGeneratedBook("1Rg", QList<int>(17, 50));
-        QFile::remove(m_config.filePath("q.ini"));
-        m_store = std::make_unique<SettingsStore>(m_config.filePath("q.ini"));
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
-        m_window->load();
+        start();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_store.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void resultEntryShowsItsPassage()
     {
@@ -292,13 +279,12 @@ private Q_SLOTS:
 
     void historyEntryOfNoBookIsNotFollowed()
     {
-        DialogRecorder dialogs;
         ReferenceList *history = list("lstHistory");
         history->setEntries({"Xy 1:1", "Gn 1:1"});
         history->setCurrentRow(0);
         QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(history->item(0)).center());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.shown[0].text.contains("Xy 1:1"));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(m_dialogs->shown[0].text.contains("Xy 1:1"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Gn 1 - Quillmere"));
     }
 

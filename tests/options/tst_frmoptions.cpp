@@ -1,9 +1,6 @@
-#include "DialogRecorder.h"
-#include "Fixture.h"
 #include "FontChooserRecorder.h"
 #include "OptionsDescribe.h"
-#include "ShortSaveDelays.h"
-#include "StoredOptions.h"
+#include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "options/FrmOptions.h"
 #include "reader/ProgramWindows.h"
@@ -31,33 +28,12 @@
 
 // The options dialog opened from the reading window's menu and driven as a
 // reader would, on a small fixture text.
-class TestFrmOptions : public QObject
+class TestFrmOptions : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    ShortSaveDelays m_saveDelays;
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<ProgramWindows> m_windows;
-    frmMain *m_window = nullptr;
-    std::unique_ptr<DialogRecorder> m_dialogs;
     std::unique_ptr<FontChooserRecorder> m_fonts;
-
-    QString iniPath() const { return m_config->filePath(QStringLiteral("Quillmere.ini")); }
-
-    void setOption(const QString &key, const QString &value) { writeOption(iniPath(), key, value); }
-    QString stored(const QString &key) { return storedOption(iniPath(), key); }
-
-    frmMain &start()
-    {
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
-        m_windows->load();
-        m_window = &m_windows->main();
-        return *m_window;
-    }
 
     frmOptions *dialog() { return &m_windows->options(); }
 
@@ -114,32 +90,26 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeBook(QStringLiteral("Gn"),
             {QStringLiteral("1:1 In principio jam vivus c\u00e6lum"), QStringLiteral("1:2 Terra autem"),
                 QStringLiteral("2:1 Igitur perfecti sunt")},
             {QStringLiteral("1:1 In the beginning"), QStringLiteral("1:2 And the earth"),
                 QStringLiteral("2:1 So the heavens")});
         m_data->writeGeneratedBook(QStringLiteral("Ex"), {30, 12});
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
         m_fonts = std::make_unique<FontChooserRecorder>();
     }
 
     void cleanup()
     {
-        if (m_windows)
-            m_windows->main().close();
-        m_windows.reset();
-        m_window = nullptr;
-        m_store.reset();
+        closeWindow();
         m_fonts.reset();
         m_dialogs.reset();
     }
 
     void dialogAsDesigned()
     {
-        start();
+        startProgram();
         frmOptions *d = dialog();
         QVERIFY(d);
         QVERIFY(!d->isVisible());
@@ -238,7 +208,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(int, frame);
-        start();
+        startProgram();
         QWidget *w = dialog()->findChild<QWidget *>(name);
         QVERIFY(w);
         if (auto *button = qobject_cast<QAbstractButton *>(w))
@@ -283,7 +253,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, caption);
         QFETCH(QString, tab);
-        start();
+        startProgram();
         QGroupBox *frame = nullptr;
         const QList<QGroupBox *> frames = dialog()->findChildren<QGroupBox *>(QStringLiteral("fraBlah"));
         QCOMPARE(frames.size(), 6);
@@ -317,7 +287,7 @@ private Q_SLOTS:
         setOption("SaveLoc", "False");
         setOption("ShowBM", "False");
         setOption("ShowXRef", "True");
-        start();
+        startProgram();
         open();
         QCOMPARE(label("lblFontName"), QStringLiteral("Gentium"));
         QCOMPARE(label("lblFontSize"), QStringLiteral("13"));
@@ -341,7 +311,7 @@ private Q_SLOTS:
     void psalmNumbersFilledAndApplied()
     {
         setOption("PsalmNumbers", "Hebrew");
-        start();
+        startProgram();
         open();
         QVERIFY(checked("optPsalmsHebrew"));
         QVERIFY(!checked("optPsalmsVulgate"));
@@ -360,7 +330,7 @@ private Q_SLOTS:
     void unknownPsalmNumbersReadAsVulgate()
     {
         setOption("PsalmNumbers", "Greek");
-        start();
+        startProgram();
         open();
         QVERIFY(checked("optPsalmsVulgate"));
         QCOMPARE(options().PsalmNumbers, QStringLiteral("Vulgate"));
@@ -371,7 +341,7 @@ private Q_SLOTS:
     void citationFilledAndApplied()
     {
         setOption("CiteAs", "Latin");
-        start();
+        startProgram();
         open();
         auto *cite = control<QComboBox>("cmbCiteAs");
         QCOMPARE(cite->currentText(), QStringLiteral("Joannes 3:16 (the Latin name)"));
@@ -386,7 +356,7 @@ private Q_SLOTS:
         setOption("Style", "2");
         setOption("IJ", "True");
         setOption("UV", "False");
-        start();
+        startProgram();
         open();
         for (const char *name : {"optMiss", "optVulg", "optClass", "optRules"})
             QCOMPARE(checked(name), qstrcmp(name, "optVulg") == 0);
@@ -429,7 +399,7 @@ private Q_SLOTS:
         setOption("UV", "True");
         setOption("AE", "False");
         setOption("Spelling", "True");
-        start();
+        startProgram();
         open();
         click(qPrintable(button));
         QVERIFY(checked(qPrintable(button)));
@@ -447,7 +417,7 @@ private Q_SLOTS:
 
     void printedVulgatesApplied()
     {
-        start();
+        startProgram();
         QVERIFY(latin()->toPlainText().startsWith(QStringLiteral("1 In principio jam vivus c\u00e6lum")));
         open();
         click("optVulg");
@@ -471,7 +441,7 @@ private Q_SLOTS:
 
     void coloursChosenOnTheLayoutTab()
     {
-        start();
+        startProgram();
         open();
         auto *colours = control<QComboBox>("cmbTheme");
         QCOMPARE(colours->currentText(), QStringLiteral("Desktop"));
@@ -491,7 +461,7 @@ private Q_SLOTS:
 
     void versesSideBySideOnTheLayoutTab()
     {
-        start();
+        startProgram();
         open();
         auto *aligned = control<QCheckBox>("chkAligned");
         QCOMPARE(aligned->text(), QStringLiteral("&Verses side by side"));
@@ -512,7 +482,7 @@ private Q_SLOTS:
 
     void rulesEnableTheBoxesWithTheirMarks()
     {
-        start();
+        startProgram();
         open();
         click("optClass");
         click("optRules");
@@ -534,7 +504,7 @@ private Q_SLOTS:
     {
         setOption("Paragraphs", "True");
         setOption("Poetry", "True");
-        start();
+        startProgram();
         open();
         QVERIFY(enabled("chkPoetry"));
         click("optVerseNew");
@@ -568,7 +538,7 @@ private Q_SLOTS:
         QFETCH(bool, enablesApply);
         setOption("Paragraphs", "True");
         setOption("Style", "4"); // every box enabled
-        start();
+        startProgram();
         open();
         QVERIFY(!applyEnabled());
         QVERIFY(enabled(qPrintable(name)));
@@ -589,7 +559,7 @@ private Q_SLOTS:
     void leavingWithoutApplyingChangesNothing()
     {
         QFETCH(QString, way);
-        start();
+        startProgram();
         showPassageWithEmptyHistory();
         const QString before = describe(options());
         const QFont paneFont = latin()->font();
@@ -625,7 +595,7 @@ private Q_SLOTS:
 
     void okAppliesAndShowsThePassageAgain()
     {
-        start();
+        startProgram();
         showPassageWithEmptyHistory();
         const QString before = describe(options());
         open();
@@ -651,7 +621,7 @@ private Q_SLOTS:
     void theFontChooserOffersOnlySizesTheOptionsKeep()
     {
         m_fonts.reset();
-        start();
+        startProgram();
         open();
         QList<double> offered;
         bool answered = false;
@@ -687,7 +657,7 @@ private Q_SLOTS:
 
     void fontChooser()
     {
-        start();
+        startProgram();
         open();
         m_fonts->queueChoice(QStringLiteral("Gentium"), 10.5);
         click("cmdChangeFont");
@@ -732,7 +702,7 @@ private Q_SLOTS:
 
     void theTabInFrontComesBack()
     {
-        start();
+        startProgram();
         open();
         QCOMPARE(tabInFront(), QStringLiteral("Latin style"));
         tabs()->setCurrentIndex(2);
@@ -757,7 +727,7 @@ private Q_SLOTS:
     void clearHistoryNowAsksFirst()
     {
         QFETCH(bool, yes);
-        start();
+        startProgram();
         m_window->ShowVerse(2, 1, 5);
         m_window->ShowVerse(2, 2, 3);
         QCOMPARE(history().size(), 3);
@@ -796,7 +766,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, menuItem);
         QFETCH(QString, window);
-        start();
+        startProgram();
         QWidget *tool = toolWindow(window);
         QAction *item = action(qPrintable(menuItem));
         QTRY_VERIFY(tool->isVisible());
@@ -834,7 +804,7 @@ private Q_SLOTS:
         m_data->writeFile(QStringLiteral("Ex.ref"),
             encodeWindows1252(QStringLiteral(" 1 \r\nGn 1:1") + kSeparator + QStringLiteral("first") + kSeparator
                 + QStringLiteral("\r\n")));
-        start();
+        startProgram();
         m_window->ShowVerse(2, 1, 5);
         auto *xref = m_window->findChild<frmXRef *>();
         QVERIFY(xref);
@@ -861,7 +831,7 @@ private Q_SLOTS:
 
     void applyingSetsTheMenuCheckMarks()
     {
-        start();
+        startProgram();
         QAction *save = action("mnuHistorySave");
         QVERIFY(save->isChecked());
         open();
@@ -875,7 +845,7 @@ private Q_SLOTS:
 
     void optionsMenuItems()
     {
-        start();
+        startProgram();
         const QMenu *menu = m_window->findChild<QMenu *>(QStringLiteral("mnuOpt"));
         QVERIFY(menu);
         QStringList names;

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "LongPsalm.h"
 #include "ReadingWindowTest.h"
 #include "reader/AlignedView.h"
 #include "reader/FrmMain.h"
@@ -25,43 +26,16 @@ class TestAligned : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    static constexpr int kPsalms = 21;
-    static constexpr int kPsalm = 118;
-    static constexpr int kVerses = 176;
-
-    std::unique_ptr<DialogRecorder> m_dialogs;
+    static constexpr int kPsalms = LongPsalm::kBook;
+    static constexpr int kPsalm = LongPsalm::kChapter;
+    static constexpr int kVerses = LongPsalm::kVerses;
 
     // Genesis 1 of 31 plain verses; Psalm 118 with a heading in every verse,
     // a line of poetry in each and a paragraph end every eighth verse.
     void writeTexts()
     {
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {31, 25});
-        QStringList latin;
-        QStringList english;
-        for (int c = 1; c < kPsalm; ++c) {
-            latin << QStringLiteral("%1:1 Beatus vir.").arg(c);
-            english << QStringLiteral("%1:1 Blessed is the man.").arg(c);
-        }
-        for (int v = 1; v <= kVerses; ++v) {
-            const int latinWords = (v * 7) % 25 + 4;
-            const int englishWords = (v * 11) % 23 + 3;
-            QString verse = QStringLiteral("118:%1 <Aleph> Latin 118:%1").arg(v);
-            for (int w = 0; w < latinWords; ++w)
-                verse += w == latinWords / 2 ? QStringLiteral(" verbum/") : QStringLiteral(" verbum");
-            if (v % 8 == 0)
-                verse += QLatin1Char('\\');
-            latin << verse;
-            english << QStringLiteral("118:%1 English 118:%1").arg(v) + QStringLiteral(" word").repeated(englishWords);
-        }
-        m_data->writeBook(QStringLiteral("Ps"), latin, english);
-    }
-
-    frmMain &start()
-    {
-        ReadingWindowTest::start();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the window was not shown");
-        return *m_window;
+        LongPsalm::write(*m_data, LongPsalm::Heading::First);
     }
 
     AlignedView *view() { return child<AlignedView>("txtAligned"); }
@@ -111,10 +85,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         writeTexts();
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
         setOption(QStringLiteral("Aligned"), QStringLiteral("True"));
     }
 
@@ -127,7 +99,7 @@ private Q_SLOTS:
 
     void oneViewInsteadOfThePanes()
     {
-        start();
+        startShown();
         QVERIFY(view()->isVisible());
         QVERIFY(!latin()->isVisible());
         QVERIFY(!child<QPlainTextEdit>("txtEnglish")->isVisible());
@@ -159,7 +131,7 @@ private Q_SLOTS:
         QFETCH(int, chapter);
         QFETCH(bool, poetry);
         setOption(QStringLiteral("Poetry"), poetry ? QStringLiteral("True") : QStringLiteral("False"));
-        start();
+        startShown();
         m_window->ShowVerse(book, chapter, 1);
         QTextTable *table = view()->table();
         const int rows = table->rows();
@@ -214,10 +186,7 @@ private Q_SLOTS:
             QSKIP("The shipped texts are not beside this checkout (set QUILLMERE_SHIPPED_TEXTS)");
         QTemporaryDir dataDir;
         QVERIFY(QFile::link(texts, dataDir.filePath(QStringLiteral("text"))));
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_window = std::make_unique<frmMain>(dataDir.path(), *m_store);
-        m_window->load();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        startShown(dataDir.path());
         m_dialogs->shown.clear(); // the indexes are not built here
         m_window->ShowVerse(book, chapter, 1);
         QTextTable *table = view()->table();
@@ -239,7 +208,7 @@ private Q_SLOTS:
 
     void selectedVerseAtTheTopAndMarked()
     {
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, 40);
         QCOMPARE(view()->topVerse(), 40);
         QCOMPARE(cellTop(39, 0) >= 0 && cellTop(39, 0) < view()->fontMetrics().lineSpacing(), true);
@@ -253,7 +222,7 @@ private Q_SLOTS:
 
     void foundWordsInTheSearchedLanguage()
     {
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, 3);
         view()->markFound(QStringLiteral("verbum"), SearchLanguage::Latin);
         const QList<QTextEdit::ExtraSelection> found = marks(PaneMarks::FoundWord);
@@ -269,7 +238,7 @@ private Q_SLOTS:
 
     void keyboardAndCopying()
     {
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, 10);
         view()->setFocus();
         QTest::keyClick(view(), Qt::Key_PageDown);
@@ -283,9 +252,9 @@ private Q_SLOTS:
 
     void hideTheEnglish()
     {
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, 4);
-        QTest::keySequence(m_window.get(), QKeySequence(QStringLiteral("Ctrl+E")));
+        QTest::keySequence(m_window, QKeySequence(QStringLiteral("Ctrl+E")));
         QCOMPARE(markedRows(PaneMarks::Veil).size(), kVerses);
         for (const QTextEdit::ExtraSelection &s : marks(PaneMarks::Veil))
             QCOMPARE(view()->table()->cellAt(s.cursor.selectionStart()).column(), 2);
@@ -307,7 +276,7 @@ private Q_SLOTS:
     {
         setOption(QStringLiteral("Aligned"), QStringLiteral("False"));
         setOption(QStringLiteral("HideEnglish"), QStringLiteral("True"));
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, 30);
         latin()->setFocus();
         QTest::keyClick(latin(), Qt::Key_Space);
@@ -352,7 +321,7 @@ private Q_SLOTS:
         const bool fromPanes = change == QLatin1String("from two panes");
         if (fromPanes)
             setOption(QStringLiteral("Aligned"), QStringLiteral("False"));
-        start();
+        startShown();
         if (change == QLatin1String("narrower"))
             widen(4000);
         m_window->ShowVerse(kPsalms, kPsalm, 40);

@@ -35,20 +35,20 @@ private:
     QString selected()
     {
         return QStringLiteral("%1 %2:%3")
-            .arg(child<QComboBox>(m_window.get(), "cmbBook")->currentText(),
-                child<QComboBox>(m_window.get(), "cmbChapter")->currentText(),
-                child<QComboBox>(m_window.get(), "cmbVerse")->currentText());
+            .arg(child<QComboBox>(m_window, "cmbBook")->currentText(),
+                child<QComboBox>(m_window, "cmbChapter")->currentText(),
+                child<QComboBox>(m_window, "cmbVerse")->currentText());
     }
 
-    QStringList history() { return child<ReferenceList>(m_window.get(), "lstHistory")->entries(); }
+    QStringList history() { return child<ReferenceList>(m_window, "lstHistory")->entries(); }
 
     // Ctrl+L on the active window; the dialog it opens.
     frmGoTo *pressCtrlL()
     {
         m_window->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_window.get()))
+        if (!QTest::qWaitForWindowActive(m_window))
             return nullptr;
-        QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_L, Qt::ControlModifier);
         auto *dialog = m_window->findChild<frmGoTo *>(QStringLiteral("frmGoTo"));
         return dialog && dialog->isVisible() ? dialog : nullptr;
     }
@@ -92,10 +92,10 @@ private Q_SLOTS:
 
     void menuItemAfterTheOptionsItems()
     {
-        auto *item = child<QAction>(m_window.get(), "mnuGoTo");
+        auto *item = child<QAction>(m_window, "mnuGoTo");
         QCOMPARE(item->text(), QStringLiteral("&Go to passage..."));
         QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
-        const QList<QAction *> items = child<QMenu>(m_window.get(), "mnuOpt")->actions();
+        const QList<QAction *> items = child<QMenu>(m_window, "mnuOpt")->actions();
         QCOMPARE(items.last(), item);
     }
 

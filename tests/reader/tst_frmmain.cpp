@@ -29,14 +29,6 @@ class TestFrmMain : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    // Runs the exit sequence and starts a new window on the same store.
-    frmMain &restart()
-    {
-        m_window->close();
-        m_window.reset();
-        return start();
-    }
-
     QComboBox *book() { return child<QComboBox>("cmbBook"); }
     QComboBox *chapter() { return child<QComboBox>("cmbChapter"); }
     QComboBox *verse() { return child<QComboBox>("cmbVerse"); }
@@ -154,7 +146,7 @@ private Q_SLOTS:
     {
         start();
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         auto *go = child<QPushButton>("cmdGo");
         auto *search = child<QPushButton>("cmdSearch");
         auto *query = child<QLineEdit>("txtSearch");
@@ -261,8 +253,8 @@ private Q_SLOTS:
         start();
         m_window->ShowVerse(1, fromChapter, 1);
         const QStringList before = history();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         auto *control = m_window->findChild<QWidget *>(focus);
         QVERIFY(control);
         control->setFocus();
@@ -275,8 +267,8 @@ private Q_SLOTS:
     void ctrlFPutsTheCaretInTheSearchBox()
     {
         start();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         auto *query = child<QLineEdit>("txtSearch");
         query->setText(QStringLiteral("lux mundi"));
         query->deselect();
@@ -291,8 +283,8 @@ private Q_SLOTS:
     {
         start();
         m_window->ShowVerse(2, 1, 3);
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         child<QComboBox>("cmbVerse")->setFocus();
         QTest::keyClick(verse(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!m_window->isVisible());
@@ -651,8 +643,7 @@ private Q_SLOTS:
             setOption("LC", chapter);
             setOption("LV", storedVerse);
         }
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_window = std::make_unique<frmMain>(m_data->path(), *m_store);
+        makeWindow();
         int latinTexts = 0;
         int englishTexts = 0;
         connect(latin(), &QPlainTextEdit::textChanged, this, [&] { ++latinTexts; });
@@ -718,8 +709,7 @@ private Q_SLOTS:
         QVERIFY(frame->isRebuilding());
         QVERIFY(!frame->cmdSearch()->isEnabled());
         // Closing the window stops the indexer and leaves nothing of the build.
-        m_window->close();
-        m_window.reset();
+        endWindow();
         for (const QString &name : QDir(m_data->path()).entryList(QDir::Files | QDir::Hidden))
             QVERIFY2(!name.contains(QLatin1String(".idx")) && !name.startsWith(QLatin1Char('~')), qPrintable(name));
     }

@@ -114,8 +114,8 @@ private Q_SLOTS:
         const QString stored = after.text(QStringLiteral("Options"), key, QString());
         const int number = after.number(QStringLiteral("Options"), key, -999);
         // The stored outer size counts the designed frame, not the real one.
-        const int screenWidth = Twips::fromPixelsX(m_window.get(), screen.right() + 1);
-        const int screenHeight = Twips::fromPixelsY(m_window.get(), screen.bottom() + 1);
+        const int screenWidth = Twips::fromPixelsX(m_window, screen.right() + 1);
+        const int screenHeight = Twips::fromPixelsY(m_window, screen.bottom() + 1);
         if (key == QLatin1String("MainLeft"))
             QVERIFY2(number > 0 && number <= screenWidth, qPrintable(stored));
         else if (key == QLatin1String("MainTop"))

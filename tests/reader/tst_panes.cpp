@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "LongPsalm.h"
 #include "ReadingWindowTest.h"
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
@@ -23,74 +24,13 @@ class TestPanes : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    static constexpr int kPsalms = 21;
-    static constexpr int kPsalm = 118;
-    static constexpr int kVerses = 176;
-
-    // The psalm's verses have different lengths in the two languages; every
-    // eighth Latin verse ends a paragraph, and each has a line of poetry.
-    void writePsalms()
-    {
-        QStringList latin;
-        QStringList english;
-        for (int c = 1; c < kPsalm; ++c) {
-            latin << QStringLiteral("%1:1 Beatus vir.").arg(c);
-            english << QStringLiteral("%1:1 Blessed is the man.").arg(c);
-        }
-        for (int v = 1; v <= kVerses; ++v) {
-            const int latinWords = (v * 7) % 25 + 4;
-            const int englishWords = (v * 11) % 23 + 3;
-            QString verse = QStringLiteral("118:%1 Latin 118:%1 <Aleph>").arg(v);
-            for (int w = 0; w < latinWords; ++w)
-                verse += w == latinWords / 2 ? QStringLiteral(" verbum/") : QStringLiteral(" verbum");
-            if (v % 8 == 0)
-                verse += QLatin1Char('\\');
-            latin << verse;
-            english << QStringLiteral("118:%1 English 118:%1").arg(v) + QStringLiteral(" word").repeated(englishWords);
-        }
-        m_data->writeBook(QStringLiteral("Ps"), latin, english);
-    }
-
-    frmMain &start()
-    {
-        ReadingWindowTest::start();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the window was not shown");
-        return *m_window;
-    }
-
-    frmMain &restart()
-    {
-        m_window->close();
-        m_window.reset();
-        return start();
-    }
+    static constexpr int kPsalms = LongPsalm::kBook;
+    static constexpr int kPsalm = LongPsalm::kChapter;
+    static constexpr int kVerses = LongPsalm::kVerses;
 
     QPlainTextEdit *latin() { return child<QPlainTextEdit>("txtLatin"); }
     QPlainTextEdit *english() { return child<QPlainTextEdit>("txtEnglish"); }
     QPlainTextEdit *pane(const QString &name) { return name == QLatin1String("latin") ? latin() : english(); }
-
-    // The verse the pane shows at its top, read off its drawn lines: the
-    // first verse whose number stands on the top line, else the one running
-    // through it; on a blank line the next one.
-    static int shownVerse(QPlainTextEdit *pane)
-    {
-        const QTextCursor top = pane->cursorForPosition(QPoint(4, 4));
-        const QTextLine line = top.block().layout()->lineForTextPosition(top.positionInBlock());
-        const int start = top.block().position() + line.textStart();
-        const int end = start + line.textLength();
-        const QString text = pane->toPlainText();
-        const bool blank = text.mid(start, end - start).trimmed().isEmpty();
-        static const QRegularExpression number(QStringLiteral("(\\d+) (?:Latin|English) 118:\\1\\b"));
-        int above = 0;
-        for (QRegularExpressionMatchIterator it = number.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (m.capturedStart() >= start)
-                return blank || m.capturedStart() < end ? m.captured(1).toInt() : above;
-            above = m.captured(1).toInt();
-        }
-        return above;
-    }
 
     static void wheel(QWidget *target, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -125,10 +65,8 @@ private Q_SLOTS:
     void init()
     {
         makeFixture();
-        writePsalms();
-        setOption(QStringLiteral("LB"), QString::number(kPsalms));
-        setOption(QStringLiteral("LC"), QString::number(kPsalm));
-        setOption(QStringLiteral("LV"), QStringLiteral("40"));
+        LongPsalm::write(*m_data);
+        setLastRead(kPsalms, kPsalm, 40);
     }
 
     void cleanup()
@@ -141,9 +79,9 @@ private Q_SLOTS:
     void fixtureWrapsDifferently()
     {
         // The test means something only if the panes' lines differ.
-        start();
-        QCOMPARE(shownVerse(latin()), 40);
-        QCOMPARE(shownVerse(english()), 40);
+        startShown();
+        QCOMPARE(LongPsalm::shownVerse(latin()), 40);
+        QCOMPARE(LongPsalm::shownVerse(english()), 40);
         QVERIFY(latin()->document()->lineCount() != english()->document()->lineCount());
         QVERIFY(latin()->document()->lineCount() > latin()->document()->blockCount());
     }
@@ -181,12 +119,12 @@ private Q_SLOTS:
         QFETCH(int, from);
 
         setOption(QStringLiteral("Paragraphs"), paragraphs ? QStringLiteral("True") : QStringLiteral("False"));
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, from);
         QPlainTextEdit *leader = pane(scrolled);
         QPlainTextEdit *follower = leader == latin() ? english() : latin();
         QCOMPARE(paragraphs, latin()->toPlainText().contains(QLatin1String("verbum 2 Latin 118:2")));
-        QCOMPARE(shownVerse(leader), from);
+        QCOMPARE(LongPsalm::shownVerse(leader), from);
         QScrollBar *bar = leader->verticalScrollBar();
 
         if (how == QLatin1String("wheel down"))
@@ -210,9 +148,9 @@ private Q_SLOTS:
 
         // Keys page on from the verse shown, not from the chapter's start.
         const bool up = how.endsWith(QLatin1String("up"), Qt::CaseInsensitive);
-        QVERIFY2(up ? shownVerse(leader) < from : shownVerse(leader) > from,
-            qPrintable(QStringLiteral("from %1 to %2").arg(from).arg(shownVerse(leader))));
-        QTRY_COMPARE(shownVerse(follower), shownVerse(leader));
+        QVERIFY2(up ? LongPsalm::shownVerse(leader) < from : LongPsalm::shownVerse(leader) > from,
+            qPrintable(QStringLiteral("from %1 to %2").arg(from).arg(LongPsalm::shownVerse(leader))));
+        QTRY_COMPARE(LongPsalm::shownVerse(follower), LongPsalm::shownVerse(leader));
     }
 
     // Scrolling one pane line by line: the other keeps up, verse for verse,
@@ -228,18 +166,18 @@ private Q_SLOTS:
     {
         QFETCH(bool, paragraphs);
         setOption(QStringLiteral("Paragraphs"), paragraphs ? QStringLiteral("True") : QStringLiteral("False"));
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, 20);
         for (QPlainTextEdit *leader : {latin(), english()}) {
             QPlainTextEdit *follower = leader == latin() ? english() : latin();
-            int last = shownVerse(leader);
+            int last = LongPsalm::shownVerse(leader);
             for (int step = 0; step < 40; ++step) {
                 const int value = leader->verticalScrollBar()->value();
                 leader->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
                 QCOMPARE(leader->verticalScrollBar()->value(), value + 1);
-                QCOMPARE(shownVerse(follower), shownVerse(leader));
-                QVERIFY(shownVerse(leader) >= last);
-                last = shownVerse(leader);
+                QCOMPARE(LongPsalm::shownVerse(follower), LongPsalm::shownVerse(leader));
+                QVERIFY(LongPsalm::shownVerse(leader) >= last);
+                last = LongPsalm::shownVerse(leader);
             }
             QVERIFY(last > 20);
         }
@@ -249,26 +187,27 @@ private Q_SLOTS:
     // goes as far as it can, and the pane scrolled stays where it was put.
     void scrolledPaneIsNotPulledBack()
     {
-        start();
+        startShown();
         QScrollBar *bar = latin()->verticalScrollBar();
         bar->triggerAction(QAbstractSlider::SliderToMaximum);
         QCOMPARE(bar->value(), bar->maximum());
-        const int latinVerse = shownVerse(latin());
+        const int latinVerse = LongPsalm::shownVerse(latin());
         QVERIFY(latinVerse > 150);
         QScrollBar *other = english()->verticalScrollBar();
         QCOMPARE(other->value(), other->maximum());
-        QVERIFY2(shownVerse(english()) < latinVerse, "the fixture no longer makes the English pane the shorter one");
+        QVERIFY2(LongPsalm::shownVerse(english()) < latinVerse,
+            "the fixture no longer makes the English pane the shorter one");
         QCOMPARE(bar->value(), bar->maximum());
-        QCOMPARE(shownVerse(latin()), latinVerse);
+        QCOMPARE(LongPsalm::shownVerse(latin()), latinVerse);
     }
 
     void displayPositionsBothPanesItself()
     {
-        start();
+        startShown();
         QComboBox *verse = child<QComboBox>("cmbVerse");
         verse->setCurrentIndex(99);
-        QCOMPARE(shownVerse(latin()), 100);
-        QCOMPARE(shownVerse(english()), 100);
+        QCOMPARE(LongPsalm::shownVerse(latin()), 100);
+        QCOMPARE(LongPsalm::shownVerse(english()), 100);
         child<QComboBox>("cmbChapter")->setCurrentIndex(kPsalm - 2);
         QCOMPARE(latin()->verticalScrollBar()->value(), 0);
         QCOMPARE(english()->verticalScrollBar()->value(), 0);
@@ -295,9 +234,9 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(int, expected);
         setOption(QStringLiteral("FontSize"), QStringLiteral("10"));
-        start();
+        startShown();
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         m_window->ShowVerse(kPsalms, kPsalm, 60);
         const QStringList history = child<ReferenceList>("lstHistory")->entries();
         QCOMPARE(latin()->font().pointSize(), 10);
@@ -332,8 +271,8 @@ private Q_SLOTS:
         QCOMPARE(english()->font().pointSize(), expected);
         QCOMPARE(m_window->options().FontSize, expected);
         // The same verse stays at the top, and zooming shows nothing anew.
-        QCOMPARE(shownVerse(latin()), 60);
-        QCOMPARE(shownVerse(english()), 60);
+        QCOMPARE(LongPsalm::shownVerse(latin()), 60);
+        QCOMPARE(LongPsalm::shownVerse(english()), 60);
         QCOMPARE(child<ReferenceList>("lstHistory")->entries(), history);
 
         restart();
@@ -357,7 +296,7 @@ private Q_SLOTS:
         QFETCH(int, steps);
         QFETCH(int, expected);
         setOption(QStringLiteral("FontSize"), QString::number(size));
-        start();
+        startShown();
         QAction *action = child<QAction>(steps > 0 ? "actZoomIn" : "actZoomOut");
         for (int i = 0; i < std::abs(steps); ++i)
             action->trigger();
@@ -369,7 +308,7 @@ private Q_SLOTS:
     void normalSizeIsTheOptionsSize()
     {
         setOption(QStringLiteral("FontSize"), QStringLiteral("9"));
-        start();
+        startShown();
         child<QAction>("actZoomIn")->trigger();
         child<QAction>("actZoomReset")->trigger();
         QCOMPARE(latin()->font().pointSize(), 9);
@@ -394,7 +333,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, paragraphs);
         setOption(QStringLiteral("Paragraphs"), paragraphs ? QStringLiteral("True") : QStringLiteral("False"));
-        start();
+        startShown();
         QVERIFY(markedVerse(latin()).startsWith(QLatin1String("40 Latin 118:40 ALEPH.")));
         QVERIFY(markedVerse(english()).startsWith(QLatin1String("40 English 118:40 word")));
 
@@ -427,7 +366,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, paragraphs);
         setOption(QStringLiteral("Paragraphs"), paragraphs ? QStringLiteral("True") : QStringLiteral("False"));
-        start();
+        startShown();
         m_window->ShowVerse(kPsalms, kPsalm, 48);
         QPlainTextEdit *pane = latin();
         const QList<QTextEdit::ExtraSelection> verse = marks(pane, PaneMarks::VerseMark);
@@ -488,7 +427,7 @@ private Q_SLOTS:
     {
         QFETCH(QColor, base);
         QFETCH(QColor, text);
-        start();
+        startShown();
         QPalette palette = m_window->palette();
         palette.setColor(QPalette::Base, base);
         palette.setColor(QPalette::Text, text);

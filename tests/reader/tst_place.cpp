@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
+#include "LongPsalm.h"
 #include "ReadingWindowTest.h"
 #include "reader/FrmGoTo.h"
 #include "reader/FrmMain.h"
@@ -22,58 +23,12 @@ class TestPlace : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    static constexpr int kPsalms = 21;
-    static constexpr int kPsalm = 118;
-    static constexpr int kVerses = 176;
-
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
-    void writePsalms()
-    {
-        QStringList latin;
-        QStringList english;
-        for (int c = 1; c < kPsalm; ++c) {
-            latin << QStringLiteral("%1:1 Beatus vir.").arg(c);
-            english << QStringLiteral("%1:1 Blessed is the man.").arg(c);
-        }
-        for (int v = 1; v <= kVerses; ++v) {
-            const int latinWords = (v * 7) % 25 + 4;
-            const int englishWords = (v * 11) % 23 + 3;
-            QString verse = QStringLiteral("118:%1 Latin 118:%1 <Aleph>").arg(v);
-            for (int w = 0; w < latinWords; ++w)
-                verse += w == latinWords / 2 ? QStringLiteral(" verbum/") : QStringLiteral(" verbum");
-            if (v % 8 == 0)
-                verse += QLatin1Char('\\');
-            latin << verse;
-            english << QStringLiteral("118:%1 English 118:%1").arg(v) + QStringLiteral(" word").repeated(englishWords);
-        }
-        m_data->writeBook(QStringLiteral("Ps"), latin, english);
-    }
+    static constexpr int kPsalms = LongPsalm::kBook;
+    static constexpr int kPsalm = LongPsalm::kChapter;
+    static constexpr int kVerses = LongPsalm::kVerses;
 
     QPlainTextEdit *latin() { return child<QPlainTextEdit>("txtLatin"); }
     QPlainTextEdit *english() { return child<QPlainTextEdit>("txtEnglish"); }
-
-    // The verse the pane shows at its top, read off its drawn lines: the
-    // first verse whose number stands on the top line, else the one running
-    // through it; on a blank line the next one.
-    static int shownVerse(QPlainTextEdit *pane)
-    {
-        const QTextCursor top = pane->cursorForPosition(QPoint(4, 4));
-        const QTextLine line = top.block().layout()->lineForTextPosition(top.positionInBlock());
-        const int start = top.block().position() + line.textStart();
-        const int end = start + line.textLength();
-        const QString text = pane->toPlainText();
-        const bool blank = text.mid(start, end - start).trimmed().isEmpty();
-        static const QRegularExpression number(QStringLiteral("(\\d+) (?:Latin|English) 118:\\1\\b"));
-        int above = 0;
-        for (QRegularExpressionMatchIterator it = number.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (m.capturedStart() >= start)
-                return blank || m.capturedStart() < end ? m.captured(1).toInt() : above;
-            above = m.captured(1).toInt();
-        }
-        return above;
-    }
 
     // Scrolls the Latin pane by whole lines; the English follows.
     void scrollLines(int lines)
@@ -99,13 +54,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
-        writePsalms();
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
-        setOption(QStringLiteral("LB"), QString::number(kPsalms));
-        setOption(QStringLiteral("LC"), QString::number(kPsalm));
-        setOption(QStringLiteral("LV"), QStringLiteral("40"));
+        makeFixture();
+        LongPsalm::write(*m_data);
+        setLastRead(kPsalms, kPsalm, 40);
     }
 
     void cleanup()
@@ -136,8 +87,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(int, scrolled);
         setOption(QStringLiteral("Paragraphs"), paragraphs ? QStringLiteral("True") : QStringLiteral("False"));
-        start();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        startShown();
         if (change.endsWith(QLatin1String("narrower")) || change == QLatin1String("restore"))
             widen(4000);
         if (change == QLatin1String("restore")) {
@@ -147,9 +97,9 @@ private Q_SLOTS:
         // Away from the selected verse, and part-way into the chapter.
         m_window->ShowVerse(kPsalms, kPsalm, 40);
         scrollLines(scrolled);
-        const int verse = shownVerse(latin());
+        const int verse = LongPsalm::shownVerse(latin());
         QVERIFY2(verse > 40, qPrintable(QString::number(verse)));
-        QCOMPARE(shownVerse(english()), verse);
+        QCOMPARE(LongPsalm::shownVerse(english()), verse);
         const int width = latin()->width();
         const int lines = latin()->document()->lineCount();
 
@@ -178,24 +128,23 @@ private Q_SLOTS:
         // The change did rewrap the text.
         QTRY_VERIFY(latin()->width() != width || latin()->document()->lineCount() != lines);
         QApplication::processEvents();
-        QCOMPARE(shownVerse(latin()), verse);
-        QCOMPARE(shownVerse(english()), verse);
+        QCOMPARE(LongPsalm::shownVerse(latin()), verse);
+        QCOMPARE(LongPsalm::shownVerse(english()), verse);
     }
 
     // Typing the passage already shown, after scrolling away, brings it back.
     void typedPassageShownScrollsBack()
     {
-        start();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        startShown();
         scrollLines(40);
-        QVERIFY(shownVerse(latin()) > 40);
+        QVERIFY(LongPsalm::shownVerse(latin()) > 40);
         child<QAction>("mnuGoTo")->trigger();
         auto *dialog = m_window->findChild<frmGoTo *>();
         QVERIFY(dialog);
         dialog->txtPassage()->setText(QStringLiteral("Ps 118:40"));
         dialog->accept();
-        QCOMPARE(shownVerse(latin()), 40);
-        QCOMPARE(shownVerse(english()), 40);
+        QCOMPARE(LongPsalm::shownVerse(latin()), 40);
+        QCOMPARE(LongPsalm::shownVerse(english()), 40);
     }
 };
 

@@ -1,16 +1,13 @@
 // Access keys pressed on a real keyboard of a real desktop: Alt+W presses
 // Forward, Alt+B Back, and Alt+F still opens the File menu.
 #include "Desktop.h"
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "reader/ProgramWindows.h"
-#include "settings/SettingsStore.h"
 
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
-class tst_RealKeys : public QObject
+class tst_RealKeys : public ReadingWindowTest
 {
     Q_OBJECT
 
@@ -18,16 +15,16 @@ private Q_SLOTS:
     void initTestCase()
     {
         QUILLMERE_REQUIRE_DESKTOP();
-        m_data.writeGeneratedBook(QStringLiteral("Gn"), {10, 10, 10});
+        makeFixture();
+        m_data->writeGeneratedBook(QStringLiteral("Gn"), {10, 10, 10});
     }
+
+    void cleanup() { closeWindow(); }
 
     void accessKeysOfTheReadingWindow()
     {
-        QTemporaryDir config;
-        SettingsStore store(config.filePath(QStringLiteral("Quillmere.ini")));
-        ProgramWindows windows(m_data.path(), store);
-        windows.load();
-        frmMain &main = windows.main();
+        startProgram();
+        frmMain &main = *m_window;
         QVERIFY(Desktop::settled(&main));
         main.activateWindow();
         QTRY_VERIFY(main.isActiveWindow());
@@ -53,10 +50,6 @@ private Q_SLOTS:
         QCOMPARE(main.currentChapter(), 2);
         main.close();
     }
-
-private:
-    DialogRecorder m_dialogs;
-    DataDirFixture m_data;
 };
 
 QTEST_MAIN(tst_RealKeys)

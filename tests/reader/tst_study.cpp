@@ -23,18 +23,8 @@ class TestStudy : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     QPlainTextEdit *latin() { return child<QPlainTextEdit>("txtLatin"); }
     QPlainTextEdit *english() { return child<QPlainTextEdit>("txtEnglish"); }
-
-    frmMain &start()
-    {
-        ReadingWindowTest::start();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the window was not shown");
-        return *m_window;
-    }
 
     static QList<QTextEdit::ExtraSelection> marks(QPlainTextEdit *pane, PaneMarks::Kind kind)
     {
@@ -96,10 +86,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {12, 8});
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void cleanup()
@@ -174,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, written);
         QFETCH(QString, theme);
         setOption(QStringLiteral("Theme"), written);
-        start();
+        startShown();
         QCOMPARE(m_window->options().Theme, theme);
         const QColor desktop = QApplication::palette().color(QPalette::Base);
         for (QPlainTextEdit *pane : {latin(), english()}) {
@@ -196,7 +184,7 @@ private Q_SLOTS:
 
     void hideEnglishMenuAndKey()
     {
-        start();
+        startShown();
         QAction *hide = action("mnuHideEnglish");
         QCOMPARE(hide->text(), QStringLiteral("Hide the &English"));
         QCOMPARE(hide->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
@@ -206,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!action("mnuShowAll")->isEnabled());
         QVERIFY(markedVerses(english(), PaneMarks::Veil).isEmpty());
 
-        QTest::keySequence(m_window.get(), QKeySequence(QStringLiteral("Ctrl+E")));
+        QTest::keySequence(m_window, QKeySequence(QStringLiteral("Ctrl+E")));
         QVERIFY(hide->isChecked());
         QVERIFY(action("mnuShowAll")->isEnabled());
         QCOMPARE(markedVerses(english(), PaneMarks::Veil), allBut(12, {}));
@@ -219,10 +207,10 @@ private Q_SLOTS:
 
         exit();
         QCOMPARE(stored(QStringLiteral("HideEnglish")), QStringLiteral("True"));
-        start();
+        startShown();
         QVERIFY(action("mnuHideEnglish")->isChecked());
         QCOMPARE(markedVerses(english(), PaneMarks::Veil), allBut(12, {}));
-        QTest::keySequence(m_window.get(), QKeySequence(QStringLiteral("Ctrl+E")));
+        QTest::keySequence(m_window, QKeySequence(QStringLiteral("Ctrl+E")));
         QVERIFY(markedVerses(english(), PaneMarks::Veil).isEmpty());
     }
 
@@ -242,7 +230,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(QList<int>, shown);
         setOption(QStringLiteral("HideEnglish"), QStringLiteral("True"));
-        start();
+        startShown();
         m_window->ShowVerse(1, 1, 5);
         if (how == QLatin1String("Space")) {
             latin()->setFocus();
@@ -273,7 +261,7 @@ private Q_SLOTS:
     // Without the learner's mode Space is the pane's own.
     void spaceRevealsNothingWhenShown()
     {
-        start();
+        startShown();
         latin()->setFocus();
         QTest::keyClick(latin(), Qt::Key_Space);
         QVERIFY(markedVerses(english(), PaneMarks::Veil).isEmpty());
@@ -289,7 +277,7 @@ private Q_SLOTS:
     void pointerMarksTheVerseInTheOtherPane()
     {
         QFETCH(QString, over);
-        start();
+        startShown();
         m_window->ShowVerse(1, 1, 2);
         QPlainTextEdit *pane = over == QLatin1String("latin") ? latin() : english();
         QPlainTextEdit *other = pane == latin() ? english() : latin();

@@ -1,5 +1,4 @@
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "reader/FrmMain.h"
 #include "reader/ProgramWindows.h"
@@ -20,45 +19,16 @@
 // The bookmarks and cross-reference windows open at their designed size,
 // which is also their smallest; the reader may make them larger, their
 // controls grow with them, and the sizes are kept from run to run.
-class TestToolSizes : public QObject
+class TestToolSizes : public ReadingWindowTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<ProgramWindows> m_windows;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
-    QString iniPath() const { return m_config->filePath(QStringLiteral("Quillmere.ini")); }
-
-    void setOption(const QString &key, int value)
-    {
-        SettingsStore store(iniPath());
-        store.setNumber(QStringLiteral("Options"), key, value);
-        store.sync();
-    }
-
-    QString stored(const QString &key)
-    {
-        return SettingsStore(iniPath()).text(QStringLiteral("Options"), key, QStringLiteral("<absent>"));
-    }
-
     void start()
     {
-        m_store = std::make_unique<SettingsStore>(iniPath());
-        m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
-        m_windows->load();
+        startProgram();
         QVERIFY(QTest::qWaitForWindowExposed(bookmarks()));
         QVERIFY(QTest::qWaitForWindowExposed(xref()));
-    }
-
-    void exit()
-    {
-        m_windows->main().close();
-        m_windows.reset();
-        m_store.reset();
     }
 
     frmBookmarks *bookmarks() { return &m_windows->bookmarks(); }
@@ -82,17 +52,11 @@ private:
     static int twipsY(const QWidget *w, int pixels) { return qRound(pixels * 1440.0 / w->logicalDpiY()); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_data = std::make_unique<DataDirFixture>();
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
-    }
+    void init() { makeFixture(); }
 
     void cleanup()
     {
-        if (m_windows)
-            exit();
+        closeWindow();
         m_dialogs.reset();
     }
 
@@ -169,7 +133,7 @@ private Q_SLOTS:
         const int bmHeight = twipsY(bookmarks(), bmSize.height());
         const int xrefWidth = twipsX(xref(), xrefSize.width());
         const int xrefHeight = twipsY(xref(), xrefSize.height());
-        exit();
+        closeWindow();
         QCOMPARE(stored(QStringLiteral("BMWidth")), QString::number(bmWidth));
         QCOMPARE(stored(QStringLiteral("BMHeight")), QString::number(bmHeight));
         QCOMPARE(stored(QStringLiteral("XRefWidth")), QString::number(xrefWidth));
@@ -178,7 +142,7 @@ private Q_SLOTS:
         start();
         QCOMPARE(bookmarks()->size(), bmSize);
         QCOMPARE(xref()->size(), xrefSize);
-        exit();
+        closeWindow();
 
         // A size below the designed one is the designed one.
         setOption(QStringLiteral("BMWidth"), 300);

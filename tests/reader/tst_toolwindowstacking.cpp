@@ -1,14 +1,11 @@
 // The tool windows stay above the reading window on a real desktop, also
 // after the reader maximizes or enlarges it.
 #include "Desktop.h"
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "reader/ProgramWindows.h"
-#include "settings/SettingsStore.h"
 #include "xref/FrmXRef.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,7 +39,7 @@ bool above(const QWidget *upper, const QWidget *lower)
 
 } // namespace
 
-class tst_ToolWindowStacking : public QObject
+class tst_ToolWindowStacking : public ReadingWindowTest
 {
     Q_OBJECT
 
@@ -50,8 +47,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QUILLMERE_REQUIRE_DESKTOP();
-        m_data.writeGeneratedBook(QStringLiteral("Gn"), {10, 10});
+        makeData();
+        m_data->writeGeneratedBook(QStringLiteral("Gn"), {10, 10});
     }
+
+    void init() { makeSettings(); }
+    void cleanup() { closeWindow(); }
 
     void toolWindowsStayAbove_data()
     {
@@ -63,12 +64,9 @@ private Q_SLOTS:
     void toolWindowsStayAbove()
     {
         QFETCH(bool, maximize);
-        QTemporaryDir config;
-        SettingsStore store(config.filePath(QStringLiteral("Quillmere.ini")));
-        ProgramWindows windows(m_data.path(), store);
-        windows.load();
-        frmMain &main = windows.main();
-        QWidget &bookmarks = windows.bookmarks();
+        startProgram();
+        frmMain &main = *m_window;
+        QWidget &bookmarks = m_windows->bookmarks();
         QWidget &xref = *main.findChild<frmXRef *>(QStringLiteral("frmXRef"));
         QVERIFY(Desktop::settled(&main));
         QVERIFY(Desktop::settled(&bookmarks));
@@ -88,10 +86,6 @@ private Q_SLOTS:
         QTRY_VERIFY(above(&xref, &main));
         main.close();
     }
-
-private:
-    DialogRecorder m_dialogs;
-    DataDirFixture m_data;
 };
 
 QTEST_MAIN(tst_ToolWindowStacking)

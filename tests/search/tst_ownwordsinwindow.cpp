@@ -1,5 +1,4 @@
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 
 #include "bookmarks/BookmarkData.h"
 #include "bookmarks/BookmarkFormat.h"
@@ -22,7 +21,7 @@
 
 // The scope "My notes" of the reading window: the reader's notes, cross
 // references and bookmarks searched, listed and opened.
-class TestOwnWordsInWindow : public QObject
+class TestOwnWordsInWindow : public ReadingWindowTest
 {
     Q_OBJECT
 
@@ -38,19 +37,13 @@ private:
     QStringList entries() const;
     void open(const QString &line);
 
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<DataDirFixture> m_data;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<ProgramWindows> m_windows;
     QListWidget *m_results = nullptr;
     SearchFrame *m_frame = nullptr;
 };
 
 void TestOwnWordsInWindow::init()
 {
-    m_dialogs = std::make_unique<DialogRecorder>();
-    m_data = std::make_unique<DataDirFixture>();
+    makeFixture();
     m_data->writeGeneratedBook(QStringLiteral("Gn"), {10, 10, 10});
     m_data->writeGeneratedBook(QStringLiteral("Mt"), {10, 10, 10, 10, 10});
     m_data->writeFile(QStringLiteral("Gn.not"), QByteArray("3\r\nDe <i>caritate</i>\xfeline two\r\n"));
@@ -63,10 +56,7 @@ void TestOwnWordsInWindow::init()
         QStringLiteral("Love"), bookmarkData(QStringLiteral("1Cor 13:13"), QStringLiteral("maior horum caritas"))));
     m_data->writeFile(QStringLiteral("bookmarks"), WriteBookmarks(root));
 
-    m_config = std::make_unique<QTemporaryDir>();
-    m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-    m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
-    m_windows->load();
+    startProgram();
     QVERIFY(QTest::qWaitForWindowExposed(&m_windows->main()));
     m_results = m_windows->main().findChild<QListWidget *>(QStringLiteral("lstResults"));
     m_frame = m_windows->main().searchFrame();
@@ -76,10 +66,7 @@ void TestOwnWordsInWindow::init()
 
 void TestOwnWordsInWindow::cleanup()
 {
-    if (m_windows)
-        m_windows->main().close();
-    m_windows.reset();
-    m_store.reset();
+    closeWindow();
     m_data.reset();
     m_dialogs.reset();
 }

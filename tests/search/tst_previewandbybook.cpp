@@ -53,14 +53,15 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { SearchTexts::writeAndIndex(m_dir); }
-    void init() { m_dialogs = std::make_unique<DialogRecorder>(); }
+    void initTestCase()
+    {
+        makeData();
+        SearchTexts::writeAndIndex(*m_data);
+    }
+    void init() { makeSettings(); }
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_otherDir.reset();
         QVERIFY(m_dialogs->shown.isEmpty());
         m_dialogs.reset();
@@ -136,11 +137,7 @@ private Q_SLOTS:
         m_otherDir->writeBook(QStringLiteral("Ps"), {QStringLiteral("1:1 Beatus vir")},
             {QStringLiteral("1:1 <Aleph> Blessed <b>is</b> the man &amp; who")});
         SearchTexts::writeAndIndex(*m_otherDir);
-        m_config = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-        m_window = std::make_unique<frmMain>(m_otherDir->path(), *m_store);
-        m_window->load();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        startShown(m_otherDir->path());
         search(QStringLiteral("blessed"), true);
         results()->setCurrentRow(0);
         auto *preview = child<ResultPreview>("txtPreview");

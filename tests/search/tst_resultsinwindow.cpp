@@ -42,11 +42,7 @@ private Q_SLOTS:
         QVERIFY(index.setFileTime(QFileInfo(dir.filePath(QStringLiteral("text/Gn.lat"))).lastModified().addSecs(-60),
             QFileDevice::FileModificationTime));
         index.close();
-        auto config = std::make_unique<QTemporaryDir>();
-        SettingsStore store(config->filePath(QStringLiteral("Quillmere.ini")));
-        frmMain window(dir.path(), store);
-        window.load();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        frmMain &window = startShown(dir.path());
         auto *label = window.findChild<QLabel *>(QStringLiteral("lblIndexes"));
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), QStringLiteral("Index is old"));
@@ -58,17 +54,18 @@ private Q_SLOTS:
         window.close();
     }
 
-    void initTestCase() { SearchTexts::writeAndIndex(m_dir); }
+    void initTestCase()
+    {
+        makeData();
+        SearchTexts::writeAndIndex(*m_data);
+    }
 
-    void init() { m_dialogs = std::make_unique<DialogRecorder>(); }
+    void init() { makeSettings(); }
 
     void cleanup()
     {
         QToolTip::hideText();
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         QVERIFY(m_dialogs->shown.isEmpty());
         m_dialogs.reset();
     }

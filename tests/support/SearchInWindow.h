@@ -1,7 +1,6 @@
 #pragma once
 
-#include "DialogRecorder.h"
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 
 #include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
@@ -23,24 +22,11 @@
 #include <memory>
 
 // A reading window over a data folder, and its search frame and result list
-// found by name.
-class SearchWindowChildren : public QObject
+// found by name. The data is made once for the test case (makeData() in
+// initTestCase()), the settings for each test (makeSettings() in init()).
+class SearchWindowChildren : public ReadingWindowTest
 {
 protected:
-    DataDirFixture m_dir;
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<frmMain> m_window;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
-    template<typename T> T *child(const char *name)
-    {
-        T *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
-    }
-
     ReferenceList *results() { return child<ReferenceList>("lstResults"); }
     SearchFrame *frame() { return child<SearchFrame>("fraSearch"); }
 };
@@ -50,15 +36,12 @@ protected:
 class SearchInWindow : public SearchWindowChildren
 {
 protected:
+    // The window shown, with an Options key stored first when one is given.
     void start(const QString &option = QString(), const QString &value = QString())
     {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
         if (!option.isEmpty())
-            m_store->setText(QStringLiteral("Options"), option, value);
-        m_window = std::make_unique<frmMain>(m_dir.path(), *m_store);
-        m_window->load();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+            setOption(option, value);
+        startShown();
     }
 
     void search(const QString &query, bool english = false)

@@ -27,24 +27,16 @@ class TestCaptions : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    DialogRecorder m_dialogs;
-
     // A window on Genesis with the given options in its settings store.
     frmMain &start(const QMap<QString, QString> &options = {})
     {
-        m_data = std::make_unique<DataDirFixture>();
         m_data->writeGeneratedBook(QStringLiteral("Gn"), {3});
-        m_config = std::make_unique<QTemporaryDir>();
-        {
-            SettingsStore store(iniPath());
-            for (auto it = options.begin(); it != options.end(); ++it)
-                store.setText(QStringLiteral("Options"), it.key(), it.value());
-            store.sync();
-        }
+        setOptions(options);
         return ReadingWindowTest::start();
     }
 
 private Q_SLOTS:
+    void init() { makeFixture(); }
     void cleanup() { closeWindow(); }
 
     // Before Tahoma is loaded into this process: with no Tahoma and none to

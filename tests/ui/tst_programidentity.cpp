@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "ReadingWindowTest.h"
 #include "reader/FrmMain.h"
 #include "settings/SettingsStore.h"
 #include "ui/ProgramIdentity.h"
@@ -7,7 +7,7 @@
 #include <QTest>
 
 // The windows carry the program's icon and are matched to its launcher.
-class TestProgramIdentity : public QObject
+class TestProgramIdentity : public ReadingWindowTest
 {
     Q_OBJECT
 
@@ -28,12 +28,11 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.quillmere.Quillmere"));
         QCOMPARE(QApplication::windowIcon().availableSizes().size(), 7);
 
-        DataDirFixture data;
-        data.writeGeneratedBook(QStringLiteral("Gn"), {1});
-        QTemporaryDir config;
-        SettingsStore store(config.filePath(QStringLiteral("Quillmere.ini")));
-        frmMain window(data.path(), store);
+        makeFixture();
+        m_data->writeGeneratedBook(QStringLiteral("Gn"), {1});
+        frmMain &window = makeWindow();
         QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        discardWindow();
     }
 };
 

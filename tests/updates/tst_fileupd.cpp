@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void cancelledDialogDoesNothing()
     {
-        QSignalSpy updated(m_window.get(), &frmMain::textsUpdated);
+        QSignalSpy updated(m_window, &frmMain::textsUpdated);
         const QByteArray before = m_data->readFile(QStringLiteral("text/Gn.lat"));
         action("fileUpd")->trigger();
         QCOMPARE(m_dialogs->shown.size(), 1); // the file dialog alone
@@ -121,7 +121,7 @@ private Q_SLOTS:
     // message lists what changed.
     void installed()
     {
-        QSignalSpy updated(m_window.get(), &frmMain::textsUpdated);
+        QSignalSpy updated(m_window, &frmMain::textsUpdated);
         m_window->ShowVerse(1, 1, 2);
         const QStringList history = historyEntries();
         installThroughTheMenu({"*lat", "@Gn", "1:2 Nova Genesis.", "@Ex", "1:1 Nova Exodus.", "@"});
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
     void nothingChangedSendsNoSignal()
     {
-        QSignalSpy updated(m_window.get(), &frmMain::textsUpdated);
+        QSignalSpy updated(m_window, &frmMain::textsUpdated);
         installThroughTheMenu({"# no corrections", "*lat", "@Gn", "1:9 X", "@"});
         QCOMPARE(m_dialogs->shown.last().text,
             QStringLiteral("No text was changed\n\nGn.lat: unchanged\n"
@@ -200,7 +200,7 @@ private Q_SLOTS:
     // The earlier section stays installed, so the indexes are stale all the same.
     void errorMessage()
     {
-        QSignalSpy updated(m_window.get(), &frmMain::textsUpdated);
+        QSignalSpy updated(m_window, &frmMain::textsUpdated);
         installThroughTheMenu({"*lat", "@Ex", "1:1 Nova.", "@Gn", "1:1 Nova."});
         QCOMPARE(m_dialogs->shown.size(), 2);
         QCOMPARE(m_dialogs->shown[1].title, QStringLiteral("Quillmere"));

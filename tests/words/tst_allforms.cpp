@@ -44,15 +44,6 @@ private:
         QVERIFY2(preparation.run(jobs, &error), qPrintable(error));
     }
 
-    void start(const QString &dataDir)
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<SettingsStore>(m_config->filePath(QStringLiteral("Quillmere.ini")));
-        m_window = std::make_unique<frmMain>(dataDir, *m_store);
-        m_window->load();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
     QStringList search(const QString &query, bool allForms)
     {
         frame()->optLatin()->setChecked(true);
@@ -82,8 +73,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        writeTexts(m_dir);
-        Catalogue catalogue(m_dir.path());
+        makeData();
+        writeTexts(*m_data);
+        Catalogue catalogue(m_data->path());
         FormsTable table;
         int analysed = 0;
         int unreadable = 0;
@@ -91,24 +83,21 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(addMissingForms(table, distinctLatinForms(catalogue), 2, &analysed, &unreadable, &warning, &error),
             qPrintable(error));
-        QVERIFY(table.save(FormsTable::pathIn(m_dir.path()), &error));
-        index(m_dir);
+        QVERIFY(table.save(FormsTable::pathIn(m_data->path()), &error));
+        index(*m_data);
     }
 
-    void init() { m_dialogs = std::make_unique<DialogRecorder>(); }
+    void init() { makeSettings(); }
 
     void cleanup()
     {
-        if (m_window)
-            m_window->close();
-        m_window.reset();
-        m_store.reset();
+        closeWindow();
         m_dialogs.reset();
     }
 
     void everyFormIsFound()
     {
-        start(m_dir.path());
+        startShown();
         QCOMPARE(search(QStringLiteral("caritas"), false), QStringList {QStringLiteral("Gn 1:1")});
         QCOMPARE(search(QStringLiteral("caritas"), true),
             (QStringList {QStringLiteral("Gn 1:1"), QStringLiteral("Gn 1:2")}));
@@ -122,7 +111,7 @@ private Q_SLOTS:
 
     void luxIsNotLucasNorLucerna()
     {
-        start(m_dir.path());
+        startShown();
         QCOMPARE(search(QStringLiteral("lux"), true), QStringList {QStringLiteral("Gn 1:3")});
         QCOMPARE(search(QStringLiteral("lux or caritas not caritate"), true),
             (QStringList {QStringLiteral("Gn 1:1"), QStringLiteral("Gn 1:3")}));
@@ -130,7 +119,7 @@ private Q_SLOTS:
 
     void latinOnlyAndStored()
     {
-        start(m_dir.path());
+        startShown();
         QCheckBox *forms = frame()->chkForms();
         QCOMPARE(forms->text(), QStringLiteral("All for&ms"));
         QVERIFY(!forms->isChecked());
@@ -139,12 +128,10 @@ private Q_SLOTS:
         QVERIFY(!forms->isEnabled());
         frame()->optLatin()->setChecked(true);
         QVERIFY(forms->isEnabled());
-        m_window->close();
-        m_window.reset();
+        endWindow();
         QCOMPARE(
             m_store->text(QStringLiteral("Options"), QStringLiteral("SearchForms"), QString()), QStringLiteral("True"));
-        m_window = std::make_unique<frmMain>(m_dir.path(), *m_store);
-        m_window->load();
+        reopen();
         QVERIFY(frame()->chkForms()->isChecked());
     }
 
@@ -153,7 +140,7 @@ private Q_SLOTS:
         DataDirFixture plain;
         writeTexts(plain);
         index(plain);
-        start(plain.path());
+        startShown(plain.path());
         QCOMPARE(search(QStringLiteral("caritas"), true), QStringList {QStringLiteral("Gn 1:1")});
         QCOMPARE(m_dialogs->shown.size(), 1);
         QVERIFY2(m_dialogs->shown.first().text.contains(QLatin1String("\"All forms\" needs a rebuild")),

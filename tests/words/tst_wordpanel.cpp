@@ -17,8 +17,6 @@ class TestWordPanel : public ReadingWindowTest
     Q_OBJECT
 
 private:
-    std::unique_ptr<DialogRecorder> m_dialogs;
-
     QPlainTextEdit *latin() { return child<QPlainTextEdit>("txtLatin"); }
     frmWord *panel() { return child<frmWord>("frmWord"); }
     PaneWordLookup *lookup() { return m_window->findChild<PaneWordLookup *>(); }
@@ -37,7 +35,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_data = std::make_unique<DataDirFixture>();
+        makeFixture();
         m_data->writeBook(QStringLiteral("Gn"),
             {QStringLiteral("1:1 Sic enim Deus dilexit mundum,"), QStringLiteral("1:2 et diligebat lucem.")},
             {QStringLiteral("1:1 For God so loved the world;"), QStringLiteral("1:2 and loved the light.")});
@@ -47,8 +45,6 @@ private Q_SLOTS:
         table.insert(QStringLiteral("mundum"), {QStringLiteral("mundus")});
         QString error;
         QVERIFY(table.save(FormsTable::pathIn(m_data->path()), &error));
-        m_config = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogRecorder>();
     }
 
     void cleanup()
@@ -99,8 +95,8 @@ private Q_SLOTS:
     {
         start();
         m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         latin()->setFocus();
         QTextCursor caret = latin()->document()->find(QStringLiteral("diligebat"));
         caret.setPosition(caret.selectionStart() + 3);

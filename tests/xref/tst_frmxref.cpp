@@ -1,5 +1,7 @@
-#include "ReadingWindow.h"
+#include "ReadingWindowTest.h"
 #include "SeparatedText.h"
+#include "UnwritableDirectory.h"
+#include "WhenModalOpens.h"
 #include "bookmarks/BookmarkModel.h"
 #include "bookmarks/BookmarkNode.h"
 #include "bookmarks/BookmarkTree.h"
@@ -45,22 +47,21 @@ struct XRefAt
 Q_DECLARE_METATYPE(XRefAt)
 
 // The cross-reference window in the reading window, driven as the reader would.
-class TestFrmXRef : public QObject
+class TestFrmXRef : public ReadingWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ReadingWindow> m_w;
     int m_drags = 0;
     QElapsedTimer m_sincePress;
     qint64 m_dragAfterMs = -1;
 
-    frmXRef *xref() { return m_w->child<frmXRef>(QStringLiteral("frmXRef")); }
+    frmXRef *xref() { return child<frmXRef>(QStringLiteral("frmXRef")); }
     QTreeWidget *lstRef() { return xref()->lstRef(); }
     QWidget *viewport() { return lstRef()->viewport(); }
-    QAction *action(const char *name) { return m_w->window->findChild<QAction *>(QLatin1String(name)); }
+    QAction *action(const char *name) { return m_window->findChild<QAction *>(QLatin1String(name)); }
     QString xrefOf(int book, int chapter)
     {
-        clsBook &b = m_w->window->catalogue().book(book);
+        clsBook &b = m_window->catalogue().book(book);
         b.ReadChapters();
         return b.chapters().Item(chapter).XRef();
     }
@@ -79,18 +80,18 @@ class TestFrmXRef : public QObject
 
     frmMain &startWithDrags()
     {
-        frmMain &w = m_w->start();
+        startProgram();
         xref()->setDragStarter([this](frmXRef *) {
             ++m_drags;
             m_dragAfterMs = m_sincePress.elapsed();
         });
-        return w;
+        return *m_window;
     }
 
     // The history list with `entry` selected, as the reader drags it.
     ReferenceList *historyWith(const QString &entry)
     {
-        auto *history = m_w->child<ReferenceList>(QStringLiteral("lstHistory"));
+        auto *history = child<ReferenceList>(QStringLiteral("lstHistory"));
         QStringList entries = history->entries();
         entries.prepend(entry);
         history->setEntries(entries);
@@ -132,7 +133,7 @@ class TestFrmXRef : public QObject
         QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     }
 
-    frmBookmarks &bookmarks() { return m_w->windows->bookmarks(); }
+    frmBookmarks &bookmarks() { return m_windows->bookmarks(); }
 
     // The bookmark of that name under the root, dragged as the reader drags it.
     void dragBookmark(const QString &name)
@@ -158,34 +159,35 @@ private Q_SLOTS:
     // reader's next edit of the list does not drop them.
     void anotherWindowsReferencesJoinTheList()
     {
-        m_w->start();
-        m_w->window->ShowVerse(1, 1, 1);
-        m_w->window->bookSaves()->setRefsDelayMs(20);
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:2|theirs|\r\n"));
+        startProgram();
+        m_window->ShowVerse(1, 1, 1);
+        m_window->bookSaves()->setRefsDelayMs(20);
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:2|theirs|\r\n"));
 
         xref()->setRows({{QStringLiteral("Lv 1:1"), QStringLiteral("ours"), QString()}});
-        m_w->window->UpdateRefs();
-        QTRY_COMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")), bytes(" 1 \r\nLv 1:1|ours|Ex 2:2|theirs|\r\n"));
+        m_window->UpdateRefs();
+        QTRY_COMPARE(m_data->readFile(QStringLiteral("Gn.ref")), bytes(" 1 \r\nLv 1:1|ours|Ex 2:2|theirs|\r\n"));
         QCOMPARE(xref()->rows().size(), 2);
         QCOMPARE(xref()->rows()[1].comment, QStringLiteral("theirs"));
 
         xref()->setRows({xref()->rows()[1]});
-        m_w->window->UpdateRefs();
-        QTRY_COMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")), bytes(" 1 \r\nEx 2:2|theirs|\r\n"));
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        m_window->UpdateRefs();
+        QTRY_COMPARE(m_data->readFile(QStringLiteral("Gn.ref")), bytes(" 1 \r\nEx 2:2|theirs|\r\n"));
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void init()
     {
-        m_w = std::make_unique<ReadingWindow>();
+        makeFixture();
+        writeSmallTexts();
         m_drags = 0;
         m_dragAfterMs = -1;
     }
-    void cleanup() { m_w.reset(); }
+    void cleanup() { closeWindow(); }
 
     void windowListAndPopup()
     {
-        m_w->start();
+        startProgram();
         QCOMPARE(xref()->windowTitle(), QStringLiteral("Cross References"));
         QVERIFY(xref()->isVisible());
         QVERIFY(xref()->windowFlags() & Qt::Tool);
@@ -203,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(items,
             (QStringList {"mnuAdd=&Add reference...", "mnuEdit=&Edit reference", "mnuDelete=&Delete reference"}));
         QStringList options;
-        for (const QAction *a : m_w->child<QMenu>(QStringLiteral("mnuOpt"))->actions())
+        for (const QAction *a : child<QMenu>(QStringLiteral("mnuOpt"))->actions())
             options << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QVERIFY2(options.indexOf("mnuShowXRef") >= 0 && options.at(options.indexOf("mnuShowXRef") + 1) == "-",
             qPrintable(options.join(' ')));
@@ -213,25 +215,25 @@ private Q_SLOTS:
 
     void rowsFollowTheChapter()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nIs 7:14|sign|Mt 1:1*||\r\n 3 \r\nEx 2:1||\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nIs 7:14|sign|Mt 1:1*||\r\n 3 \r\nEx 2:1||\r\n"));
+        startProgram();
         QCOMPARE(shownRows(), QStringLiteral("[Is 7:14/sign/] [Mt 1:1//*]"));
         QCOMPARE(lstRef()->topLevelItem(1)->text(0), QStringLiteral("Mt 1:1"));
-        m_w->window->ShowVerse(1, 2, 1);
+        m_window->ShowVerse(1, 2, 1);
         QCOMPARE(shownRows(), QString());
-        m_w->window->ShowVerse(1, 3, 4);
+        m_window->ShowVerse(1, 3, 4);
         QCOMPARE(shownRows(), QStringLiteral("[Ex 2:1//]"));
         // Hidden, the list still follows the passage.
         xref()->close();
-        m_w->window->ShowVerse(1, 1, 1);
+        m_window->ShowVerse(1, 1, 1);
         QCOMPARE(shownRows(), QStringLiteral("[Is 7:14/sign/] [Mt 1:1//*]"));
     }
 
     void deletingARowLeavesTheOtherEndAlone()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3|c|Ex 1:1*|r|\r\n"));
-        m_w->data->writeFile(QStringLiteral("Ex.ref"), bytes(" 1 \r\nGn 1:1||\r\n 2 \r\nGn 1:1*|c|\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3|c|Ex 1:1*|r|\r\n"));
+        m_data->writeFile(QStringLiteral("Ex.ref"), bytes(" 1 \r\nGn 1:1||\r\n 2 \r\nGn 1:1*|c|\r\n"));
+        startProgram();
         xref()->selectRow(1);
         action("mnuDelete")->trigger();
         QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/]"));
@@ -242,14 +244,14 @@ private Q_SLOTS:
         QCOMPARE(xrefOf(2, 1), value("Gn 1:1||"));
         QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|c|"));
         // Within the delay, without waiting for the exit.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))), 5000);
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.ref")), bytes(" 1 \r\nGn 1:1||\r\n 2 \r\nGn 1:1*|c|\r\n"));
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_data->filePath(QStringLiteral("Gn.ref"))), 5000);
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.ref")), bytes(" 1 \r\nGn 1:1||\r\n 2 \r\nGn 1:1*|c|\r\n"));
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void editMenu()
     {
-        m_w->start();
+        startProgram();
         auto *bar = xref()->findChild<QMenuBar *>(QStringLiteral("mnuBar"));
         QVERIFY(bar);
         QCOMPARE(bar->actions().size(), 1);
@@ -283,9 +285,9 @@ private Q_SLOTS:
         QFETCH(bool, byKey);
         const QByteArray gn = bytes(" 1 \r\nEx 2:3|c|\r\n");
         const QByteArray ex = bytes(" 2 \r\nGn 1:1*|c|\r\n");
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), gn);
-        m_w->data->writeFile(QStringLiteral("Ex.ref"), ex);
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), gn);
+        m_data->writeFile(QStringLiteral("Ex.ref"), ex);
+        startProgram();
         const QString rowsBefore = shownRows();
         auto *undo = xref()->findChild<QAction *>(QStringLiteral("mnuUndo"));
 
@@ -310,7 +312,7 @@ private Q_SLOTS:
         }
         QVERIFY(shownRows() != rowsBefore);
         QVERIFY(undo->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Gn.ref")) != gn, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->readFile(QStringLiteral("Gn.ref")) != gn, 5000);
 
         if (byKey) {
             QApplication::setActiveWindow(xref());
@@ -325,16 +327,16 @@ private Q_SLOTS:
         QCOMPARE(xrefOf(2, 1), QString());
         QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|c|"));
         QVERIFY(!undo->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Gn.ref")), gn, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Ex.ref")), ex, 5000);
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->readFile(QStringLiteral("Gn.ref")), gn, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->readFile(QStringLiteral("Ex.ref")), ex, 5000);
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     // Many changes go back one by one, newest first; one made in another
     // chapter is shown there as it goes back.
     void manyChangesGoBackInTheirChapters()
     {
-        m_w->start();
+        startProgram();
         for (int i = 1; i <= 25; ++i)
             xref()->lstRef_DragDrop(historyWith(QStringLiteral("Ex 1:%1").arg(i)));
         QCOMPARE(xref()->rows().size(), 25);
@@ -342,21 +344,21 @@ private Q_SLOTS:
             xref()->selectRow(0);
             action("mnuDelete")->trigger();
         }
-        m_w->window->ShowVerse(2, 1, 1); // the reciprocal entry's chapter
+        m_window->ShowVerse(2, 1, 1); // the reciprocal entry's chapter
         const QString exodus = shownRows();
         xref()->selectRow(0);
         action("mnuDelete")->trigger();
-        m_w->window->ShowVerse(1, 2, 1);
+        m_window->ShowVerse(1, 2, 1);
 
         auto *undo = xref()->findChild<QAction *>(QStringLiteral("mnuUndo"));
         undo->trigger();
-        QCOMPARE(m_w->window->currentBook(), 2);
-        QCOMPARE(m_w->window->currentChapter(), 1);
+        QCOMPARE(m_window->currentBook(), 2);
+        QCOMPARE(m_window->currentChapter(), 1);
         QCOMPARE(shownRows(), exodus);
         for (int i = 0; i < 3; ++i)
             undo->trigger();
-        QCOMPARE(m_w->window->currentBook(), 1);
-        QCOMPARE(m_w->window->currentChapter(), 1);
+        QCOMPARE(m_window->currentBook(), 1);
+        QCOMPARE(m_window->currentChapter(), 1);
         QCOMPARE(xref()->rows().size(), 25);
         for (int i = 25; i >= 1; --i) {
             QVERIFY(undo->isEnabled());
@@ -366,9 +368,9 @@ private Q_SLOTS:
         QVERIFY(!undo->isEnabled());
         QCOMPARE(xrefOf(1, 1), QString());
         QCOMPARE(xrefOf(2, 1), QString());
-        m_w->window->close();
-        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))));
-        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Ex.ref"))));
+        m_window->close();
+        QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Gn.ref"))));
+        QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Ex.ref"))));
     }
 
     void followingARow_data()
@@ -408,27 +410,27 @@ private Q_SLOTS:
         QFETCH(QString, row);
         QFETCH(QString, shown);
         QFETCH(QString, message);
-        m_w->data->writeFile(
+        m_data->writeFile(
             QStringLiteral("Gn.ref"), " 1 \r\n" + encodeWindows1252(row + kSeparator + kSeparator) + "\r\n");
-        m_w->start();
+        startProgram();
         QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(0));
         const auto selected = QStringLiteral("%1 %2:%3")
-                                  .arg(m_w->child<QComboBox>(QStringLiteral("cmbBook"))->currentText(),
-                                      m_w->child<QComboBox>(QStringLiteral("cmbChapter"))->currentText(),
-                                      m_w->child<QComboBox>(QStringLiteral("cmbVerse"))->currentText());
+                                  .arg(child<QComboBox>(QStringLiteral("cmbBook"))->currentText(),
+                                      child<QComboBox>(QStringLiteral("cmbChapter"))->currentText(),
+                                      child<QComboBox>(QStringLiteral("cmbVerse"))->currentText());
         QCOMPARE(selected, shown);
-        QCOMPARE(m_w->dialogs.shown.size(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(m_dialogs->shown.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
-            QCOMPARE(m_w->dialogs.shown[0].text, message);
+            QCOMPARE(m_dialogs->shown[0].text, message);
     }
 
     void doubleClickBelowTheRowsDoesNothing()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3||\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3||\r\n"));
+        startProgram();
         lstRef()->clearSelection();
         QTest::mouseDClick(viewport(), Qt::LeftButton, {}, belowTheRows());
-        QCOMPARE(m_w->window->windowTitle(), QStringLiteral("Gn 1 - Quillmere"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Gn 1 - Quillmere"));
     }
 
     void droppingAHistoryEntry_data()
@@ -457,21 +459,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, genesis3);
         QFETCH(QString, dropped);
         QFETCH(QString, rows);
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), genesis3);
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), genesis3);
+        startProgram();
         xref()->lstRef_DragDrop(historyWith(dropped));
         QCOMPARE(shownRows(), rows);
         QCOMPARE(xref()->selectedRow(), rows.isEmpty() ? -1 : 0);
         QCOMPARE(xrefOf(1, 1), rows.isEmpty() ? QString() : value("%1||").arg(dropped));
         QTEST(xrefOf(1, 3), "genesis3After");
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void droppingAResultAfterTheRows()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
-        m_w->start();
-        auto *results = m_w->child<ReferenceList>(QStringLiteral("lstResults"));
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        startProgram();
+        auto *results = child<ReferenceList>(QStringLiteral("lstResults"));
         results->setEntries({QStringLiteral("Ps 22:2"), QStringLiteral("Ex 2:4")});
         results->setCurrentRow(1);
         xref()->lstRef_DragDrop(results);
@@ -486,26 +488,26 @@ private Q_SLOTS:
 
     void anUnwritableDataDirectoryGivesOneMessageAndKeepsTheRows()
     {
-        m_w->start();
-        UnwritableDirectory blocked(m_w->data->path());
+        startProgram();
+        UnwritableDirectory blocked(m_data->path());
         xref()->lstRef_DragDrop(historyWith(QStringLiteral("Gn 3:5")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_w->dialogs.shown.size(), 1, 5000);
-        QVERIFY2(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Gn.ref"))),
-            qPrintable(m_w->dialogs.shown[0].text));
-        QCOMPARE(m_w->dialogs.shown[0].icon, Dialogs::Icon::Warning);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->shown.size(), 1, 5000);
+        QVERIFY2(m_dialogs->shown[0].text.contains(m_data->filePath(QStringLiteral("Gn.ref"))),
+            qPrintable(m_dialogs->shown[0].text));
+        QCOMPARE(m_dialogs->shown[0].icon, Dialogs::Icon::Warning);
         xref()->lstRef_DragDrop(historyWith(QStringLiteral("Gn 2:4")));
         QTest::qWait(20 * ShortSaveDelays::kLongestDelayMs); // past the delay: tried again, not told again
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(shownRows(), QStringLiteral("[Gn 3:5//] [Gn 2:4//]"));
         QCOMPARE(xrefOf(1, 1), value("Gn 3:5||Gn 2:4||"));
         QCOMPARE(xrefOf(1, 3), value("Gn 1:1*||"));
 
         // Writable again: the exit writes everything kept.
         blocked.release();
-        m_w->window->close();
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.ref")),
+        m_window->close();
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.ref")),
             bytes(" 1 \r\nGn 3:5||Gn 2:4||\r\n 2 \r\nGn 1:1*||\r\n 3 \r\nGn 1:1*||\r\n"));
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.size(), 1);
     }
 
     // When one end's .ref file cannot take the save, neither end is made,
@@ -526,36 +528,36 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         if (kind == QLatin1String("unreadable") && ::geteuid() == 0)
             QSKIP("root reads every file");
-        const QString path = m_w->data->filePath(file);
+        const QString path = m_data->filePath(file);
         const QByteArray unreadable = bytes(" 1 \r\nPs 1:1|kept|\r\n");
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(path));
         } else if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
-            m_w->data->writeFile(file, unreadable);
+            m_data->writeFile(file, unreadable);
             QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
         }
-        m_w->start();
+        startProgram();
         // Reading Genesis told of its file already.
-        const qsizetype before = m_w->dialogs.shown.size();
+        const qsizetype before = m_dialogs->shown.size();
         QCOMPARE(before, file == QLatin1String("Gn.ref") ? 1 : 0);
 
         xref()->lstRef_DragDrop(historyWith(QStringLiteral("Ex 2:4")));
-        QCOMPARE(m_w->dialogs.shown.size(), before + 1);
-        const QString message = m_w->dialogs.shown.last().text;
+        QCOMPARE(m_dialogs->shown.size(), before + 1);
+        const QString message = m_dialogs->shown.last().text;
         QVERIFY2(message.startsWith(QLatin1String("The cross reference was not made")), qPrintable(message));
         QVERIFY2(message.contains(path + QStringLiteral(": ")), qPrintable(message));
         QVERIFY2(message.contains(QLatin1String("neither chapter was changed")), qPrintable(message));
-        QCOMPARE(m_w->dialogs.shown.last().icon, Dialogs::Icon::Warning);
+        QCOMPARE(m_dialogs->shown.last().icon, Dialogs::Icon::Warning);
         QCOMPARE(shownRows(), QString());
         QCOMPARE(xrefOf(1, 1), QString());
         QCOMPARE(xrefOf(2, 2), QString());
 
         // Nothing is written at exit either, and nothing more is said.
-        m_w->window->close();
-        QCOMPARE(m_w->dialogs.shown.size(), before + 1);
-        const QString other = m_w->data->filePath(file == QLatin1String("Gn.ref") ? "Ex.ref" : "Gn.ref");
+        m_window->close();
+        QCOMPARE(m_dialogs->shown.size(), before + 1);
+        const QString other = m_data->filePath(file == QLatin1String("Gn.ref") ? "Ex.ref" : "Gn.ref");
         QVERIFY(!QFileInfo::exists(other));
         const QFileInfo left(path);
         if (kind == QLatin1String("folder")) {
@@ -566,7 +568,7 @@ private Q_SLOTS:
             QVERIFY(S_ISFIFO(st.st_mode));
         } else {
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-            QCOMPARE(m_w->data->readFile(file), unreadable);
+            QCOMPARE(m_data->readFile(file), unreadable);
         }
     }
 
@@ -574,9 +576,9 @@ private Q_SLOTS:
     // stays as it was.
     void theDialogMakesNoReferenceWithAnEndThatCannotBeSaved()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nPs 1:1|old|\r\n"));
-        QVERIFY(QDir().mkdir(m_w->data->filePath(QStringLiteral("Ex.ref"))));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nPs 1:1|old|\r\n"));
+        QVERIFY(QDir().mkdir(m_data->filePath(QStringLiteral("Ex.ref"))));
+        startProgram();
         const auto towardsExodus2 = [](frmLookup *lookup) {
             lookup->setBook(1);
             lookup->setChapter(1);
@@ -584,14 +586,14 @@ private Q_SLOTS:
             confirm(lookup);
         };
         QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); }, towardsExodus2));
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        QVERIFY(m_w->dialogs.shown[0].text.startsWith(QLatin1String("The cross reference was not made")));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(m_dialogs->shown[0].text.startsWith(QLatin1String("The cross reference was not made")));
         QCOMPARE(shownRows(), QStringLiteral("[Ps 1:1/old/]"));
 
         xref()->selectRow(0);
         QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); }, towardsExodus2));
-        QCOMPARE(m_w->dialogs.shown.size(), 2);
-        QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Ex.ref")) + ": "));
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        QVERIFY(m_dialogs->shown[1].text.contains(m_data->filePath(QStringLiteral("Ex.ref")) + ": "));
         QCOMPARE(shownRows(), QStringLiteral("[Ps 1:1/old/]"));
         QCOMPARE(xrefOf(1, 1), value("Ps 1:1|old|"));
         QCOMPARE(xrefOf(2, 2), QString());
@@ -645,10 +647,10 @@ private Q_SLOTS:
         QFETCH(int, selectedAfter);
         QFETCH(QList<XRefAt>, ends);
         if (!gnRef.isEmpty())
-            m_w->data->writeFile(QStringLiteral("Gn.ref"), gnRef);
+            m_data->writeFile(QStringLiteral("Gn.ref"), gnRef);
         if (!exRef.isEmpty())
-            m_w->data->writeFile(QStringLiteral("Ex.ref"), exRef);
-        m_w->start();
+            m_data->writeFile(QStringLiteral("Ex.ref"), exRef);
+        startProgram();
         if (selectedBefore >= 0)
             xref()->selectRow(selectedBefore);
         QString layout;
@@ -677,10 +679,10 @@ private Q_SLOTS:
     // Made again with another comment: one reciprocal entry, the new comment.
     void addingAgainKeepsOneReciprocalEntry()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3|c|\r\n"));
-        m_w->data->writeFile(QStringLiteral("Ex.ref"), bytes(" 2 \r\nGn 1:1*|c|\r\n"));
-        m_w->start();
-        m_w->window->ShowVerse(1, 1, 1);
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2:3|c|\r\n"));
+        m_data->writeFile(QStringLiteral("Ex.ref"), bytes(" 2 \r\nGn 1:1*|c|\r\n"));
+        startProgram();
+        m_window->ShowVerse(1, 1, 1);
         QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
             [](frmLookup *lookup) {
                 lookup->setBook(1);
@@ -690,13 +692,13 @@ private Q_SLOTS:
             }));
         QCOMPARE(shownRows(), QStringLiteral("[Ex 2:3/c/] [Ex 2:1/d/]")); // an empty verse is 1
         QCOMPARE(xrefOf(2, 2), value("Gn 1:1*|d|"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_w->data->readFile(QStringLiteral("Ex.ref")), bytes(" 2 \r\nGn 1:1*|d|\r\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->readFile(QStringLiteral("Ex.ref")), bytes(" 2 \r\nGn 1:1*|d|\r\n"), 5000);
     }
 
     void addingFromTheChapterItselfKeepsOnlyTheRow()
     {
-        m_w->start();
-        m_w->window->ShowVerse(1, 2, 1);
+        startProgram();
+        m_window->ShowVerse(1, 2, 1);
         QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
             [](frmLookup *lookup) {
                 QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("7"));
@@ -708,8 +710,8 @@ private Q_SLOTS:
 
     void cancellingTheDialogChangesNothing()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1*|r|\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1*|r|\r\n"));
+        startProgram();
         QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
             [](frmLookup *lookup) {
                 lookup->setBook(1);
@@ -746,23 +748,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, row);
         QFETCH(QString, message);
-        m_w->data->writeFile(
+        m_data->writeFile(
             QStringLiteral("Gn.ref"), " 1 \r\n" + encodeWindows1252(row + kSeparator + kSeparator) + "\r\n");
-        m_w->start();
+        startProgram();
         xref()->selectRow(0);
         const WhenModalOpens<frmLookup> when(&cancel);
         action("mnuEdit")->trigger();
         QTest::qWait(50);
         QVERIFY(!when.answered());
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        QCOMPARE(m_w->dialogs.shown[0].text, message);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].text, message);
         QCOMPARE(shownRows(), QStringLiteral("[%1//]").arg(row));
     }
 
     void aRowWithoutColonIsEditedAtItsChapter()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2|x|\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 2|x|\r\n"));
+        startProgram();
         xref()->selectRow(0);
         QString shown;
         QVERIFY(withLookup([this] { action("mnuEdit")->trigger(); },
@@ -776,7 +778,7 @@ private Q_SLOTS:
 
     void whatTheFileCannotHoldIsLeftOutWhereItIsTyped()
     {
-        m_w->start();
+        startProgram();
         QVERIFY(withLookup([this] { action("mnuAdd")->trigger(); },
             [this](frmLookup *lookup) {
                 lookup->setBook(1);
@@ -784,20 +786,20 @@ private Q_SLOTS:
                 QTest::sendKeyEvent(
                     QTest::Click, box(lookup, "txtVerse"), Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
                 QTest::keyClicks(box(lookup, "txtVerse"), QStringLiteral("-4"));
-                QTRY_COMPARE(m_w->dialogs.shown.size(), 1);
+                QTRY_COMPARE(m_dialogs->shown.size(), 1);
                 box(lookup, "txtCommSL")->insert(QStringLiteral("a\u00feb \u03bb"));
-                QTRY_COMPARE(m_w->dialogs.shown.size(), 2);
+                QTRY_COMPARE(m_dialogs->shown.size(), 2);
                 confirm(lookup);
             }));
-        QCOMPARE(m_w->dialogs.shown[0].text,
+        QCOMPARE(m_dialogs->shown[0].text,
             QStringLiteral("A cross reference cannot hold \"\u00fe\" in its verse or comment, so it was left out."));
-        QVERIFY(m_w->dialogs.shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
+        QVERIFY(m_dialogs->shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
         QCOMPARE(shownRows(), QStringLiteral("[Ex 1:3-4/ab /]"));
         QCOMPARE(xrefOf(1, 1), value("Ex 1:3-4|ab |"));
 
         // The rules were for that showing only.
-        frmLookup &lookup = m_w->windows->lookup();
-        QVERIFY(withLookup([&] { lookup.showModal(m_w->window); },
+        frmLookup &lookup = m_windows->lookup();
+        QVERIFY(withLookup([&] { lookup.showModal(m_window); },
             [](frmLookup *open) {
                 QTest::sendKeyEvent(
                     QTest::Click, box(open, "txtCommSL"), Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
@@ -805,18 +807,18 @@ private Q_SLOTS:
                 confirm(open);
             }));
         QVERIFY2(lookup.comment().contains(QChar(0xfe)), qPrintable(lookup.comment()));
-        QCOMPARE(m_w->dialogs.shown.size(), 2);
+        QCOMPARE(m_dialogs->shown.size(), 2);
     }
 
     void droppingABookmark()
     {
-        m_w->data->writeGeneratedBook(QStringLiteral("Is"), QList<int>(7, 3));
-        m_w->data->writeGeneratedBook(QStringLiteral("Lc"), {3});
-        m_w->data->writeFile(QStringLiteral("bookmarks"),
+        m_data->writeGeneratedBook(QStringLiteral("Is"), QList<int>(7, 3));
+        m_data->writeGeneratedBook(QStringLiteral("Lc"), {3});
+        m_data->writeFile(QStringLiteral("bookmarks"),
             bytes("Bookmarks\u00fc\r\nCHILDREN 1\r\nEmpty\u00fc\r\nNo passages\u00fc|just a comment\r\n"
                   "Virgin\u00fcIs 7:10-15 ; Xy 1:1 ; Lc 1:26-38|  Ecce virgo\u00fdconcipiet \r\n"
                   "END CHILDREN 1\r\n\r\n"));
-        m_w->start();
+        startProgram();
         dragBookmark(QStringLiteral("Virgin"));
         xref()->lstRef_DragDrop(bookmarks().tvBM());
         QCOMPARE(shownRows(), QStringLiteral("[Is 7:10-15/Ecce virgo concipiet/] [Lc 1:26-38/Ecce virgo concipiet/]"));
@@ -830,13 +832,13 @@ private Q_SLOTS:
         dragBookmark(QStringLiteral("Empty"));
         xref()->lstRef_DragDrop(bookmarks().tvBM());
         QCOMPARE(shownRows(), QStringLiteral("[Is 7:10-15/Ecce virgo concipiet/] [Lc 1:26-38/Ecce virgo concipiet/]"));
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void aRowDroppedOnTheBookmarkTree()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:4-6|<b>b</b>|\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:4-6|<b>b</b>|\r\n"));
+        startProgram();
         BookmarkNode *root = bookmarks().model()->root();
         QMimeData dragged;
         xref()->lstRef()->clearSelection();
@@ -852,35 +854,35 @@ private Q_SLOTS:
     void deletingAllCrossReferences()
     {
         for (int b = 1; b <= kBookCount; ++b)
-            m_w->data->writeFile(bookAbbrev(b) + QStringLiteral(".ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
-        m_w->start();
+            m_data->writeFile(bookAbbrev(b) + QStringLiteral(".ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
+        startProgram();
         QCOMPARE(shownRows(), QStringLiteral("[Gn 2:1//]"));
-        m_w->window->DeleteRefs();
+        m_window->DeleteRefs();
         QCOMPARE(shownRows(), QString());
-        QVERIFY(QDir(m_w->data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
-        m_w->window->close();
-        QVERIFY(QDir(m_w->data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        QVERIFY(QDir(m_data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+        m_window->close();
+        QVERIFY(QDir(m_data->path()).entryList({QStringLiteral("*.ref")}, QDir::Files).isEmpty());
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void deletingAllCrossReferencesNamesWhatItKept()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
-        m_w->data->writeFile(QStringLiteral("Ex.ref/inside"), "x");
-        m_w->start();
-        m_w->window->DeleteRefs();
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        QVERIFY2(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Ex.ref"))),
-            qPrintable(m_w->dialogs.shown[0].text));
-        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Gn.ref"))));
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.ref/inside")), QByteArray("x"));
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nGn 2:1||\r\n"));
+        m_data->writeFile(QStringLiteral("Ex.ref/inside"), "x");
+        startProgram();
+        m_window->DeleteRefs();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY2(m_dialogs->shown[0].text.contains(m_data->filePath(QStringLiteral("Ex.ref"))),
+            qPrintable(m_dialogs->shown[0].text));
+        QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Gn.ref"))));
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.ref/inside")), QByteArray("x"));
         QCOMPARE(shownRows(), QString());
     }
 
     void popupWithoutASelectedRow()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        startProgram();
         lstRef()->clearSelection();
         QTest::mouseClick(viewport(), Qt::RightButton, {}, belowTheRows());
         QTRY_VERIFY(xref()->popupMenu()->isVisible());
@@ -927,17 +929,17 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         QFETCH(QString, genesis1);
         QFETCH(bool, opensPopup);
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:3|b|\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:3|b|\r\n"));
+        startProgram();
         if (row >= 0)
             xref()->selectRow(row);
         else
             lstRef()->clearSelection();
         lstRef()->setFocus();
         QTest::keyClick(lstRef(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(m_w->window->windowTitle(), shown);
+        QCOMPARE(m_window->windowTitle(), shown);
         QCOMPARE(xrefOf(1, 1), value(qPrintable(genesis1)));
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        QVERIFY(m_dialogs->shown.isEmpty());
         if (!opensPopup) {
             QTest::qWait(50);
             QVERIFY(!xref()->popupMenu()->isVisible());
@@ -953,7 +955,7 @@ private Q_SLOTS:
 
     void holdingTheButtonStartsTheDragAfterAQuarterSecond()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));
         startWithDrags();
         m_sincePress.start();
         QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(1));
@@ -968,7 +970,7 @@ private Q_SLOTS:
 
     void movingWithTheButtonHeldStartsTheDragAtOnce()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|Ex 2:1|b|\r\n"));
         startWithDrags();
         QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(0));
         QMouseEvent move(QEvent::MouseMove, centreOf(0) + QPoint(QApplication::startDragDistance(), 1),
@@ -981,7 +983,7 @@ private Q_SLOTS:
 
     void releasingEarlierOrPressingNowhereStartsNoDrag()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
         startWithDrags();
         // Released at once, so a loaded machine cannot let the quarter second pass first.
         QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(0));
@@ -998,9 +1000,8 @@ private Q_SLOTS:
 
     void hoverShowsTheCommentAsTyped()
     {
-        m_w->data->writeFile(
-            QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|<b>not bold</b> & <img src=x>|Ex 2:1||\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|<b>not bold</b> & <img src=x>|Ex 2:1||\r\n"));
+        startProgram();
         QTest::mouseMove(viewport(), centreOf(0));
         QTRY_VERIFY(!lstRef()->toolTip().isEmpty());
         QTextDocument shown;
@@ -1014,15 +1015,15 @@ private Q_SLOTS:
 
     void closeBoxHidesAndTheMenuShowsItAgain()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.ref"), bytes(" 1 \r\nEx 1:1|a|\r\n"));
+        startProgram();
         xref()->selectRow(0);
         QVERIFY(!xref()->close());
         QVERIFY(!xref()->isVisible());
         QVERIFY(!action("mnuShowXRef")->isChecked());
-        QVERIFY(!m_w->window->options().ShowXRef);
+        QVERIFY(!m_window->options().ShowXRef);
         // A layout pass keeps it hidden.
-        m_w->window->setOuterSizeTwips(10000, 8000);
+        m_window->setOuterSizeTwips(10000, 8000);
         QCoreApplication::processEvents();
         QVERIFY(!xref()->isVisible());
 
@@ -1033,27 +1034,27 @@ private Q_SLOTS:
         QCOMPARE(xref()->selectedRow(), 0);
 
         xref()->close();
-        m_w->restart();
+        restartProgram();
         QVERIFY(!xref()->isVisible());
         QVERIFY(!action("mnuShowXRef")->isChecked());
-        QCOMPARE(SettingsStore(m_w->store->path()).text("Options", "ShowXRef", QString()), QStringLiteral("False"));
+        QCOMPARE(SettingsStore(m_store->path()).text("Options", "ShowXRef", QString()), QStringLiteral("False"));
     }
 
     void hiddenWhileTheMainWindowIsMinimized()
     {
-        m_w->start();
+        startProgram();
         QVERIFY(xref()->isVisible());
-        m_w->window->showMinimized();
-        QTRY_VERIFY(m_w->window->isMinimized());
+        m_window->showMinimized();
+        QTRY_VERIFY(m_window->isMinimized());
         QTRY_VERIFY(!xref()->isVisible());
-        m_w->window->showNormal();
+        m_window->showNormal();
         QTRY_VERIFY(xref()->isVisible());
 
         action("mnuShowXRef")->trigger();
-        m_w->window->showMinimized();
-        QTRY_VERIFY(m_w->window->isMinimized());
-        m_w->window->showNormal();
-        QTRY_VERIFY(!m_w->window->isMinimized());
+        m_window->showMinimized();
+        QTRY_VERIFY(m_window->isMinimized());
+        m_window->showNormal();
+        QTRY_VERIFY(!m_window->isMinimized());
         QCoreApplication::processEvents();
         QVERIFY(!xref()->isVisible());
     }
@@ -1061,16 +1062,16 @@ private Q_SLOTS:
     void placeAtStartAndExit()
     {
         {
-            SettingsStore store(m_w->config.filePath(QStringLiteral("Quillmere.ini")));
+            SettingsStore store(iniPath());
             store.setText("Options", "XRefLeft", "3000");
             store.setText("Options", "XRefTop", "-15");
             store.sync();
         }
-        m_w->start();
+        startProgram();
         QCOMPARE(xref()->pos(), QPoint(Twips::toPixelsX(xref(), 3000), 0));
         xref()->move(Twips::toPixelsX(xref(), 1500), Twips::toPixelsY(xref(), 750));
-        m_w->restart();
-        SettingsStore stored(m_w->store->path());
+        restartProgram();
+        SettingsStore stored(m_store->path());
         QCOMPARE(stored.text("Options", "XRefLeft", QString()), QStringLiteral("1500"));
         QCOMPARE(stored.text("Options", "XRefTop", QString()), QStringLiteral("750"));
         QCOMPARE(xref()->pos(), QPoint(Twips::toPixelsX(xref(), 1500), Twips::toPixelsY(xref(), 750)));

@@ -1,5 +1,7 @@
-#include "ReadingWindow.h"
+#include "ReadingWindowTest.h"
 #include "SeparatedText.h"
+#include "UnwritableDirectory.h"
+#include "WhenModalOpens.h"
 #include "bookmarks/BookmarkModel.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
@@ -13,15 +15,13 @@
 #include <QTextDocument>
 
 // The note icons and the note window, driven as the reader would.
-class TestNotes : public QObject
+class TestNotes : public ReadingWindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ReadingWindow> m_w;
-
     SmartNetButton *icon(int index)
     {
-        for (SmartNetButton *b : m_w->window->findChildren<SmartNetButton *>(QStringLiteral("smtNotes"))) {
+        for (SmartNetButton *b : m_window->findChildren<SmartNetButton *>(QStringLiteral("smtNotes"))) {
             if (b->index() == index)
                 return b;
         }
@@ -73,27 +73,31 @@ class TestNotes : public QObject
     }
 
 private Q_SLOTS:
-    void init() { m_w = std::make_unique<ReadingWindow>(); }
-    void cleanup() { m_w.reset(); }
+    void init()
+    {
+        makeFixture();
+        writeSmallTexts();
+    }
+    void cleanup() { closeWindow(); }
 
     void iconFollowsTheChapterAndShowsTheNoteLiterally()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.not"), bytes(" 2 \r\n<b>bold?</b>|<img src=x>\r\n"));
-        m_w->start();
+        m_data->writeFile(QStringLiteral("Gn.not"), bytes(" 2 \r\n<b>bold?</b>|<img src=x>\r\n"));
+        startProgram();
         QCOMPARE(shownIcon(), 0);
-        m_w->window->ShowVerse(1, 2, 5);
+        m_window->ShowVerse(1, 2, 5);
         QCOMPARE(shownIcon(), 1);
         QCOMPARE(toolTipShown(), QStringLiteral("<b>bold?</b>\n<img src=x>"));
-        m_w->window->ShowVerse(2, 1, 1);
+        m_window->ShowVerse(2, 1, 1);
         QCOMPARE(shownIcon(), 0);
-        m_w->window->ShowVerse(1, 2, 1);
+        m_window->ShowVerse(1, 2, 1);
         QCOMPARE(shownIcon(), 1);
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void iconColours()
     {
-        m_w->start();
+        startProgram();
         QCOMPARE(icon(0)->backcolor(), QColor(243, 243, 218));
         QCOMPARE(icon(0)->backcolorpush(), QColor(230, 237, 143));
         QCOMPARE(icon(0)->backcolorpop(), QColor(243, 243, 218));
@@ -111,11 +115,11 @@ private Q_SLOTS:
     // Tab from the English pane reaches the icon, and Space opens the note.
     void theKeyboardOpensTheNote()
     {
-        m_w->start();
-        m_w->window->ShowVerse(1, 2, 1);
-        QApplication::setActiveWindow(m_w->window);
-        QVERIFY(QTest::qWaitForWindowActive(m_w->window));
-        auto *english = m_w->child<QPlainTextEdit>(QStringLiteral("txtEnglish"));
+        startProgram();
+        m_window->ShowVerse(1, 2, 1);
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        auto *english = child<QPlainTextEdit>(QStringLiteral("txtEnglish"));
         english->setFocus();
         QTest::keyClick(english, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(icon(0)));
@@ -135,8 +139,8 @@ private Q_SLOTS:
 
     void aTwoLineNoteComesBackAfterARestart()
     {
-        m_w->start();
-        m_w->window->ShowVerse(1, 3, 1);
+        startProgram();
+        m_window->ShowVerse(1, 3, 1);
         const QString title = editNote([](QPlainTextEdit *box) {
             QVERIFY(box->toPlainText().isEmpty());
             type(box, {QStringLiteral("first line"), QStringLiteral("<i>second</i>")});
@@ -144,22 +148,22 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Annotating Genesis"));
         QCOMPARE(shownIcon(), 1);
         QCOMPARE(toolTipShown(), QStringLiteral("first line\n<i>second</i>"));
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 3 \r\nfirst line|<i>second</i>\r\n"));
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 3 \r\nfirst line|<i>second</i>\r\n"));
 
-        m_w->restart();
+        restartProgram();
         QCOMPARE(shownIcon(), 1); // the last location was Gn 3
         editNote(
             [](QPlainTextEdit *box) { QCOMPARE(box->toPlainText(), QStringLiteral("first line\n<i>second</i>")); });
         QCOMPARE(
-            m_w->window->catalogue().book(1).chapters().Item(3).Note(), QStringLiteral("first line\r\n<i>second</i>"));
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+            m_window->catalogue().book(1).chapters().Item(3).Note(), QStringLiteral("first line\r\n<i>second</i>"));
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     // Escape closes the window as its close box does: what was typed is the note.
     void escapeClosesTheWindowAndKeepsTheNote()
     {
-        m_w->start();
-        m_w->window->ShowVerse(1, 2, 1);
+        startProgram();
+        m_window->ShowVerse(1, 2, 1);
         bool closedByEscape = false;
         {
             const WhenModalOpens<frmNote> when([&](frmNote *note) {
@@ -177,98 +181,98 @@ private Q_SLOTS:
         QVERIFY(closedByEscape);
         QCOMPARE(shownIcon(), 1);
         QCOMPARE(toolTipShown(), QStringLiteral("kept"));
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 2 \r\nkept\r\n"));
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 2 \r\nkept\r\n"));
     }
 
     // A look at a note writes nothing, so it cannot undo what another
     // window saved in the file meanwhile.
     void closingWithoutTypingWritesNothing()
     {
-        m_w->start();
-        m_w->window->ShowVerse(2, 2, 1);
+        startProgram();
+        m_window->ShowVerse(2, 2, 1);
         editNote([](QPlainTextEdit *) {});
         QCOMPARE(shownIcon(), 0);
-        QVERIFY(!QFile::exists(m_w->data->filePath(QStringLiteral("Ex.not"))));
+        QVERIFY(!QFile::exists(m_data->filePath(QStringLiteral("Ex.not"))));
 
-        m_w->data->writeFile(QStringLiteral("Ex.not"), bytes(" 1 \r\nfrom the other window\r\n"));
+        m_data->writeFile(QStringLiteral("Ex.not"), bytes(" 1 \r\nfrom the other window\r\n"));
         editNote([](QPlainTextEdit *) {});
-        m_w->window->close();
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Ex.not")), bytes(" 1 \r\nfrom the other window\r\n"));
-        QVERIFY(m_w->dialogs.shown.isEmpty());
+        m_window->close();
+        QCOMPARE(m_data->readFile(QStringLiteral("Ex.not")), bytes(" 1 \r\nfrom the other window\r\n"));
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 
     void emptyingANoteLeavesItsChapterOut()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\nkeep\r\n 2 \r\ngo away\r\n"));
-        m_w->start();
-        m_w->window->ShowVerse(1, 2, 1);
+        m_data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\nkeep\r\n 2 \r\ngo away\r\n"));
+        startProgram();
+        m_window->ShowVerse(1, 2, 1);
         QCOMPARE(shownIcon(), 1);
         editNote([](QPlainTextEdit *box) {
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Delete);
         });
         QCOMPARE(shownIcon(), 0);
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkeep\r\n"));
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkeep\r\n"));
     }
 
     void aSingleLineBreakIsANote()
     {
-        m_w->start();
+        startProgram();
         editNote([](QPlainTextEdit *box) { QTest::keyClick(box, Qt::Key_Return); });
         QCOMPARE(shownIcon(), 1);
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\n|\r\n"));
-        m_w->restart();
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\n|\r\n"));
+        restartProgram();
         QCOMPARE(shownIcon(), 1);
     }
 
     void psalmsAreAnnotatingPsalmi()
     {
-        m_w->start();
-        m_w->window->ShowVerse(21, 22, 1);
+        startProgram();
+        m_window->ShowVerse(21, 22, 1);
         QCOMPARE(editNote([](QPlainTextEdit *) {}), QStringLiteral("Annotating Psalmi"));
-        m_w->window->ShowVerse(21, 1, 1);
+        m_window->ShowVerse(21, 1, 1);
         QCOMPARE(editNote([](QPlainTextEdit *) {}), QStringLiteral("Annotating Psalmi"));
     }
 
     void whatTheNoteFileCannotHoldIsLeftOutWhereItIsTyped()
     {
-        m_w->start();
+        startProgram();
         editNote([this](QPlainTextEdit *box) {
             QTest::keyClick(box, Qt::Key_A);
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_THORN, QStringLiteral("\u00fe"), Qt::NoModifier);
             QTest::keyClick(box, Qt::Key_B);
-            QTRY_COMPARE(m_w->dialogs.shown.size(), 1);
-            QVERIFY(m_w->dialogs.shown[0].text.contains(QStringLiteral("\"\u00fe\"")));
+            QTRY_COMPARE(m_dialogs->shown.size(), 1);
+            QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("\"\u00fe\"")));
             // As a paste: the capital thorn is a letter of the code page, lambda is not.
             box->insertPlainText(QStringLiteral("\u00fe\u03bb\u00de"));
-            QTRY_COMPARE(m_w->dialogs.shown.size(), 2);
-            QVERIFY(m_w->dialogs.shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
+            QTRY_COMPARE(m_dialogs->shown.size(), 2);
+            QVERIFY(m_dialogs->shown[1].text.contains(QStringLiteral("\"\u00fe\", \"\u03bb\"")));
         });
-        QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("ab\u00de"));
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nab\u00de\r\n"));
+        QCOMPARE(m_window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("ab\u00de"));
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nab\u00de\r\n"));
     }
 
     void aNoteThatCannotBeWrittenIsReportedOnceAndKept()
     {
-        m_w->start();
-        UnwritableDirectory blocked(m_w->data->path());
+        startProgram();
+        UnwritableDirectory blocked(m_data->path());
         editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("kept")); });
         QCOMPARE(shownIcon(), 1);
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        QVERIFY(m_w->dialogs.shown[0].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(m_dialogs->shown[0].text.contains(m_data->filePath(QStringLiteral("Gn.not"))));
         editNote([](QPlainTextEdit *box) {
             box->moveCursor(QTextCursor::End);
             QTest::keyClicks(box, QStringLiteral(" too"));
         });
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("kept too"));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_window->catalogue().book(1).chapters().Item(1).Note(), QStringLiteral("kept too"));
 
         // Writable again: the exit writes what was kept.
         blocked.release();
-        m_w->window->close();
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkept too\r\n"));
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        QVERIFY(!m_w->window->lostChanges());
+        m_window->close();
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nkept too\r\n"));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(!m_window->lostChanges());
     }
 
     // Saves that keep failing are not lost in silence at exit: one message
@@ -276,25 +280,24 @@ private Q_SLOTS:
     // one that lost the reader's changes.
     void theExitListsEveryChangeItCouldNotSave()
     {
-        m_w->start();
-        UnwritableDirectory blocked(m_w->data->path());
+        startProgram();
+        UnwritableDirectory blocked(m_data->path());
         editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("lost")); });
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.size(), 1);
         editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral(" again")); });
-        BookmarkModel *bookmarks = m_w->windows->bookmarks().model();
+        BookmarkModel *bookmarks = m_windows->bookmarks().model();
         bookmarks->addBookmark(bookmarks->root(), QStringLiteral("New"), QStringLiteral("Gn 1:1\u00fe"));
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
+        QCOMPARE(m_dialogs->shown.size(), 1);
 
-        m_w->window->close();
-        QCOMPARE(m_w->dialogs.shown.size(), 2);
-        const QString text = m_w->dialogs.shown[1].text;
-        QCOMPARE(m_w->dialogs.shown[1].icon, Dialogs::Icon::Warning);
-        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(": ")), qPrintable(text));
+        m_window->close();
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        const QString text = m_dialogs->shown[1].text;
+        QCOMPARE(m_dialogs->shown[1].icon, Dialogs::Icon::Warning);
+        QVERIFY2(text.contains(m_data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(": ")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Lost: the notes of Genesis")), qPrintable(text));
-        QVERIFY2(
-            text.contains(m_w->data->filePath(QStringLiteral("bookmarks")) + QStringLiteral(": ")), qPrintable(text));
+        QVERIFY2(text.contains(m_data->filePath(QStringLiteral("bookmarks")) + QStringLiteral(": ")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Lost: the bookmarks")), qPrintable(text));
-        QVERIFY(m_w->window->lostChanges());
+        QVERIFY(m_window->lostChanges());
     }
 
     // Another window saved a note of the same chapter: this window's note is
@@ -302,39 +305,38 @@ private Q_SLOTS:
     // once where each is. Its note of another chapter is merged.
     void aNoteBothWindowsChangedKeepsTheOtherFile()
     {
-        m_w->start();
-        m_w->data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
+        startProgram();
+        m_data->writeFile(QStringLiteral("Gn.not"), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
         editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("ours")); });
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nours\r\n 2 \r\nalso theirs\r\n"));
-        QCOMPARE(
-            m_w->data->readFile(QStringLiteral("Gn.not.conflict")), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        const QString text = m_w->dialogs.shown[0].text;
-        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not.conflict"))), qPrintable(text));
-        QVERIFY2(text.contains(m_w->data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(" was changed")),
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not")), bytes(" 1 \r\nours\r\n 2 \r\nalso theirs\r\n"));
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not.conflict")), bytes(" 1 \r\ntheirs\r\n 2 \r\nalso theirs\r\n"));
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        const QString text = m_dialogs->shown[0].text;
+        QVERIFY2(text.contains(m_data->filePath(QStringLiteral("Gn.not.conflict"))), qPrintable(text));
+        QVERIFY2(text.contains(m_data->filePath(QStringLiteral("Gn.not")) + QStringLiteral(" was changed")),
             qPrintable(text));
-        QCOMPARE(m_w->window->catalogue().book(1).chapters().Item(2).Note(), QStringLiteral("also theirs"));
+        QCOMPARE(m_window->catalogue().book(1).chapters().Item(2).Note(), QStringLiteral("also theirs"));
 
-        m_w->window->close();
-        QCOMPARE(m_w->dialogs.shown.size(), 1);
-        QVERIFY(!m_w->window->lostChanges());
+        m_window->close();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(!m_window->lostChanges());
     }
 
     void aNoteFileThatCouldNotBeReadIsLeftAlone()
     {
-        m_w->data->writeFile(QStringLiteral("Gn.not/inside"), "x");
-        m_w->start();
-        QCOMPARE(m_w->dialogs.shown.size(), 1); // told when the book was read
+        m_data->writeFile(QStringLiteral("Gn.not/inside"), "x");
+        startProgram();
+        QCOMPARE(m_dialogs->shown.size(), 1); // told when the book was read
         editNote([](QPlainTextEdit *box) { QTest::keyClicks(box, QStringLiteral("new")); });
         QCOMPARE(shownIcon(), 1);
-        QCOMPARE(m_w->dialogs.shown.size(), 2);
-        QVERIFY(m_w->dialogs.shown[1].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
-        m_w->window->close();
-        QCOMPARE(m_w->data->readFile(QStringLiteral("Gn.not/inside")), QByteArray("x"));
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        QVERIFY(m_dialogs->shown[1].text.contains(m_data->filePath(QStringLiteral("Gn.not"))));
+        m_window->close();
+        QCOMPARE(m_data->readFile(QStringLiteral("Gn.not/inside")), QByteArray("x"));
         // The exit names the note that is lost.
-        QCOMPARE(m_w->dialogs.shown.size(), 3);
-        QVERIFY(m_w->dialogs.shown[2].text.contains(m_w->data->filePath(QStringLiteral("Gn.not"))));
-        QVERIFY(m_w->dialogs.shown[2].text.contains(QStringLiteral("the notes of Genesis")));
+        QCOMPARE(m_dialogs->shown.size(), 3);
+        QVERIFY(m_dialogs->shown[2].text.contains(m_data->filePath(QStringLiteral("Gn.not"))));
+        QVERIFY(m_dialogs->shown[2].text.contains(QStringLiteral("the notes of Genesis")));
     }
 };
 
