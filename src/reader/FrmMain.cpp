@@ -1,8 +1,6 @@
 #include "reader/FrmMain.h"
 
 #include "bookmarks/BookmarkModel.h"
-#include "bookmarks/BookmarkNode.h"
-#include "bookmarks/BookmarkTree.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
@@ -51,7 +49,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -111,8 +108,8 @@ void frmMain::createControls()
     connect(m_lstResults, &ReferenceList::goToRequested, this, &frmMain::goToResult);
 
     m_selectors = new PassageSelectors(client, this);
-    connect(m_selectors->back(), &QPushButton::clicked, this, &frmMain::cmdBack_Click);
-    connect(m_selectors->forward(), &QPushButton::clicked, this, &frmMain::cmdForward_Click);
+    connect(m_selectors->back(), &QPushButton::clicked, this, [this] { stepChapter(-1); });
+    connect(m_selectors->forward(), &QPushButton::clicked, this, [this] { stepChapter(1); });
     connect(m_selectors->go(), &QPushButton::clicked, this, &frmMain::cmdGo_Click);
     connect(m_selectors, &PassageSelectors::bookChosen, this, &frmMain::cmbBook_Click);
     connect(m_selectors, &PassageSelectors::chapterChosen, this, &frmMain::cmbChapter_Click);
@@ -402,8 +399,7 @@ void frmMain::cmbChapter_Click()
     setDefaultButton(m_selectors->go());
     const int chapter = selectedChapter();
     const Chapters &chapters = m_catalogue->book(selectedBook()).chapters();
-    m_selectors->back()->setEnabled(chapter != 1);
-    m_selectors->forward()->setEnabled(chapter != chapters.Count());
+    m_selectors->enableSteps(chapter, chapters.Count());
     m_selectors->listVerses(chapters.Item(chapter).NumVerses());
     m_chapterOnly = true;
     m_selectors->verse()->setCurrentIndex(0);
@@ -421,20 +417,10 @@ void frmMain::cmdGo_Click()
     displayPassage();
 }
 
-void frmMain::cmdBack_Click()
+void frmMain::stepChapter(int by)
 {
-    if (selectedChapter() <= 1)
+    if (!m_selectors->stepChapter(by))
         return;
-    m_selectors->chapter()->setCurrentIndex(m_selectors->chapter()->currentIndex() - 1);
-    m_chapterOnly = true;
-    displayPassage();
-}
-
-void frmMain::cmdForward_Click()
-{
-    if (selectedChapter() < 1 || selectedChapter() >= m_selectors->chapter()->count())
-        return;
-    m_selectors->chapter()->setCurrentIndex(m_selectors->chapter()->currentIndex() + 1);
     m_chapterOnly = true;
     displayPassage();
 }

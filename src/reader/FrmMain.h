@@ -161,8 +161,8 @@ private:
     void cmbChapter_Click();
     void cmbVerse_Click();
     void cmdGo_Click();
-    void cmdBack_Click();
-    void cmdForward_Click();
+    // Back (-1) and Forward (1).
+    void stepChapter(int by);
     void mnuOptions_Click();
     void mnuGoTo_Click();
     void fileUpd_Click();

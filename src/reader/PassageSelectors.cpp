@@ -121,6 +121,21 @@ void PassageSelectors::listVerses(int count)
     refill(m_verse, count);
 }
 
+bool PassageSelectors::stepChapter(int by)
+{
+    const int to = m_chapter->currentIndex() + by;
+    if (m_chapter->currentIndex() < 0 || to < 0 || to >= m_chapter->count())
+        return false;
+    m_chapter->setCurrentIndex(to);
+    return true;
+}
+
+void PassageSelectors::enableSteps(int chapter, int count)
+{
+    m_back->setEnabled(chapter != 1);
+    m_forward->setEnabled(chapter != count);
+}
+
 void PassageSelectors::place(const MainLayout::Rects &r)
 {
     ::place(m_back, r.cmdBack);

@@ -34,6 +34,11 @@ public:
     void listChapters(int count);
     void listVerses(int count);
 
+    // Selects the chapter `by` chapters on; false when the book has none there.
+    bool stepChapter(int by);
+    // Back off on the first chapter, Forward off on the last of `count`.
+    void enableSteps(int chapter, int count);
+
     void place(const MainLayout::Rects &r);
 
 Q_SIGNALS:
