@@ -8,6 +8,7 @@
 #include "bookmarks/LastBookmark.h"
 #include "bookmarks/NodeImages.h"
 #include "bookmarks/PassageList.h"
+#include "settings/SettingsStore.h"
 #include "store/BookFiles.h"
 #include "store/DelayedSave.h"
 #include "ui/AnchoredLayout.h"
@@ -382,6 +383,16 @@ void frmBookmarks::RestoreLastBookmark(const SettingsStore &store)
 void frmBookmarks::SaveLastBookmark(SettingsStore &store) const
 {
     saveLastBookmark(store, selectedNode());
+}
+
+void frmBookmarks::showBookmark(const QString &path)
+{
+    // Found by its path, as the bookmark of the last run is.
+    SettingsStore store = SettingsStore::inMemory();
+    store.setText(QStringLiteral("Options"), QStringLiteral("BMLast"), path);
+    RestoreLastBookmark(store);
+    show();
+    raise();
 }
 
 // ---- the boxes ----------------------------------------------------------------

@@ -62,6 +62,9 @@ public:
     void tvBM_NodeClick(BookmarkNode *node);
     void RestoreLastBookmark(const SettingsStore &store);
     void SaveLastBookmark(SettingsStore &store) const;
+    // Brings the window to the front at the bookmark of this path (as
+    // SaveLastBookmark writes it).
+    void showBookmark(const QString &path);
 
     void setReadingPlace(ReadingPlace *place) { m_place = place; }
     void setLookup(frmLookup *lookup) { m_lookup = lookup; }

@@ -1,29 +1,25 @@
 #pragma once
 
 #include "options/OptionsOwner.h"
+#include "reader/PassageSelectors.h"
 #include "reader/Session.h"
-#include "reader/ToolWindowPlace.h"
 #include "store/Catalogue.h"
 #include "ui/DefaultButton.h"
 #include "ui/ReadingPlace.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QRect>
 
 #include <memory>
 
-class AlignedView;
+class BookFileMessages;
 class BookSaves;
+class ChapterHeading;
+class ChapterView;
 class DataDirectoryWatch;
-class FrameCorner;
+class MainMenus;
+class MainWindowPlace;
 class PassageActions;
-class QAction;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
-class ReadingPanes;
 class ReferenceList;
 class ResultPreview;
 struct OwnWordsEntry;
@@ -33,14 +29,15 @@ class frmBookmarks;
 class frmLookup;
 class frmOptions;
 class frmGoTo;
-class SmartNetButton;
-class frmNote;
+class ToolWindowPlaces;
 class frmXRef;
 class XRefController;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
 // results lists. Its load runs the start sequence, its close the exit sequence.
+// It coordinates the parts that do the rest: its menus, its place and its
+// tool windows' places, and the messages about the reader's files.
 class frmMain : public QMainWindow, public ReadingPlace, public OptionsOwner
 {
     Q_OBJECT
@@ -134,6 +131,8 @@ public:
     Options &options() override { return m_session.options; }
     QWidget *ownerWindow() override { return this; }
     Catalogue &catalogue() { return *m_catalogue; }
+    // Null before the load and after the exit.
+    Catalogue *loadedCatalogue() const { return m_catalogue.get(); }
 
     // The outer size in twips (client area plus the designed frame).
     QSizeF outerSizeTwips() const;
@@ -154,64 +153,45 @@ protected:
 private:
     void createControls();
     void createMenus();
-    void createShortcuts();
     void describeControls();
     void applyLayout();
-    void applyOptions();
     void setDefaultButton(QPushButton *button);
-    void restorePlaces();
-    void placeToolWindows();
-    void mnuShowBM_Click();
-    void mnuHideEnglish_Click();
-    void bookmarksClosedByUser();
-    int menuBarHeight() const;
 
     void cmbBook_Click();
     void cmbChapter_Click();
     void cmbVerse_Click();
     void cmdGo_Click();
-    void cmdBack_Click();
-    void cmdForward_Click();
-    void mnuHistorySave_Click();
+    // Back (-1) and Forward (1).
+    void stepChapter(int by);
     void mnuOptions_Click();
     void mnuGoTo_Click();
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
     void smtNotes_Click();
-    void mnuShowXRef_Click();
-    void xrefClosedByUser();
     // Shows the word panel with the word.
     void lookUpWord(const QString &word);
-    void reportSaveFailure(const QString &what, const QString &error);
-    void reportConflict(const QString &path, const QString &copy);
     void bookMerged(int book);
     void goToResult(const QString &entry);
     void openOwnWords(const OwnWordsEntry &entry);
 
     void displayPassage();
     bool bookHasText(int book);
-    // Each unreadable note or cross-reference file once; `told`, when given,
-    // is one the reader has just been told of otherwise.
-    void reportUnreadableFiles(const QString &told = QString());
-    void setPaneText(QPlainTextEdit *pane, const QString &text);
-    void scrollToVerse(QPlainTextEdit *pane, int verse);
     void recordHistory(const QString &entry);
 
     void exitSequence();
-    WindowPlaces currentPlaces() const;
 
-    int selectedBook() const;
-    int selectedChapter() const;
-    int selectedVerse() const;
+    int selectedBook() const { return m_selectors->selectedBook(); }
+    int selectedChapter() const { return m_selectors->selectedChapter(); }
+    int selectedVerse() const { return m_selectors->selectedVerse(); }
 
     QString m_dataDir;
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
     std::unique_ptr<XRefController> m_xref;
+    BookFileMessages *m_fileMessages = nullptr;
     DataDirectoryWatch *m_watch = nullptr;
-    QStringList m_announcedBackups; // copies of damaged files already named to the reader
     Session m_session;
 
     bool m_suppressDisplay = false; // SuppressDisplay
@@ -220,41 +200,21 @@ private:
     int m_listedBook = 0; // the book whose chapters cmbChapter lists
     bool m_exited = false;
     bool m_lostChanges = false;
-    QRect m_restoredGeometry; // pixels, as the stored places gave them
     ToolWindows m_tools;
-    // The outer corner of the normal window, where the settings keep it.
-    FrameCorner *m_mainCorner = nullptr;
-    ToolWindowPlace m_bookmarksPlace;
-    ToolWindowPlace m_xrefPlace;
+    std::unique_ptr<MainWindowPlace> m_place;
+    std::unique_ptr<ToolWindowPlaces> m_toolPlaces;
     class frmWord *m_frmWord = nullptr;
-    ToolWindowPlace m_wordPlace;
-    bool m_toolWindowsPlaced = false;
 
-    QLabel *m_lblTitle = nullptr;
-    SmartNetButton *m_smtNotes[2] = {nullptr, nullptr};
-    QPlainTextEdit *m_txtLatin = nullptr;
-    QPlainTextEdit *m_txtEnglish = nullptr;
-    ReadingPanes *m_panes = nullptr;
-    AlignedView *m_txtAligned = nullptr; // the verses side by side, instead of the two panes
-    bool m_alignedShown = false;
+    ChapterHeading *m_heading = nullptr;
+    ChapterView *m_view = nullptr;
     ReferenceList *m_lstHistory = nullptr;
     ReferenceList *m_lstResults = nullptr;
-    QPushButton *m_cmdBack = nullptr;
-    QPushButton *m_cmdForward = nullptr;
-    QPushButton *m_cmdGo = nullptr;
-    QComboBox *m_cmbBook = nullptr;
-    QComboBox *m_cmbChapter = nullptr;
-    QComboBox *m_cmbVerse = nullptr;
+    PassageSelectors *m_selectors = nullptr;
     SearchFrame *m_fraSearch = nullptr;
     ResultPreview *m_txtPreview = nullptr;
     DefaultButton m_defaultButton;
-    QAction *m_mnuHistorySave = nullptr;
-    QAction *m_mnuShowBM = nullptr;
-    QAction *m_mnuHideEnglish = nullptr;
-    QAction *m_mnuShowAll = nullptr;
     frmGoTo *m_frmGoTo = nullptr; // made on first use
-    QAction *m_mnuShowXRef = nullptr;
     frmXRef *m_frmXRef = nullptr;
-    frmNote *m_frmNote = nullptr; // loaded on first use
     PassageActions *m_passageActions = nullptr;
+    MainMenus *m_menus = nullptr;
 };

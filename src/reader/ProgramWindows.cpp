@@ -4,6 +4,8 @@
 #include "bookmarks/BookmarkTree.h"
 #include "lists/ReferenceList.h"
 #include "reader/PassageActions.h"
+#include "store/Book.h"
+#include "store/Catalogue.h"
 #include "xref/FrmXRef.h"
 
 #include <QMimeData>
@@ -29,6 +31,7 @@ void ProgramWindows::connectWindows()
 {
     frmXRef *xref = m_main.xrefWindow();
     xref->setLookup(&m_lookup);
+    connectLookup();
     m_bookmarks.setReadingPlace(&m_main);
     m_bookmarks.setLookup(&m_lookup);
     const auto entry = [](const QMimeData *data) { return frmBookmarks::DroppedPassage {data->text(), {}}; };
@@ -46,5 +49,24 @@ void ProgramWindows::connectWindows()
         if (const BookmarkNode *node = bookmarks->nodX())
             return node->data;
         return std::nullopt;
+    });
+}
+
+void ProgramWindows::connectLookup()
+{
+    QStringList abbreviations;
+    for (int i = 1; i <= kBookCount; ++i)
+        abbreviations << bookAbbrev(i);
+    frmMain *main = &m_main;
+    m_lookup.setBooks(abbreviations, [main](int book) {
+        Catalogue *catalogue = main->loadedCatalogue();
+        return catalogue ? catalogue->NumChaps(book) : 0;
+    });
+    m_lookup.setVerseCount([main](int book, int chapter) {
+        Catalogue *catalogue = main->loadedCatalogue();
+        if (!catalogue || chapter > catalogue->NumChaps(book))
+            return 0;
+        const Chapters &chapters = catalogue->book(book).chapters();
+        return chapter >= 1 && chapter <= chapters.Count() ? chapters.Item(chapter).NumVerses() : 0;
     });
 }

@@ -27,6 +27,8 @@ public:
 
 private:
     void connectWindows();
+    // The books and chapters the lookup offers.
+    void connectLookup();
 
     frmOptions m_options;
     frmBookmarks m_bookmarks;
