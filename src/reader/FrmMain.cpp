@@ -20,6 +20,7 @@
 #include "reader/PassageActions.h"
 #include "reader/PlaceKeeper.h"
 #include "reader/ReadingPanes.h"
+#include "reader/ReadingXRefMarks.h"
 #include "reader/ToolWindowSizes.h"
 #include "search/NotesSearch.h"
 #include "search/ResultEntries.h"
@@ -248,6 +249,9 @@ void frmMain::createControls()
     connect(m_frmXRef, &frmXRef::hiddenByReader, this, &frmMain::xrefClosedByUser);
     m_xref = std::make_unique<XRefController>(
         m_frmXRef, this, this, [this](const QString &told) { reportUnreadableFiles(told); }, [this] { cmdGo_Click(); });
+    auto *xrefMarks = new ReadingXRefMarks(m_panes->sync().latin(), m_panes->sync().english(), m_txtAligned, this);
+    connect(xrefMarks, &ReadingXRefMarks::followRequested, this, &frmMain::ShowVerse);
+    m_xref->setShowMarks([xrefMarks](const VerseXRefMarks &marks) { xrefMarks->setMarks(marks); });
 
     m_frmWord = new frmWord(m_dataDir, this);
     connect(m_frmWord, &frmWord::hiddenByReader, this, [this] { options().ShowWord = false; });

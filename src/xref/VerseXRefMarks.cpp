@@ -1,0 +1,105 @@
+#include "xref/VerseXRefMarks.h"
+
+#include "store/Book.h"
+#include "store/Catalogue.h"
+#include "xref/CrossReferences.h"
+#include "xref/XRefParsing.h"
+#include "xref/XRefValue.h"
+#include "xref/XRefVerses.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace VerseXRefs {
+namespace {
+
+bool isReciprocal(const QString &reference)
+{
+    return reference.endsWith(QLatin1String(XRefModel::kReciprocalMarker));
+}
+
+void add(VerseXRefMarks &marks, int verse, const VerseXRef &ref)
+{
+    QList<VerseXRef> &refs = marks.verses[verse];
+    if (!refs.contains(ref))
+        refs << ref;
+}
+
+} // namespace
+
+VerseXRefMarks marksOf(Catalogue &catalogue, XRefVerses &verses, int book, int chapter)
+{
+    VerseXRefMarks marks;
+    marks.book = book;
+    marks.chapter = chapter;
+    if (book < 1 || book > kBookCount)
+        return marks;
+    clsBook &here = catalogue.book(book);
+    here.ReadChapters();
+    if (!here.chapters().contains(chapter))
+        return marks;
+    const QString abbrev = here.Abbrev();
+    const int verseCount = here.chapters().Item(chapter).NumVerses();
+    const QList<XRefEntry> entries = XRefModel::entriesOf(here.chapters().Item(chapter).XRef());
+
+    // Made here, from a verse.
+    QList<std::pair<int, int>> linked;
+    for (const XRefEntry &entry : entries) {
+        QString reference = entry.reference;
+        const bool reciprocal = isReciprocal(reference);
+        if (reciprocal)
+            reference.chop(1);
+        const XRefParsing::RowTarget target = XRefParsing::parseRow(reference);
+        if (target.book < 1)
+            continue;
+        if (!linked.contains(std::pair(target.book, target.chapter)))
+            linked << std::pair(target.book, target.chapter);
+        if (reciprocal)
+            continue;
+        const int from = verses.verseOf({abbrev, chapter, entry.reference, entry.comment});
+        if (from >= 1 && from <= verseCount)
+            add(marks, from, {entry.reference, entry.comment, target.book, target.chapter, std::max(target.verse, 1)});
+    }
+
+    // Made there, naming a verse here.
+    for (const auto &[otherBook, otherChapter] : std::as_const(linked)) {
+        const std::optional<QString> value = CrossReferences::chapterXRef(catalogue, otherBook, otherChapter);
+        if (!value)
+            continue;
+        const clsBook &other = catalogue.book(otherBook);
+        const int otherVerses = other.chapters().Item(otherChapter).NumVerses();
+        const bool self = otherBook == book && otherChapter == chapter;
+        for (const XRefEntry &entry : XRefModel::entriesOf(*value)) {
+            if (isReciprocal(entry.reference) || !XRefModel::refersTo(entry.reference, abbrev, chapter))
+                continue;
+            const int named = XRefParsing::parseRow(entry.reference).verse;
+            if (named < 1 || named > verseCount)
+                continue;
+            int from = verses.verseOf({other.Abbrev(), otherChapter, entry.reference, entry.comment});
+            if (from > otherVerses)
+                from = 0;
+            // A chapter's entry to itself without its verse says nothing new.
+            if (self && from < 1)
+                continue;
+            const QString shown = from >= 1 ? QStringLiteral("%1 %2:%3").arg(other.Abbrev()).arg(otherChapter).arg(from)
+                                            : QStringLiteral("%1 %2").arg(other.Abbrev()).arg(otherChapter);
+            add(marks, named, {shown, entry.comment, otherBook, otherChapter, std::max(from, 1)});
+        }
+    }
+    return marks;
+}
+
+QString lineOf(const VerseXRef &ref)
+{
+    return ref.comment.isEmpty() ? ref.reference : QStringLiteral("%1 \u2013 %2").arg(ref.reference, ref.comment);
+}
+
+QString textOf(const QList<VerseXRef> &refs)
+{
+    QStringList lines;
+    for (const VerseXRef &ref : refs)
+        lines << lineOf(ref);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace VerseXRefs

@@ -1,0 +1,272 @@
+#include "ReadingWindow.h"
+#include "SeparatedText.h"
+#include "bookmarks/FrmLookup.h"
+#include "reader/AlignedView.h"
+#include "reader/XRefMarksLayer.h"
+#include "ui/PlainText.h"
+#include "xref/FrmXRef.h"
+#include "xref/XRefVerses.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextTable>
+#include <QToolTip>
+
+// The marks after the numbers of the verses that have cross references, in
+// both layouts: where they stand, what their tool tip says, where a click
+// goes, and that a new reference is marked at the verse it was made from.
+class TestVerseMarksInWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ReadingWindow> m_w;
+
+    QAction *action(const char *name) { return m_w->window->findChild<QAction *>(QLatin1String(name)); }
+    frmXRef *xref() { return m_w->child<frmXRef>(QStringLiteral("frmXRef")); }
+
+    // Gn 1 refers to Ex 2:3 from its verse 5, Ex 2 holds the reciprocal entry.
+    void writeOneReference(const char *gnRef = "Ex 2:3|c|", const char *verses = "Gn|1|5|Ex 2:3|c\r\n")
+    {
+        m_w->data->writeFile(QStringLiteral("Gn.ref"), " 1 \r\n" + bytes(gnRef) + "\r\n");
+        m_w->data->writeFile(QStringLiteral("Ex.ref"), " 2 \r\n" + bytes("Gn 1:1*|c|") + "\r\n");
+        m_w->data->writeFile(QLatin1String(XRefVerses::kFileName), bytes(verses));
+    }
+
+    frmMain &start(bool aligned)
+    {
+        frmMain &w = m_w->start();
+        if (!QTest::qWaitForWindowExposed(&w))
+            qFatal("the window was not shown");
+        w.options().Aligned = aligned;
+        w.UpdateOpts();
+        w.ShowVerse(1, 1, 1);
+        return w;
+    }
+
+    // The views the layout shows.
+    QList<QAbstractScrollArea *> views(bool aligned)
+    {
+        if (aligned)
+            return {m_w->child<AlignedView>(QStringLiteral("txtAligned"))};
+        return {m_w->child<QPlainTextEdit>(QStringLiteral("txtLatin")),
+            m_w->child<QPlainTextEdit>(QStringLiteral("txtEnglish"))};
+    }
+
+    static XRefMarksLayer *layerOf(QAbstractScrollArea *view)
+    {
+        auto *layer = view->findChild<XRefMarksLayer *>();
+        if (!layer)
+            qFatal("no marks on %s", qPrintable(view->objectName()));
+        return layer;
+    }
+
+    static void click(QAbstractScrollArea *view, int verse)
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, layerOf(view)->markRect(verse).center());
+    }
+
+    QString place() const
+    {
+        return QStringLiteral("%1 %2:%3")
+            .arg(m_w->window->currentBook())
+            .arg(m_w->window->currentChapter())
+            .arg(m_w->window->currentVerse());
+    }
+
+    QByteArray versesFile() const
+    {
+        QFile file(m_w->data->filePath(QLatin1String(XRefVerses::kFileName)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    // Whether anything but the page's colour is drawn in the rectangle.
+    static bool drawnIn(QAbstractScrollArea *view, const QRect &rect)
+    {
+        const QImage page = view->viewport()->grab().toImage();
+        const QColor base = view->viewport()->palette().color(QPalette::Base);
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (page.rect().contains(x, y) && QColor(page.pixel(x, y)) != base)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void init() { m_w = std::make_unique<ReadingWindow>(); }
+    void cleanup() { m_w.reset(); }
+
+    void layouts_data()
+    {
+        QTest::addColumn<bool>("aligned");
+        QTest::newRow("two panes") << false;
+        QTest::newRow("verses side by side") << true;
+    }
+
+    void theMarkStandsAfterTheNumber_data() { layouts_data(); }
+    void theMarkStandsAfterTheNumber()
+    {
+        QFETCH(bool, aligned);
+        writeOneReference();
+        start(aligned);
+        for (QAbstractScrollArea *view : views(aligned)) {
+            XRefMarksLayer *layer = layerOf(view);
+            QCOMPARE(layer->marks().keys(), QList<int> {5});
+            QVERIFY(layer->markRect(4).isEmpty());
+            const QRect mark = layer->markRect(5);
+            QVERIFY(!mark.isEmpty());
+            // On the number's line, right of the number, left of the words.
+            QRect number;
+            QRect words;
+            if (aligned) {
+                auto *table = static_cast<AlignedView *>(view)->table();
+                const int row = static_cast<AlignedView *>(view)->rowOf(5);
+                number = static_cast<AlignedView *>(view)->cursorRect(table->cellAt(row, 0).lastCursorPosition());
+                words = static_cast<AlignedView *>(view)->cursorRect(table->cellAt(row, 1).firstCursorPosition());
+            } else {
+                auto *pane = static_cast<QPlainTextEdit *>(view);
+                const int start = static_cast<int>(pane->toPlainText().indexOf(QStringLiteral("5 ")));
+                QTextCursor cursor(pane->document());
+                cursor.setPosition(start + 1);
+                number = pane->cursorRect(cursor);
+                cursor.setPosition(start + 2);
+                words = pane->cursorRect(cursor);
+            }
+            QCOMPARE(mark.top(), number.top());
+            QVERIFY2(mark.left() >= number.left() && mark.right() < words.left(),
+                qPrintable(QStringLiteral("mark %1-%2, number ends %3, words start %4")
+                               .arg(mark.left())
+                               .arg(mark.right())
+                               .arg(number.left())
+                               .arg(words.left())));
+            QVERIFY(drawnIn(view, mark));
+        }
+        // The text itself is as it was: nothing of the mark in it, nor in a copy.
+        for (QAbstractScrollArea *view : views(false)) {
+            auto *pane = static_cast<QPlainTextEdit *>(view);
+            QVERIFY(!pane->toPlainText().contains(QString::fromUtf16(XRefMarksLayer::kMark)));
+            QVERIFY(pane->toPlainText().contains(QStringLiteral("\n5 ")));
+            pane->selectAll();
+            pane->copy();
+            QCOMPARE(QGuiApplication::clipboard()->text(), pane->toPlainText());
+        }
+        if (aligned) {
+            auto *view = static_cast<AlignedView *>(views(true).first());
+            view->selectAll();
+            view->copy();
+            QVERIFY(!QGuiApplication::clipboard()->text().contains(QString::fromUtf16(XRefMarksLayer::kMark)));
+            QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        }
+    }
+
+    void hoverShowsTheReferences_data() { layouts_data(); }
+    void hoverShowsTheReferences()
+    {
+        QFETCH(bool, aligned);
+        writeOneReference("Ex 2:3|<b>c</b>|", "Gn|1|5|Ex 2:3|<b>c</b>\r\n");
+        start(aligned);
+        QAbstractScrollArea *view = views(aligned).first();
+        const QPoint at = layerOf(view)->markRect(5).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), plainToolTip(QStringLiteral("Ex 2:3 \u2013 <b>c</b>")));
+        QToolTip::hideText();
+    }
+
+    void aClickFollowsTheReference_data() { layouts_data(); }
+    void aClickFollowsTheReference()
+    {
+        QFETCH(bool, aligned);
+        writeOneReference();
+        start(aligned);
+        click(views(aligned).first(), 5);
+        QCOMPARE(place(), QStringLiteral("2 2:3"));
+        // Ex 2 is marked at the verse the reference names, and leads back.
+        XRefMarksLayer *layer = layerOf(views(aligned).first());
+        QCOMPARE(layer->marks().keys(), QList<int> {3});
+        QCOMPARE(layer->toolTipOf(3), QStringLiteral("Gn 1:5 \u2013 c"));
+        click(views(aligned).first(), 3);
+        QCOMPARE(place(), QStringLiteral("1 1:5"));
+    }
+
+    void severalReferencesOpenAMenu_data() { layouts_data(); }
+    void severalReferencesOpenAMenu()
+    {
+        QFETCH(bool, aligned);
+        writeOneReference("Ex 2:3|c|Ex 1:4|d & e|", "Gn|1|5|Ex 2:3|c\r\nGn|1|5|Ex 1:4|d & e\r\n");
+        start(aligned);
+        QAbstractScrollArea *view = views(aligned).last();
+        click(view, 5);
+        // Nothing is followed before one is chosen.
+        QCOMPARE(place(), QStringLiteral("1 1:1"));
+        QMenu *menu = layerOf(view)->menu();
+        QTRY_VERIFY(menu->isVisible());
+        QStringList texts;
+        for (QAction *item : menu->actions())
+            texts << item->text();
+        QCOMPARE(texts, QStringList({QStringLiteral("Ex 2:3 \u2013 c"), QStringLiteral("Ex 1:4 \u2013 d && e")}));
+        menu->actions().at(1)->trigger();
+        menu->hide();
+        QCOMPARE(place(), QStringLiteral("2 1:4"));
+    }
+
+    // A reference made in the list is marked at the verse the selectors
+    // showed; an edit keeps it there, a deletion takes the mark away, and
+    // taking the deletion back brings it back.
+    void aNewReferenceIsMarkedAtTheSelectedVerse()
+    {
+        start(false);
+        m_w->window->ShowVerse(1, 1, 7);
+        XRefMarksLayer *layer = layerOf(views(false).first());
+        QVERIFY(layer->marks().isEmpty());
+
+        const WhenModalOpens<frmLookup> add([](frmLookup *lookup) {
+            lookup->setBook(1);
+            lookup->setChapter(0);
+            lookup->findChild<QLineEdit *>(QStringLiteral("txtVerse"))->setText(QStringLiteral("4"));
+            lookup->findChild<QLineEdit *>(QStringLiteral("txtCommSL"))->setText(QStringLiteral("d"));
+            QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+        action("mnuAdd")->trigger();
+        QVERIFY(add.answered());
+        QCOMPARE(layer->marks().keys(), QList<int> {7});
+        QCOMPARE(layer->toolTipOf(7), QStringLiteral("Ex 1:4 \u2013 d"));
+        QTRY_COMPARE(versesFile(), bytes("Gn|1|7|Ex 1:4|d\r\n"));
+
+        // Edited while another verse is selected: still made from verse 7.
+        m_w->window->ShowVerse(1, 1, 9);
+        xref()->selectRow(0);
+        const WhenModalOpens<frmLookup> edit([](frmLookup *lookup) {
+            lookup->findChild<QLineEdit *>(QStringLiteral("txtCommSL"))->setText(QStringLiteral("e"));
+            QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+        action("mnuEdit")->trigger();
+        QVERIFY(edit.answered());
+        QCOMPARE(layer->marks().keys(), QList<int> {7});
+        QCOMPARE(layer->toolTipOf(7), QStringLiteral("Ex 1:4 \u2013 e"));
+        QTRY_COMPARE(versesFile(), bytes("Gn|1|7|Ex 1:4|e\r\n"));
+
+        xref()->selectRow(0);
+        action("mnuDelete")->trigger();
+        QVERIFY(layer->marks().isEmpty());
+        QTRY_COMPARE(versesFile(), QByteArray("(none)"));
+
+        m_w->window->undoXRef();
+        QCOMPARE(layer->toolTipOf(7), QStringLiteral("Ex 1:4 \u2013 e"));
+        QTRY_COMPARE(versesFile(), bytes("Gn|1|7|Ex 1:4|e\r\n"));
+        // The other end: Ex 1:4 leads back to Gn 1:7.
+        m_w->window->ShowVerse(2, 1, 1);
+        QCOMPARE(layer->toolTipOf(4), QStringLiteral("Gn 1:7 \u2013 e"));
+    }
+};
+
+QTEST_MAIN(TestVerseMarksInWindow)
+#include "tst_versemarksinwindow.moc"
