@@ -139,6 +139,8 @@ private Q_SLOTS:
                 number = pane->cursorRect(cursor);
                 cursor.setPosition(start + 2);
                 words = pane->cursorRect(cursor);
+                // The blank after the number is widened to hold the mark.
+                QVERIFY(mark.width() >= 2 * pane->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
             }
             QCOMPARE(mark.top(), number.top());
             QVERIFY2(mark.left() >= number.left() && mark.right() < words.left(),
