@@ -4,6 +4,14 @@
 #include "store/DelayedSave.h"
 #include "xref/XRefValue.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr int kVersesAfterMs = 100;
+
+} // namespace
+
 BookSaves::BookSaves(Catalogue &catalogue, QObject *parent)
     : QObject(parent)
     , m_catalogue(catalogue)
@@ -24,7 +32,7 @@ void BookSaves::setRefsDelayMs(int ms)
             save->setDelayMs(ms);
     }
     if (m_versesSave)
-        m_versesSave->setDelayMs(ms);
+        m_versesSave->setDelayMs(ms + kVersesAfterMs);
 }
 
 DelayedSave &BookSaves::saveOf(int book, bool notes)
@@ -72,8 +80,16 @@ DelayedSave &BookSaves::versesSave()
             Q_EMIT conflictKept(m_verses.path(), notice.conflict);
         return written;
     });
-    m_versesSave->setDelayMs(m_refsDelayMs);
-    connect(m_versesSave.get(), &DelayedSave::failed, this, &BookSaves::refsFailed);
+    // Written just after the cross references they belong to; when those
+    // could not be written either, the reader has been told already.
+    m_versesSave->setDelayMs(m_refsDelayMs + kVersesAfterMs);
+    m_versesSave->setLongestDelayMs(m_versesSave->longestDelayMs() + kVersesAfterMs);
+    connect(m_versesSave.get(), &DelayedSave::failed, this, [this](const QString &error) {
+        const bool told
+            = std::any_of(m_refs.cbegin(), m_refs.cend(), [](const auto &save) { return save && save->isFailing(); });
+        if (!told)
+            Q_EMIT refsFailed(error);
+    });
     return *m_versesSave;
 }
 

@@ -2,7 +2,8 @@
 
 #include "store/Book.h"
 #include "store/Catalogue.h"
-#include "xref/CrossReferences.h"
+#include "store/PairFileMerge.h"
+#include "store/UserFile.h"
 #include "xref/XRefParsing.h"
 #include "xref/XRefValue.h"
 #include "xref/XRefVerses.h"
@@ -16,6 +17,31 @@ namespace {
 bool isReciprocal(const QString &reference)
 {
     return reference.endsWith(QLatin1String(XRefModel::kReciprocalMarker));
+}
+
+// Psalms, the book with the most chapters.
+constexpr int kMostChapters = 150;
+
+// The value of a chapter linked with this one, and its verse count (0 when
+// not known): from memory when its book was read, else as its .ref file
+// holds it now, which is only looked at, so that showing a chapter reads no
+// other book.
+QString linkedValue(Catalogue &catalogue, int book, int chapter, int *verseCount)
+{
+    *verseCount = 0;
+    const clsBook &linked = catalogue.book(book);
+    if (linked.AllRead()) {
+        if (!linked.chapters().contains(chapter))
+            return {};
+        *verseCount = linked.chapters().Item(chapter).NumVerses();
+        return linked.chapters().Item(chapter).XRef();
+    }
+    const UserFileContent file = readUserFile(linked.refPath());
+    if (file.state != UserFileContent::State::Read)
+        return {};
+    const PairValues values = pairValuesOf(file.bytes, kMostChapters);
+    const auto it = values.find(chapter);
+    return it == values.end() ? QString() : it->second;
 }
 
 void add(VerseXRefMarks &marks, int verse, const VerseXRef &ref)
@@ -63,20 +89,18 @@ VerseXRefMarks marksOf(Catalogue &catalogue, XRefVerses &verses, int book, int c
 
     // Made there, naming a verse here.
     for (const auto &[otherBook, otherChapter] : std::as_const(linked)) {
-        const std::optional<QString> value = CrossReferences::chapterXRef(catalogue, otherBook, otherChapter);
-        if (!value)
-            continue;
+        int otherVerses = 0;
+        const QString value = linkedValue(catalogue, otherBook, otherChapter, &otherVerses);
         const clsBook &other = catalogue.book(otherBook);
-        const int otherVerses = other.chapters().Item(otherChapter).NumVerses();
         const bool self = otherBook == book && otherChapter == chapter;
-        for (const XRefEntry &entry : XRefModel::entriesOf(*value)) {
+        for (const XRefEntry &entry : XRefModel::entriesOf(value)) {
             if (isReciprocal(entry.reference) || !XRefModel::refersTo(entry.reference, abbrev, chapter))
                 continue;
             const int named = XRefParsing::parseRow(entry.reference).verse;
             if (named < 1 || named > verseCount)
                 continue;
             int from = verses.verseOf({other.Abbrev(), otherChapter, entry.reference, entry.comment});
-            if (from > otherVerses)
+            if (otherVerses > 0 && from > otherVerses)
                 from = 0;
             // A chapter's entry to itself without its verse says nothing new.
             if (self && from < 1)

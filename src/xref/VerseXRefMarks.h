@@ -49,8 +49,8 @@ namespace VerseXRefs {
 //   reciprocal entry or one of its own) that names a verse here marks that
 //   verse, listed as the other chapter, with the verse it was made from when
 //   that is known.
-// Each reference once; the chapters linked with are read when they have not
-// been.
+// Each reference once. A linked chapter whose book has not been read is
+// looked at in its book's .ref file; no other book is read.
 VerseXRefMarks marksOf(Catalogue &catalogue, XRefVerses &verses, int book, int chapter);
 
 // A reference with its comment on one line: "Is 7:14 - sign".

@@ -72,8 +72,6 @@ void XRefController::showMarks()
         return;
     }
     m_showMarks(VerseXRefs::marksOf(*m_catalogue, m_saves->verses(), b, c));
-    // A chapter linked with this one may have been read just now.
-    m_reportUnreadable(QString());
 }
 
 void XRefController::rowAdded(const XRefRow &row)

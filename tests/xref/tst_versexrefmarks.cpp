@@ -97,13 +97,17 @@ private Q_SLOTS:
         XRefVerses verses(data.path());
         const int mt = ResolveBook(QStringLiteral("Mt"));
         const int is = ResolveBook(QStringLiteral("Is"));
-        // Isaias is read for Matthew's marks, as a linked chapter.
-        catalogue.book(mt).ReadChapters();
+        // Isaias is not read for Matthew's marks: its .ref file is looked at.
         const VerseXRefMarks ofMatthew = VerseXRefs::marksOf(catalogue, verses, mt, 1);
+        QVERIFY(!catalogue.book(is).AllRead());
         QCOMPARE(ofMatthew.book, mt);
         QCOMPARE(ofMatthew.chapter, 1);
         QTEST(described(ofMatthew), "matthewMarks");
+        // Matthew was read for its own marks; now Isaias is, and its linked
+        // chapter is taken from memory.
         QTEST(described(VerseXRefs::marksOf(catalogue, verses, is, 7)), "isaiahMarks");
+        QVERIFY(catalogue.book(is).AllRead());
+        QTEST(described(VerseXRefs::marksOf(catalogue, verses, mt, 1)), "matthewMarks");
     }
 
     void textOfAMark()

@@ -24,8 +24,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 8) {
-        std::fprintf(
-            stderr, "usage: %s DATADIR NAME FROM-CHAPTER TO-CHAPTER VERSE NOTE-CHAPTER FROM-VERSE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DATADIR NAME FROM-CHAPTER TO-CHAPTER VERSE NOTE-CHAPTER FROM-VERSE\n", argv[0]);
         return 2;
     }
     const QString dataDir = args[1];
