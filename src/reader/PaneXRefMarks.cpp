@@ -8,6 +8,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
+
 PaneXRefMarks::PaneXRefMarks(PaneVerses &verses)
     : QObject(&verses)
     , m_verses(verses)
@@ -60,12 +62,20 @@ void PaneXRefMarks::widen()
 {
     m_widening = true;
     QTextDocument *doc = m_verses.pane()->document();
+    // The blocks whose formats change are laid out again in one go, as a new
+    // text is, rather than one by one.
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    const auto dirty = [&](const QTextBlock &block) {
+        dirtyFrom = dirtyFrom < 0 ? block.position() : std::min(dirtyFrom, block.position());
+        dirtyTo = std::max(dirtyTo, block.position() + block.length());
+    };
     for (const int number : std::as_const(m_widened)) {
         const QTextBlock block = doc->findBlockByNumber(number);
         if (!block.isValid() || block.layout()->formats().isEmpty())
             continue;
         block.layout()->clearFormats();
-        doc->markContentsDirty(block.position(), block.length());
+        dirty(block);
     }
     m_widened.clear();
 
@@ -83,9 +93,13 @@ void PaneXRefMarks::widen()
     for (auto it = ranges.cbegin(); it != ranges.cend(); ++it) {
         const QTextBlock block = doc->findBlockByNumber(it.key());
         block.layout()->setFormats(it.value());
-        doc->markContentsDirty(block.position(), block.length());
+        // A block not laid out yet takes its formats when it is.
+        if (block.layout()->lineCount() > 0)
+            dirty(block);
         m_widened << it.key();
     }
+    if (dirtyFrom >= 0)
+        doc->markContentsDirty(dirtyFrom, std::min(dirtyTo, doc->characterCount()) - dirtyFrom);
     m_widening = false;
 }
 
@@ -95,6 +109,12 @@ QRect PaneXRefMarks::locate(int verse)
     if (blank < 0)
         return {};
     QPlainTextEdit *pane = m_verses.pane();
+    // Only the blocks in view: placing one further down would lay out every
+    // block on the way.
+    const QTextBlock first = pane->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last = pane->cursorForPosition(QPoint(0, pane->viewport()->height())).block();
+    if (blank < first.position() || blank >= last.position() + last.length())
+        return {};
     QTextCursor cursor(pane->document());
     cursor.setPosition(blank);
     const QRect from = pane->cursorRect(cursor);

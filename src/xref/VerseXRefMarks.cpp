@@ -9,6 +9,7 @@
 #include "xref/XRefVerses.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace VerseXRefs {
@@ -26,7 +27,7 @@ constexpr int kMostChapters = 150;
 // not known): from memory when its book was read, else as its .ref file
 // holds it now, which is only looked at, so that showing a chapter reads no
 // other book.
-QString linkedValue(Catalogue &catalogue, int book, int chapter, int *verseCount)
+QString linkedValue(Catalogue &catalogue, std::map<int, PairValues> &peeked, int book, int chapter, int *verseCount)
 {
     *verseCount = 0;
     const clsBook &linked = catalogue.book(book);
@@ -36,10 +37,17 @@ QString linkedValue(Catalogue &catalogue, int book, int chapter, int *verseCount
         *verseCount = linked.chapters().Item(chapter).NumVerses();
         return linked.chapters().Item(chapter).XRef();
     }
-    const UserFileContent file = readUserFile(linked.refPath());
-    if (file.state != UserFileContent::State::Read)
-        return {};
-    const PairValues values = pairValuesOf(file.bytes, kMostChapters);
+    // Each book's file once, however many of its chapters are linked.
+    auto inFile = peeked.find(book);
+    if (inFile == peeked.end()) {
+        const UserFileContent file = readUserFile(linked.refPath());
+        inFile = peeked
+                     .emplace(book,
+                         file.state == UserFileContent::State::Read ? pairValuesOf(file.bytes, kMostChapters)
+                                                                    : PairValues())
+                     .first;
+    }
+    const PairValues &values = inFile->second;
     const auto it = values.find(chapter);
     return it == values.end() ? QString() : it->second;
 }
@@ -88,9 +96,10 @@ VerseXRefMarks marksOf(Catalogue &catalogue, XRefVerses &verses, int book, int c
     }
 
     // Made there, naming a verse here.
+    std::map<int, PairValues> peeked;
     for (const auto &[otherBook, otherChapter] : std::as_const(linked)) {
         int otherVerses = 0;
-        const QString value = linkedValue(catalogue, otherBook, otherChapter, &otherVerses);
+        const QString value = linkedValue(catalogue, peeked, otherBook, otherChapter, &otherVerses);
         const clsBook &other = catalogue.book(otherBook);
         const bool self = otherBook == book && otherChapter == chapter;
         for (const XRefEntry &entry : XRefModel::entriesOf(value)) {

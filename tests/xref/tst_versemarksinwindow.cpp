@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -84,6 +86,20 @@ class TestVerseMarksInWindow : public QObject
     {
         QFile file(m_w->data->filePath(QLatin1String(XRefVerses::kFileName)));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    // Adds a reference to Ex 1 in the list, through the dialog.
+    bool addReference(const QString &verse, const QString &comment)
+    {
+        const WhenModalOpens<frmLookup> add([&](frmLookup *lookup) {
+            lookup->setBook(1);
+            lookup->setChapter(0);
+            lookup->findChild<QLineEdit *>(QStringLiteral("txtVerse"))->setText(verse);
+            lookup->findChild<QLineEdit *>(QStringLiteral("txtCommSL"))->setText(comment);
+            QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+        action("mnuAdd")->trigger();
+        return add.answered();
     }
 
     // Whether anything but the page's colour is drawn in the rectangle.
@@ -230,15 +246,7 @@ private Q_SLOTS:
         XRefMarksLayer *layer = layerOf(views(false).first());
         QVERIFY(layer->marks().isEmpty());
 
-        const WhenModalOpens<frmLookup> add([](frmLookup *lookup) {
-            lookup->setBook(1);
-            lookup->setChapter(0);
-            lookup->findChild<QLineEdit *>(QStringLiteral("txtVerse"))->setText(QStringLiteral("4"));
-            lookup->findChild<QLineEdit *>(QStringLiteral("txtCommSL"))->setText(QStringLiteral("d"));
-            QTest::mouseClick(lookup->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
-        });
-        action("mnuAdd")->trigger();
-        QVERIFY(add.answered());
+        QVERIFY(addReference(QStringLiteral("4"), QStringLiteral("d")));
         QCOMPARE(layer->marks().keys(), QList<int> {7});
         QCOMPARE(layer->toolTipOf(7), QStringLiteral("Ex 1:4 \u2013 d"));
         QTRY_COMPARE(versesFile(), bytes("Gn|1|7|Ex 1:4|d\r\n"));
@@ -267,6 +275,22 @@ private Q_SLOTS:
         // The other end: Ex 1:4 leads back to Gn 1:7.
         m_w->window->ShowVerse(2, 1, 1);
         QCOMPARE(layer->toolTipOf(4), QStringLiteral("Gn 1:7 \u2013 e"));
+    }
+
+    // The verses' file alone cannot be written: the reader is told once, with
+    // its path; the reference is saved, and marked in this run.
+    void aVersesFileThatCannotBeWrittenIsTold()
+    {
+        QVERIFY(QDir(m_w->data->path()).mkdir(QLatin1String(XRefVerses::kFileName)));
+        start(false);
+        m_w->window->ShowVerse(1, 1, 7);
+        QVERIFY(addReference(QStringLiteral("4"), QStringLiteral("d")));
+        QCOMPARE(layerOf(views(false).first())->marks().keys(), QList<int> {7});
+        QTRY_COMPARE_WITH_TIMEOUT(m_w->dialogs.shown.size(), 1, 5000);
+        const QString path = m_w->data->filePath(QLatin1String(XRefVerses::kFileName));
+        QVERIFY2(m_w->dialogs.shown[0].text.contains(path), qPrintable(m_w->dialogs.shown[0].text));
+        QTRY_VERIFY(m_w->data->readFile(QStringLiteral("Gn.ref")).contains("Ex 1:4"));
+        QVERIFY(QFileInfo(path).isDir());
     }
 };
 
