@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextTable>
 #include <QToolTip>
 
@@ -183,6 +184,23 @@ private Q_SLOTS:
             QVERIFY(!QGuiApplication::clipboard()->text().contains(QString::fromUtf16(XRefMarksLayer::kMark)));
             QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
         }
+    }
+
+    // A verse below the first page gets its room once it is scrolled to.
+    void aMarkFurtherDownHasItsRoomWhenShown()
+    {
+        writeOneReference("Ex 2:3|c|", "Gn|1|38|Ex 2:3|c\r\n");
+        start(false);
+        auto *pane = static_cast<QPlainTextEdit *>(views(false).first());
+        XRefMarksLayer *layer = layerOf(pane);
+        QCOMPARE(layer->marks().keys(), QList<int> {38});
+        QVERIFY(layer->markRect(38).isEmpty()); // not in view
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect mark = layer->markRect(38);
+        QVERIFY(!mark.isEmpty());
+        QVERIFY(mark.width() >= 2 * pane->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+        QVERIFY(drawnIn(pane, mark));
     }
 
     void hoverShowsTheReferences_data() { layouts_data(); }
