@@ -34,6 +34,12 @@ void XRefMarksLayer::setMarks(const QMap<int, QList<VerseXRef>> &marks)
     if (marks == m_marks)
         return;
     m_marks = marks;
+    // The mark under the pointer may have gone.
+    m_pressed = 0;
+    if (m_pointing) {
+        m_view->viewport()->setCursor(m_shape);
+        m_pointing = false;
+    }
     m_view->viewport()->update();
 }
 
