@@ -3,6 +3,7 @@
 // a bare scroll, and the start-up against a bare two-pane window.
 #include "BenchSupport.h"
 #include "reader/FrmMain.h"
+#include "reader/XRefMarksLayer.h"
 #include "settings/SettingsStore.h"
 #include "store/Book.h"
 #include "store/BookFiles.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -37,15 +39,28 @@ struct ShippedData
 };
 
 // Ps 118 as a reader who works on it has it: 50 cross references (every
-// tenth a reciprocal entry) and a note of a few lines.
-void annotateLongestPsalm(const bench::ShippedDataDir &data)
+// tenth a reciprocal entry) and a note of a few lines; with `fromVerses`,
+// each ordinary entry made from a verse (every third), so 45 verses show
+// their marks.
+void annotateLongestPsalm(const bench::ShippedDataDir &data, bool fromVerses = false)
 {
     QString refs;
+    QString verses;
     for (int i = 1; i <= 50; ++i) {
         const QString reference
             = i % 10 == 0 ? QStringLiteral("Ps %1:1*").arg(i) : QStringLiteral("Is %1:%2").arg(i).arg(i + 3);
-        refs += reference + kSeparator + QStringLiteral("comment %1 on the law").arg(i) + kSeparator;
+        const QString comment = QStringLiteral("comment %1 on the law").arg(i);
+        refs += reference + kSeparator + comment + kSeparator;
+        if (i % 10 != 0) {
+            verses += QStringLiteral("Ps") + kSeparator + QString::number(kLongestPsalm) + kSeparator
+                + QString::number(i * 3) + kSeparator + reference + kSeparator + comment + QStringLiteral("\r\n");
+        }
     }
+    const QString versesFile = data.filePath(QStringLiteral("xrefverses"));
+    if (fromVerses)
+        writeFileAtomically(versesFile, encodeWindows1252(verses));
+    else
+        QFile::remove(versesFile);
     const QString note = QStringLiteral("Beati immaculati in via.") + kSeparator + QStringLiteral("The acrostic psalm.")
         + kSeparator + QStringLiteral("<b>22 stanzas</b> of eight verses.");
     const QByteArray chapter = " " + QByteArray::number(kLongestPsalm) + " \r\n";
@@ -60,13 +75,18 @@ void BM_DisplayLongestPsalm(benchmark::State &state)
         state.SkipWithError(qPrintable(shipped.data.error()));
         return;
     }
-    annotateLongestPsalm(shipped.data);
+    annotateLongestPsalm(shipped.data, state.range(0) != 0);
     SettingsStore store(shipped.config.filePath(QStringLiteral("display.ini")));
     frmMain window(shipped.data.path(), store);
     window.load();
     window.ShowVerse(kPsalms, kLongestPsalm, 1);
     if (XRefModel::ShowRefs(window.catalogue().book(kPsalms).chapters().Item(kLongestPsalm).XRef()).size() != 50) {
         state.SkipWithError("Ps 118 does not hold its 50 cross references");
+        return;
+    }
+    const auto *marks = window.findChild<QPlainTextEdit *>(QStringLiteral("txtLatin"))->findChild<XRefMarksLayer *>();
+    if (state.range(0) != 0 && (!marks || marks->marks().size() != 45)) {
+        state.SkipWithError("Ps 118 does not show its 45 cross-reference marks");
         return;
     }
 
@@ -103,7 +123,7 @@ void BM_DisplayLongestPsalm(benchmark::State &state)
     state.counters["ratio"] = displayMs / floorMs;
     window.close();
 }
-BENCHMARK(BM_DisplayLongestPsalm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayLongestPsalm)->ArgName("marks")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One scroll step of three lines (a wheel notch) in Ps 118, the Latin and the
 // English pane leading in turn, the other brought to the same verse; against

@@ -1,7 +1,8 @@
 // Reading for study: Ps 118 shown with its verses side by side against the
 // same texts set into one bare table, one scroll step of that view, and a
 // resize step of the two-pane window, which keeps the verse at the top,
-// against the same resize of two bare panes.
+// against the same resize of two bare panes; and the memory the display of
+// Ps 118 takes in each layout.
 #include "BenchSupport.h"
 #include "reader/AlignedVerses.h"
 #include "reader/AlignedView.h"
@@ -21,9 +22,12 @@
 #include <QTextCursor>
 #include <QTextTable>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -110,6 +114,89 @@ void BM_AlignedDisplayLongestPsalm(benchmark::State &state)
     window.close();
 }
 BENCHMARK(BM_AlignedDisplayLongestPsalm)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Bytes the heap has handed out and not had back: unlike the resident size,
+// the same from run to run, whatever the machine's other load.
+double heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+struct LayoutMemory
+{
+    double heapKb = 0; // the whole heap with the window showing Ps 118
+    double displayKb = 0; // what showing Ps 118 added to the window showing Gn 1
+};
+
+LayoutMemory memoryOfLayout(StudyData &shipped, bool aligned)
+{
+    SettingsStore store(
+        shipped.config.filePath(aligned ? QStringLiteral("memory-aligned.ini") : QStringLiteral("memory-panes.ini")));
+    LayoutMemory memory;
+    {
+        frmMain window(shipped.data.path(), store);
+        window.load();
+        window.options().Aligned = aligned;
+        window.UpdateOpts();
+        // The books read and every cache warmed before the measure.
+        window.ShowVerse(kPsalms, kLongestPsalm, 1);
+        QApplication::processEvents();
+        window.ShowVerse(1, 1, 1);
+        QApplication::processEvents();
+        malloc_trim(0);
+        const double before = heapInUseKb();
+        window.ShowVerse(kPsalms, kLongestPsalm, 1);
+        QApplication::processEvents();
+        memory.heapKb = heapInUseKb();
+        memory.displayKb = memory.heapKb - before;
+        window.close();
+    }
+    return memory;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The heap after Ps 118 is shown (ShowVerse, drawn) in a window of each
+// layout in turn: the whole heap (heap_ratio, the target is at most 1.2) and
+// what the display added to the same window showing Gn 1 (display_ratio).
+void BM_LayoutMemoryLongestPsalm(benchmark::State &state)
+{
+    StudyData &shipped = StudyData::instance();
+    if (!shipped.data.ok()) {
+        state.SkipWithError(qPrintable(shipped.data.error()));
+        return;
+    }
+    std::vector<double> panesHeap, alignedHeap, panesDisplay, alignedDisplay;
+    bool alignedFirst = false;
+    for (auto _ : state) {
+        LayoutMemory panes;
+        LayoutMemory aligned;
+        if (alignedFirst) {
+            aligned = memoryOfLayout(shipped, true);
+            panes = memoryOfLayout(shipped, false);
+        } else {
+            panes = memoryOfLayout(shipped, false);
+            aligned = memoryOfLayout(shipped, true);
+        }
+        alignedFirst = !alignedFirst;
+        panesHeap.push_back(panes.heapKb);
+        alignedHeap.push_back(aligned.heapKb);
+        panesDisplay.push_back(panes.displayKb);
+        alignedDisplay.push_back(aligned.displayKb);
+    }
+    state.counters["panes_heap_kb"] = median(panesHeap);
+    state.counters["aligned_heap_kb"] = median(alignedHeap);
+    state.counters["heap_ratio"] = median(alignedHeap) / median(panesHeap);
+    state.counters["panes_display_kb"] = median(panesDisplay);
+    state.counters["aligned_display_kb"] = median(alignedDisplay);
+    state.counters["display_ratio"] = median(alignedDisplay) / median(panesDisplay);
+}
+BENCHMARK(BM_LayoutMemoryLongestPsalm)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // One wheel notch of the aligned view over Ps 118 (three steps of its
 // scroll bar), without and with the drawing. The target is step_ms at most 2.

@@ -17,6 +17,7 @@
 #include "reader/PassageSelectors.h"
 #include "reader/PlaceKeeper.h"
 #include "reader/ReadingPanes.h"
+#include "reader/ReadingXRefMarks.h"
 #include "reader/RunOwnWords.h"
 #include "reader/ToolWindowPlaces.h"
 #include "reader/UnsavedChanges.h"
@@ -158,6 +159,10 @@ void frmMain::createControls()
     m_xref = std::make_unique<XRefController>(
         m_frmXRef, this, this, [this](const QString &told) { m_fileMessages->reportUnreadable(*m_catalogue, told); },
         [this] { cmdGo_Click(); });
+    auto *xrefMarks = new ReadingXRefMarks(
+        m_view->panes().sync().latin(), m_view->panes().sync().english(), m_view->aligned(), this);
+    connect(xrefMarks, &ReadingXRefMarks::followRequested, this, &frmMain::ShowVerse);
+    m_xref->setShowMarks([xrefMarks](const VerseXRefMarks &marks) { xrefMarks->setMarks(marks); });
 
     m_frmWord = new frmWord(m_dataDir, this);
     connect(m_frmWord, &frmWord::hiddenByReader, this, [this] { options().ShowWord = false; });

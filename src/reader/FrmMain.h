@@ -67,6 +67,7 @@ public:
     void ShowVerse(int i, int j, int k) override;
     int currentBook() const override { return selectedBook(); }
     int currentChapter() const override { return selectedChapter(); }
+    int currentVerse() const override { return selectedVerse(); }
 
     // Applies the current options and shows the selected passage again.
     void UpdateOpts() override;

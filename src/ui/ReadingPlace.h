@@ -13,4 +13,7 @@ public:
     // The book (1-based, 0 when none) and chapter in the selectors.
     virtual int currentBook() const = 0;
     virtual int currentChapter() const = 0;
+    // The verse the selectors show (1-based, 0 when none): a cross
+    // reference made now is made from it.
+    virtual int currentVerse() const { return 0; }
 };

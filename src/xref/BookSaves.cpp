@@ -4,10 +4,19 @@
 #include "store/DelayedSave.h"
 #include "xref/XRefValue.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr int kVersesAfterMs = 100;
+
+} // namespace
+
 BookSaves::BookSaves(Catalogue &catalogue, QObject *parent)
     : QObject(parent)
     , m_catalogue(catalogue)
     , m_refsDelayMs(DelayedSave::startingDelayMs())
+    , m_verses(catalogue.dataDir())
 {
     for (int book = 1; book <= kBookCount; ++book)
         m_catalogue.book(book).setRefMerge(&XRefModel::mergeValues);
@@ -22,6 +31,8 @@ void BookSaves::setRefsDelayMs(int ms)
         if (save)
             save->setDelayMs(ms);
     }
+    if (m_versesSave)
+        m_versesSave->setDelayMs(ms + kVersesAfterMs);
 }
 
 DelayedSave &BookSaves::saveOf(int book, bool notes)
@@ -56,6 +67,37 @@ DelayedSave &BookSaves::saveOf(int book, bool notes)
     return *save;
 }
 
+DelayedSave &BookSaves::versesSave()
+{
+    if (m_versesSave)
+        return *m_versesSave;
+    m_versesSave = std::make_unique<DelayedSave>([this](QString *error) {
+        SaveNotice notice;
+        const bool written = m_verses.saveIfChanged(error, &notice);
+        if (!notice.backup.isEmpty())
+            Q_EMIT backedUp(notice.backup);
+        if (written && !notice.conflict.isEmpty())
+            Q_EMIT conflictKept(m_verses.path(), notice.conflict);
+        return written;
+    });
+    // Written just after the cross references they belong to; when those
+    // could not be written either, the reader has been told already.
+    m_versesSave->setDelayMs(m_refsDelayMs + kVersesAfterMs);
+    m_versesSave->setLongestDelayMs(m_versesSave->longestDelayMs() + kVersesAfterMs);
+    connect(m_versesSave.get(), &DelayedSave::failed, this, [this](const QString &error) {
+        const bool told
+            = std::any_of(m_refs.cbegin(), m_refs.cend(), [](const auto &save) { return save && save->isFailing(); });
+        if (!told)
+            Q_EMIT refsFailed(error);
+    });
+    return *m_versesSave;
+}
+
+void BookSaves::versesChanged()
+{
+    versesSave().changed();
+}
+
 void BookSaves::refsChanged(int book)
 {
     saveOf(book, false).changed();
@@ -77,6 +119,8 @@ bool BookSaves::flush()
                 ok = false;
         }
     }
+    if (m_versesSave && !m_versesSave->flush())
+        ok = false;
     return ok;
 }
 
@@ -86,6 +130,8 @@ bool BookSaves::SaveRefs()
         if (m_catalogue.book(book).chapters().Count() > 0)
             saveOf(book, false).changed();
     }
+    if (m_verses.isRead())
+        versesSave().changed();
     return flush();
 }
 
@@ -97,7 +143,7 @@ bool BookSaves::isPending() const
                 return true;
         }
     }
-    return false;
+    return m_versesSave && m_versesSave->isPending();
 }
 
 QList<BookSaves::Unsaved> BookSaves::unsaved() const
@@ -112,5 +158,7 @@ QList<BookSaves::Unsaved> BookSaves::unsaved() const
         if (notes && notes->isPending())
             list.append({notes->lastError(), tr("the notes of %1 written in this run").arg(name)});
     }
+    if (m_versesSave && m_versesSave->isPending())
+        list.append({m_versesSave->lastError(), tr("the verses the cross references of this run were made from")});
     return list;
 }

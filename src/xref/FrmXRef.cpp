@@ -259,6 +259,7 @@ void frmXRef::addRow(const XRefRow &row)
 {
     m_lstRef->addTopLevelItem(new QTreeWidgetItem);
     setRow(m_lstRef->topLevelItemCount() - 1, row);
+    Q_EMIT rowAdded(row);
 }
 
 QTimer *frmXRef::dragTimer() const
@@ -413,7 +414,9 @@ void frmXRef::mnuEdit_Click()
             Q_EMIT changeBegins();
             // An edited reciprocal entry is the reader's own from now on.
             const QString comment = m_lookup->comment();
-            setRow(row, {m_lookup->referenceText(), comment, QString()});
+            const XRefRow edited {m_lookup->referenceText(), comment, QString()};
+            setRow(row, edited);
+            Q_EMIT rowEdited(current, edited);
             Q_EMIT referenceMade(book, chapter, comment);
         }
     }

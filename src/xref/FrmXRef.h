@@ -83,6 +83,10 @@ Q_SIGNALS:
     // A row was added or changed to refer to chapter `chapter` of `book`:
     // the reciprocal entry is due there.
     void referenceMade(int book, int chapter, const QString &comment);
+    // A row was added (through the dialog or a drop), before referenceMade.
+    void rowAdded(const XRefRow &row);
+    // A row was edited from `before` into `after`, before referenceMade.
+    void rowEdited(const XRefRow &before, const XRefRow &after);
     // The rows changed: write them back.
     void rowsChanged();
     // The reader begins a change of the rows (and of reciprocal entries):

@@ -7,7 +7,9 @@
 #include "xref/BookSaves.h"
 #include "xref/CrossReferences.h"
 #include "xref/FrmXRef.h"
+#include "xref/VerseXRefMarks.h"
 #include "xref/XRefUndo.h"
+#include "xref/XRefVerses.h"
 
 #include <QApplication>
 
@@ -27,6 +29,9 @@ XRefController::XRefController(frmXRef *window, ReadingPlace *place, QWidget *me
         QObject::connect(m_window, &frmXRef::changeBegins, m_window,
             [this] { m_undo->begin(m_place->currentBook(), m_place->currentChapter()); }),
         QObject::connect(m_window, &frmXRef::undoRequested, m_window, [this] { undoXRef(); }),
+        QObject::connect(m_window, &frmXRef::rowAdded, m_window, [this](const XRefRow &row) { rowAdded(row); }),
+        QObject::connect(m_window, &frmXRef::rowEdited, m_window,
+            [this](const XRefRow &before, const XRefRow &after) { rowEdited(before, after); }),
     };
 }
 
@@ -53,6 +58,51 @@ void XRefController::ShowRefs()
     m_window->setRows(b >= 1 && c >= 1 && m_catalogue
             ? XRefModel::ShowRefs(m_catalogue->book(b).chapters().Item(c).XRef())
             : QList<XRefRow>());
+    showMarks();
+}
+
+void XRefController::showMarks()
+{
+    if (!m_showMarks)
+        return;
+    const int b = m_place->currentBook();
+    const int c = m_place->currentChapter();
+    if (b < 1 || c < 1 || !m_catalogue || !m_saves) {
+        m_showMarks(VerseXRefMarks());
+        return;
+    }
+    m_showMarks(VerseXRefs::marksOf(*m_catalogue, m_saves->verses(), b, c));
+}
+
+void XRefController::rowAdded(const XRefRow &row)
+{
+    const int b = m_place->currentBook();
+    const int c = m_place->currentChapter();
+    const int v = m_place->currentVerse();
+    if (b < 1 || c < 1 || v < 1 || !m_catalogue || !m_saves)
+        return;
+    m_saves->verses().record({m_catalogue->book(b).Abbrev(), c, row.text + row.tag, row.comment}, v);
+    m_saves->versesChanged();
+}
+
+void XRefController::rowEdited(const XRefRow &before, const XRefRow &after)
+{
+    const int b = m_place->currentBook();
+    const int c = m_place->currentChapter();
+    if (b < 1 || c < 1 || !m_catalogue || !m_saves)
+        return;
+    const QString abbrev = m_catalogue->book(b).Abbrev();
+    m_saves->verses().copyVerse(
+        {abbrev, c, before.text + before.tag, before.comment}, {abbrev, c, after.text + after.tag, after.comment});
+    m_saves->versesChanged();
+}
+
+void XRefController::valueChanged(int book, int chapter, const QString &before, const QString &after)
+{
+    if (book < 1 || book > kBookCount || !m_saves)
+        return;
+    if (m_saves->verses().valueChanged(m_catalogue->book(book).Abbrev(), chapter, before, after))
+        m_saves->versesChanged();
 }
 
 void XRefController::UpdateRefs()
@@ -66,9 +116,12 @@ void XRefController::UpdateRefs()
     if (value == chapter.XRef())
         return;
     m_undo->changed(b, c, chapter.XRef());
+    const QString before = chapter.XRef();
     chapter.setXRef(value);
     m_saves->refsChanged(b);
+    valueChanged(b, c, before, value);
     m_window->setUndoEnabled(m_undo->canUndo());
+    showMarks();
 }
 
 void XRefController::CreateXRef(int xBk, int xCh, const QString &xComment)
@@ -96,8 +149,15 @@ void XRefController::undoXRef()
     m_window->setUndoEnabled(m_undo->canUndo());
     if (!step || !m_catalogue)
         return;
+    QList<QString> current;
+    for (const XRefUndo::ChapterValue &was : step->before)
+        current << CrossReferences::chapterXRef(*m_catalogue, was.book, was.chapter).value_or(QString());
     for (int book : XRefUndo::restore(*m_catalogue, *step))
         m_saves->refsChanged(book);
+    for (qsizetype i = 0; i < step->before.size(); ++i) {
+        const XRefUndo::ChapterValue &was = step->before[i];
+        valueChanged(was.book, was.chapter, current[i], was.value);
+    }
     // The reader sees what came back.
     if (step->book != m_place->currentBook() || step->chapter != m_place->currentChapter())
         m_place->ShowVerse(step->book, step->chapter, 1);
@@ -132,6 +192,10 @@ void XRefController::DeleteRefs()
     const QStringList failures = CrossReferences::DeleteRefs(*m_catalogue, [] { QApplication::processEvents(); });
     m_undo->clear();
     m_window->setUndoEnabled(false);
+    if (m_saves) {
+        m_saves->verses().clear();
+        m_saves->versesChanged();
+    }
     if (!failures.isEmpty()) {
         Dialogs::message(m_messageParent, Dialogs::kTitle,
             tr("These cross-reference files could not be removed:\n%1").arg(failures.join(QLatin1Char('\n'))),

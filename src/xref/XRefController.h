@@ -14,6 +14,8 @@ class QWidget;
 class ReadingPlace;
 class XRefUndo;
 class frmXRef;
+struct VerseXRefMarks;
+struct XRefRow;
 
 // Keeps the cross-reference window and the chapter being read in step: the
 // window's rows are the chapter's value, a new reference gets its reciprocal
@@ -28,6 +30,8 @@ public:
     using ReportUnreadable = std::function<void(const QString &told)>;
     // Shows the current passage again.
     using ShowAgain = std::function<void()>;
+    // Shows which verses of the current chapter have cross references.
+    using ShowMarks = std::function<void(const VerseXRefMarks &)>;
 
     // Messages are shown over `messageParent`.
     XRefController(frmXRef *window, ReadingPlace *place, QWidget *messageParent, ReportUnreadable reportUnreadable,
@@ -36,6 +40,9 @@ public:
 
     // The books and their saves, from the start to the exit (null outside it).
     void setBooks(Catalogue *catalogue, BookSaves *saves);
+    // Called with the marks of the chapter whenever its list is shown or
+    // changes, before the chapter's text is shown.
+    void setShowMarks(ShowMarks showMarks) { m_showMarks = std::move(showMarks); }
 
     // Replaces the rows of the list by the entries of the current chapter's
     // cross references.
@@ -56,11 +63,20 @@ public:
     void DeleteRefs();
 
 private:
+    void showMarks();
+    // A new row was made from the verse the reader has selected; an edited
+    // one keeps the verse it was made from.
+    void rowAdded(const XRefRow &row);
+    void rowEdited(const XRefRow &before, const XRefRow &after);
+    // The value of a chapter changed: the entries it lost lose their verses.
+    void valueChanged(int book, int chapter, const QString &before, const QString &after);
+
     frmXRef *m_window;
     ReadingPlace *m_place;
     QWidget *m_messageParent;
     ReportUnreadable m_reportUnreadable;
     ShowAgain m_showAgain;
+    ShowMarks m_showMarks;
     std::unique_ptr<XRefUndo> m_undo;
     Catalogue *m_catalogue = nullptr;
     BookSaves *m_saves = nullptr;

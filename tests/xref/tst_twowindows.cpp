@@ -31,22 +31,25 @@ class TestTwoWindows : public QObject
 private Q_SLOTS:
     void theSecondSaveKeepsTheFirst_data()
     {
-        // Each editor: name, cross reference from Gn chapter, to Ex chapter, verse, note on Gn chapter.
+        // Each editor: name, cross reference from Gn chapter, to Ex chapter,
+        // verse, note on Gn chapter, the verse the reference was made from.
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
         QTest::addColumn<QByteArray>("gnRef");
         QTest::addColumn<QByteArray>("exRef");
         QTest::addColumn<QByteArray>("gnNot");
         QTest::addColumn<QByteArray>("gnNotConflict"); // empty: none kept
-        QTest::newRow("other chapters") << QStringList {"W1", "1", "1", "3", "1"}
-                                        << QStringList {"W2", "2", "2", "5", "2"}
+        QTest::addColumn<QByteArray>("verses");
+        QTest::newRow("other chapters") << QStringList {"W1", "1", "1", "3", "1", "2"}
+                                        << QStringList {"W2", "2", "2", "5", "2", "3"}
                                         << bytes(" 1 \r\nEx 1:3|W1|\r\n 2 \r\nEx 2:5|W2|\r\n")
                                         << bytes(" 1 \r\nGn 1:1*|W1|\r\n 2 \r\nGn 2:1*|W2|\r\n")
-                                        << bytes(" 1 \r\nW1\r\n 2 \r\nW2\r\n") << QByteArray();
+                                        << bytes(" 1 \r\nW1\r\n 2 \r\nW2\r\n") << QByteArray()
+                                        << bytes("Gn|1|2|Ex 1:3|W1\r\nGn|2|3|Ex 2:5|W2\r\n");
         QTest::newRow("the same chapters")
-            << QStringList {"W1", "1", "1", "3", "1"} << QStringList {"W2", "1", "1", "5", "1"}
+            << QStringList {"W1", "1", "1", "3", "1", "2"} << QStringList {"W2", "1", "1", "5", "1", "3"}
             << bytes(" 1 \r\nEx 1:5|W2|Ex 1:3|W1|\r\n") << bytes(" 1 \r\nGn 1:1*|W2|\r\n") << bytes(" 1 \r\nW2\r\n")
-            << bytes(" 1 \r\nW1\r\n");
+            << bytes(" 1 \r\nW1\r\n") << bytes("Gn|1|2|Ex 1:3|W1\r\nGn|1|3|Ex 1:5|W2\r\n");
     }
 
     void theSecondSaveKeepsTheFirst()
@@ -77,6 +80,8 @@ private Q_SLOTS:
         QTEST(data.readFile(QStringLiteral("Gn.ref")), "gnRef");
         QTEST(data.readFile(QStringLiteral("Ex.ref")), "exRef");
         QTEST(data.readFile(QStringLiteral("Gn.not")), "gnNot");
+        // Each reference keeps the verse it was made from.
+        QTEST(data.readFile(QStringLiteral("xrefverses")), "verses");
         BookmarkFile bookmarks(data.filePath(QStringLiteral("bookmarks")));
         const BookmarkTree tree = bookmarks.read();
         QCOMPARE(tree.root->childCount(), 2);

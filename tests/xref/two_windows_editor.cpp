@@ -1,7 +1,8 @@
 // One of two programs on one data directory in the concurrent-save test: it
 // reads what a reading window reads at its start, waits for "go" on its
 // standard input, makes the edits a reader would (a bookmark, a cross
-// reference from Gn to Ex, a note on Gn) and saves them as the window does,
+// reference from Gn to Ex with the verse it was made from, a note on Gn) and
+// saves them as the window does,
 // printing each file whose other version it had to keep aside.
 #include "bookmarks/BookmarkFile.h"
 #include "store/Book.h"
@@ -22,8 +23,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7) {
-        std::fprintf(stderr, "usage: %s DATADIR NAME FROM-CHAPTER TO-CHAPTER VERSE NOTE-CHAPTER\n", argv[0]);
+    if (args.size() != 8) {
+        std::fprintf(stderr, "usage: %s DATADIR NAME FROM-CHAPTER TO-CHAPTER VERSE NOTE-CHAPTER FROM-VERSE\n", argv[0]);
         return 2;
     }
     const QString dataDir = args[1];
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     const int to = args[4].toInt();
     const int verse = args[5].toInt();
     const int noteChapter = args[6].toInt();
+    const int fromVerse = args[7].toInt();
 
     Catalogue catalogue(dataDir);
     BookSaves saves(catalogue);
@@ -42,6 +44,7 @@ int main(int argc, char **argv)
     const BookmarkTree tree = bookmarks.read();
     catalogue.book(1).ReadChapters();
     catalogue.book(2).ReadChapters();
+    saves.verses().records();
     out << "read" << Qt::endl;
 
     std::string line;
@@ -50,9 +53,11 @@ int main(int argc, char **argv)
 
     tree.root->append(std::make_unique<BookmarkNode>(name, QStringLiteral("Gn 1:1") + QChar(kSeparator)));
     clsChapter &chapter = catalogue.book(1).chapters().Item(from);
-    chapter.setXRef(
-        chapter.XRef() + QStringLiteral("Ex %1:%2").arg(to).arg(verse) + QChar(kSeparator) + name + QChar(kSeparator));
+    const QString reference = QStringLiteral("Ex %1:%2").arg(to).arg(verse);
+    chapter.setXRef(chapter.XRef() + reference + QChar(kSeparator) + name + QChar(kSeparator));
     saves.refsChanged(1);
+    saves.verses().record({QStringLiteral("Gn"), from, reference, name}, fromVerse);
+    saves.versesChanged();
     if (CrossReferences::CreateXRef(catalogue, 1, from, 2, to, name))
         saves.refsChanged(2);
     catalogue.book(1).chapters().Item(noteChapter).setNote(name);
