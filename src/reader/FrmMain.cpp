@@ -8,7 +8,7 @@
 #include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
-#include "options/FrmOptions.h"
+#include "options/OptionsDialogOnFirstUse.h"
 #include "reader/AlignedVerses.h"
 #include "reader/AlignedView.h"
 #include "reader/FrmGoTo.h"

@@ -31,7 +31,7 @@ class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
 class frmLookup;
-class frmOptions;
+class OptionsDialogOnFirstUse;
 class frmGoTo;
 class SmartNetButton;
 class frmNote;
@@ -52,7 +52,7 @@ public:
     {
         frmBookmarks *bookmarks = nullptr;
         frmLookup *lookup = nullptr;
-        frmOptions *options = nullptr;
+        OptionsDialogOnFirstUse *options = nullptr;
     };
 
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);
