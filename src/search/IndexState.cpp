@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QUuid>
 
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "search/IndexPreparation.h"
@@ -13,14 +15,17 @@
 
 namespace {
 
-// The last change of a file in milliseconds, as QFileInfo gives it; -1 when
-// it cannot be read.
-qint64 modifiedMs(const QString &path)
+// The last change of a file in milliseconds, as QFileInfo gives it, with its
+// kind; false when it cannot be read.
+bool statusOf(const QByteArray &path, qint64 *modifiedMs, bool *regular = nullptr)
 {
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    if (::stat(path.constData(), &status) != 0)
+        return false;
+    *modifiedMs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    if (regular)
+        *regular = S_ISREG(status.st_mode);
+    return true;
 }
 
 // Missing or Stale when the index's own files say so; otherwise Current
@@ -32,8 +37,14 @@ IndexState stateOfIndexFiles(const QDir &dir, SearchLanguage language, qint64 *b
         return IndexState::Missing;
     if (QFileInfo::exists(dir.filePath(staleMarkName(language))))
         return IndexState::Stale;
-    *builtMs = modifiedMs(index);
+    if (!statusOf(QFile::encodeName(index), builtMs))
+        return IndexState::Missing;
     return IndexState::Current;
+}
+
+bool hasSuffix(const char *name, size_t length, const char *suffix)
+{
+    return length >= 4 && qstrnicmp(name + length - 4, suffix, 4) == 0;
 }
 
 } // namespace
@@ -47,19 +58,29 @@ IndexStates indexStates(const QString &dataDir)
         stateOfIndexFiles(dir, SearchLanguage::English, &englishBuilt)};
     if (states.latin != IndexState::Current && states.english != IndexState::Current)
         return states;
-    // One listing for both languages; a file is only looked at while its
-    // language's index may still be current.
-    const QDir texts(dir.filePath(QStringLiteral("text")));
-    const QStringList names
-        = texts.entryList({QStringLiteral("*.lat"), QStringLiteral("*.eng")}, QDir::Files, QDir::NoSort);
-    for (const QString &name : names) {
-        const bool latin = name.endsWith(QLatin1String(".lat"), Qt::CaseInsensitive);
-        IndexState &state = latin ? states.latin : states.english;
-        if (state != IndexState::Current)
+    // One listing for both languages, read directly: the verse files are the
+    // visible regular files named *.lat and *.eng (in any case), each looked
+    // at only while its language's index may still be current.
+    const QByteArray texts = QFile::encodeName(dir.filePath(QStringLiteral("text"))) + '/';
+    DIR *listing = ::opendir(texts.constData());
+    if (!listing)
+        return states;
+    while (const dirent *entry = ::readdir(listing)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (entry->d_name[0] == '.')
             continue;
-        if (modifiedMs(texts.filePath(name)) > (latin ? latinBuilt : englishBuilt))
+        const bool latin = hasSuffix(entry->d_name, length, ".lat");
+        if (!latin && !hasSuffix(entry->d_name, length, ".eng"))
+            continue;
+        IndexState &state = latin ? states.latin : states.english;
+        qint64 modified = 0;
+        bool regular = false;
+        if (state != IndexState::Current || !statusOf(texts + entry->d_name, &modified, &regular) || !regular)
+            continue;
+        if (modified > (latin ? latinBuilt : englishBuilt))
             state = IndexState::Stale;
     }
+    ::closedir(listing);
     return states;
 }
 
