@@ -4,6 +4,7 @@
 // or where `install` puts it, and replaces itself with it: one program name
 // for the reader, and the window's libraries loaded only for the window.
 #include "cli/CommandLine.h"
+#include "cli/LaunchClock.h"
 #include "store/DataDirectory.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,9 @@ QString windowProgram()
 }
 
 // Replaces this process with the window program, on the data directory
-// chosen here; returns only when that fails.
-int openReadingWindow(int argc, char **argv, const QString &dataDir, QTextStream &err)
+// chosen here; returns only when that fails. The window's start-up trace
+// counts from `launched`, this program's start.
+int openReadingWindow(int argc, char **argv, const QString &dataDir, qint64 launched, QTextStream &err)
 {
     const QString program = windowProgram();
     if (program.isEmpty()) {
@@ -62,6 +64,7 @@ int openReadingWindow(int argc, char **argv, const QString &dataDir, QTextStream
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
     err.flush();
+    LaunchClock::handOver(launched);
     ::execv(path.constData(), arguments.data());
     err << "quillmere: cannot start " << program << ": " << QString::fromLocal8Bit(std::strerror(errno)) << '\n';
     return kExitFailure;
@@ -71,6 +74,7 @@ int openReadingWindow(int argc, char **argv, const QString &dataDir, QTextStream
 
 int main(int argc, char **argv)
 {
+    const qint64 launched = LaunchClock::nowNs();
     QTextStream out(stdout);
     QTextStream err(stderr);
     GlobalArguments global = parseGlobalArguments(argumentsOf(argc, argv));
@@ -100,7 +104,7 @@ int main(int argc, char **argv)
         global.openPassage.clear();
     }
     if (global.command.isEmpty())
-        return openReadingWindow(argc, argv, dataDir, err);
+        return openReadingWindow(argc, argv, dataDir, launched, err);
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));

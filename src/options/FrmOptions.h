@@ -17,8 +17,8 @@ class QTabWidget;
 
 // The options dialog: the panes' font, the verse layout, the Latin style and
 // its distinctions, history and location saving, and the tool windows, with
-// OK, Cancel and Apply. It is created once at start and only hidden between
-// uses; nothing reaches the options before Apply or OK.
+// OK, Cancel and Apply. It is created once, when it is first opened, and
+// only hidden between uses; nothing reaches the options before Apply or OK.
 class frmOptions : public QDialog
 {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include "help/FrmHelp1.h"
 #include "lists/History.h"
 #include "lists/ReferenceList.h"
-#include "options/FrmOptions.h"
+#include "options/OptionsDialogOnFirstUse.h"
 #include "reader/ChapterHeading.h"
 #include "reader/ChapterView.h"
 #include "reader/FrmGoTo.h"

@@ -27,7 +27,7 @@ class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
 class frmLookup;
-class frmOptions;
+class OptionsDialogOnFirstUse;
 class frmGoTo;
 class ToolWindowPlaces;
 class frmXRef;
@@ -49,7 +49,7 @@ public:
     {
         frmBookmarks *bookmarks = nullptr;
         frmLookup *lookup = nullptr;
-        frmOptions *options = nullptr;
+        OptionsDialogOnFirstUse *options = nullptr;
     };
 
     frmMain(const QString &dataDir, SettingsStore &store, QWidget *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "reader/Startup.h"
 
 #include "cli/Interruption.h"
+#include "cli/LaunchClock.h"
+#include "reader/FirstPassagePaint.h"
 #include "reader/ProgramWindows.h"
 #include "reader/SingleWindow.h"
 #include "reader/TextsPrompt.h"
@@ -12,8 +14,8 @@
 #include "ui/Dialogs.h"
 #include "ui/ProgramIdentity.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <QTextStream>
@@ -21,6 +23,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int kIconAtTheLatestMs = 2000;
 
 // Closes what is modal first: the reading window's exit must not run under an
 // open dialog, whose caller still uses the books once it returns.
@@ -34,25 +38,39 @@ void closeWhenUnblocked(QWidget *window)
     window->close();
 }
 
-QElapsedTimer &processClock()
+// Monotonic nanoseconds: the launcher's start when it started the window.
+qint64 &processStart()
 {
-    static QElapsedTimer clock;
-    return clock;
+    static qint64 start = 0;
+    return start;
 }
 
 void traceStartup()
 {
     if (qEnvironmentVariable("QUILLMERE_TRACE_STARTUP") != QLatin1String("1"))
         return;
-    std::printf("quillmere: first passage shown after %lld ms\n", static_cast<long long>(processClock().elapsed()));
+    const qint64 ms = (LaunchClock::nowNs() - processStart()) / 1000000;
+    std::printf("quillmere: first passage shown after %lld ms\n", static_cast<long long>(ms));
     std::fflush(stdout);
+}
+
+// The views that show the passage: the two panes, or the verses side by side.
+QList<QAbstractScrollArea *> passageViews(QWidget *window)
+{
+    QList<QAbstractScrollArea *> views;
+    for (const QString &name :
+        {QStringLiteral("txtLatin"), QStringLiteral("txtEnglish"), QStringLiteral("txtAligned")}) {
+        if (auto *view = window->findChild<QAbstractScrollArea *>(name))
+            views << view;
+    }
+    return views;
 }
 
 } // namespace
 
 void markProcessStart()
 {
-    processClock().start();
+    processStart() = LaunchClock::takeStart();
 }
 
 int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
@@ -88,6 +106,18 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     DesignFont::ensureTahoma();
     SettingsStore store;
     ProgramWindows windows(dataDir, store);
+    // Once the passage is on screen: the trace, then the icon, whose
+    // pictures are decoded when it is set and so would hold the first paint.
+    bool iconSet = false;
+    const auto setIcon = [&iconSet] {
+        if (!iconSet)
+            ProgramIdentity::applyIcon();
+        iconSet = true;
+    };
+    FirstPassagePaint firstPaint(passageViews(&windows.main()), [setIcon] {
+        traceStartup();
+        setIcon();
+    });
     // A logout or a kill ends the run as closing the window does, so the
     // history, the options and the last place are kept as well.
     Interruption interruption;
@@ -101,10 +131,12 @@ int runReadingWindow(const GlobalArguments &global, const QString &dataDir)
     // reader reads, and the search waits for them.
     if ((texts == VerseTexts::CopiedNow || texts == VerseTexts::CompletedNow) && !indexesToBuild(dataDir).isEmpty())
         windows.main().searchFrame()->rebuildIndexes();
-    traceStartup();
+    firstPaint.startDone();
+    // A window the system does not draw yet (on another workspace) gets its
+    // icon all the same.
+    QTimer::singleShot(kIconAtTheLatestMs, &windows.main(), setIcon);
     // Once the window is up, so that the start is not held by the box.
     QTimer::singleShot(0, &windows.main(), [&windows, dataDir] { reportBooksWithoutText(&windows.main(), dataDir); });
-    ProgramIdentity::applyIcon();
     const int code = QApplication::exec();
     return windows.main().lostChanges() && code == kExitOk ? kExitDataLost : code;
 }

@@ -18,7 +18,17 @@ enum class IndexState
     Missing // the index or its property file is not there
 };
 
-// Read by indexState: an index marked stale is Stale whatever its time.
+// The state of both indexes, from one listing of the verse files.
+struct IndexStates
+{
+    IndexState latin = IndexState::Missing;
+    IndexState english = IndexState::Missing;
+
+    IndexState of(SearchLanguage language) const { return language == SearchLanguage::Latin ? latin : english; }
+};
+
+// An index marked stale is Stale whatever its time.
+IndexStates indexStates(const QString &dataDir);
 IndexState indexState(const QString &dataDir, SearchLanguage language);
 
 // The languages whose index is stale or missing, Latin first.

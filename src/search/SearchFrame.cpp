@@ -209,8 +209,9 @@ void SearchFrame::checkIndexes()
         return; // the rebuild checks again when it ends
     QStringList reasons;
     QString notice;
+    const IndexStates states = indexStates(m_dataDir);
     for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English}) {
-        const IndexState state = indexState(m_dataDir, language);
+        const IndexState state = states.of(language);
         if (state == IndexState::Missing) {
             notice = tr("No index");
             reasons << tr("The %1 search index is missing.").arg(languageName(language));

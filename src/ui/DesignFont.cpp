@@ -31,14 +31,21 @@ QStringList wineTahomaFiles()
 
 bool ensureTahoma(const QStringList &files)
 {
-    if (!QFontDatabase::hasFamily(kTahoma)) {
+    // Asked of the list of families: QFontDatabase::hasFamily also resolves
+    // the name through the font configuration's aliases, a costly question
+    // at every start, and twice here.
+    bool found = QFontDatabase::families().contains(kTahoma, Qt::CaseInsensitive);
+    if (!found) {
         for (const QString &file : files) {
-            if (QFileInfo(file).isFile())
-                QFontDatabase::addApplicationFont(file);
+            if (!QFileInfo(file).isFile())
+                continue;
+            const int id = QFontDatabase::addApplicationFont(file);
+            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kTahoma, Qt::CaseInsensitive))
+                found = true;
         }
     }
-    knownFamily() = lookUpFamily();
-    return knownFamily() == kTahoma;
+    knownFamily() = found ? kTahoma : QApplication::font().family();
+    return found;
 }
 
 QString family()

@@ -12,8 +12,8 @@ QString desktopFileName()
 
 QIcon icon()
 {
-    // One folder per size, named by it, as in the icon theme. Given its size,
-    // a picture is only read when a window draws it.
+    // One folder per size, named by it, as in the icon theme. Each picture
+    // is decoded as it is added.
     QIcon icon;
     const QDir sizes(QStringLiteral(":/icons"));
     for (const QString &size : sizes.entryList(QDir::Dirs)) {

@@ -700,6 +700,43 @@ private Q_SLOTS:
         click("cmdCancel");
     }
 
+    // Made by the first opening, not by the start; from then on the same
+    // dialog, which keeps the place the reader moved it to, and fills its
+    // controls anew from options changed meanwhile elsewhere.
+    void madeWhenFirstOpenedThenKept()
+    {
+        setOption("SaveHistory", "True");
+        startProgram();
+        const auto dialogsMade = [] {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                n += qobject_cast<frmOptions *>(w) != nullptr;
+            return n;
+        };
+        QCOMPARE(dialogsMade(), 0);
+        QVERIFY(!m_windows->optionsMade());
+
+        frmOptions *first = &open();
+        QCOMPARE(dialogsMade(), 1);
+        QCOMPARE(first->windowHandle()->transientParent(), m_window->windowHandle());
+        QVERIFY(checked("chkSaveHist"));
+        click("chkSaveHist");
+        const QPoint movedTo = first->pos() + QPoint(40, 30);
+        first->move(movedTo);
+        click("cmdCancel");
+        QVERIFY(!first->isVisible());
+
+        action("mnuHistorySave")->trigger();
+        QVERIFY(!options().SaveHistory);
+        frmOptions *second = &open();
+        QCOMPARE(second, first);
+        QCOMPARE(dialogsMade(), 1);
+        QCOMPARE(second->pos(), movedTo);
+        QVERIFY(!checked("chkSaveHist"));
+        QVERIFY(!applyEnabled());
+        click("cmdCancel");
+    }
+
     void theTabInFrontComesBack()
     {
         startProgram();
