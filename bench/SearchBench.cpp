@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -29,8 +30,8 @@
 
 namespace {
 
-// "ecce homo" has 16 hits in the Latin text, "deus" 1,927.
-const char *const kQueries[] = {"ecce homo", "deus", "'ecce homo'", "iniquita*", "(grex or greg*) and pastor*"};
+// "ecce homo" has 16 hits in the Latin text, "deus" 1,927, "et" 26,572.
+const char *const kQueries[] = {"ecce homo", "deus", "'ecce homo'", "iniquita*", "(grex or greg*) and pastor*", "et"};
 
 // A data directory with the shipped texts and both indexes, built once, and
 // an empty settings store for the programs run on it.
@@ -86,6 +87,23 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
+// Whether a widget has painted since it was last asked.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
 // The engine's own run, with the arguments the program gives it.
 double engineMs(const IndexedData &data, const QString &query)
 {
@@ -113,6 +131,9 @@ void BM_WindowSearch(benchmark::State &state)
     frame.txtSearch()->setText(query);
     QEventLoop loop;
     QObject::connect(&frame, &SearchFrame::searchFinished, &loop, &QEventLoop::quit);
+    // The list is filled once its entries are on the screen: laid out and drawn.
+    PaintWatch watch(results.viewport());
+    QObject::connect(&frame, &SearchFrame::searchFinished, &watch, [&watch] { watch.painted = false; });
 
     bench::Pairs pairs;
     int listed = 0;
@@ -126,6 +147,8 @@ void BM_WindowSearch(benchmark::State &state)
                 timer.start();
                 frame.cmdSearch()->click();
                 loop.exec();
+                while (!watch.painted)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 frameMs = bench::msSince(timer);
                 listed = results.count();
             },

@@ -4,6 +4,7 @@
 #include "bookmarks/BookmarkData.h"
 #include "bookmarks/BookmarkFormat.h"
 #include "bookmarks/FrmBookmarks.h"
+#include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "reader/ProgramWindows.h"
 #include "search/ResultPreview.h"
@@ -14,7 +15,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,7 +43,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<ProgramWindows> m_windows;
-    QListWidget *m_results = nullptr;
+    ReferenceList *m_results = nullptr;
     SearchFrame *m_frame = nullptr;
 };
 
@@ -68,7 +68,7 @@ void TestOwnWordsInWindow::init()
     m_windows = std::make_unique<ProgramWindows>(m_data->path(), *m_store);
     m_windows->load();
     QVERIFY(QTest::qWaitForWindowExposed(&m_windows->main()));
-    m_results = m_windows->main().findChild<QListWidget *>(QStringLiteral("lstResults"));
+    m_results = m_windows->main().findChild<ReferenceList *>(QStringLiteral("lstResults"));
     m_frame = m_windows->main().searchFrame();
     m_frame->setScopeSetting(QStringLiteral("My notes"));
     QCOMPARE(m_frame->cmbScope()->currentText(), QStringLiteral("My notes"));
@@ -95,18 +95,15 @@ void TestOwnWordsInWindow::search(const QString &query)
 
 QStringList TestOwnWordsInWindow::entries() const
 {
-    QStringList texts;
-    for (int i = 0; i < m_results->count(); ++i)
-        texts << m_results->item(i)->text();
-    return texts;
+    return m_results->entries();
 }
 
 void TestOwnWordsInWindow::open(const QString &line)
 {
-    const QList<QListWidgetItem *> items = m_results->findItems(line, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    m_results->scrollToItem(items.first());
-    QTest::mouseDClick(m_results->viewport(), Qt::LeftButton, {}, m_results->visualItemRect(items.first()).center());
+    QCOMPARE(m_results->entries().count(line), 1);
+    const int row = m_results->rowOf(line);
+    m_results->scrollTo(m_results->entriesModel()->index(row));
+    QTest::mouseDClick(m_results->viewport(), Qt::LeftButton, {}, m_results->entryRect(row).center());
 }
 
 void TestOwnWordsInWindow::listsAndOpens()
