@@ -361,6 +361,7 @@ private Q_SLOTS:
         results->setEntries(hits);
         results->show();
         results->setFocus();
+        QTest::keyClick(results, Qt::Key_Home);
         QTest::keyClick(results, Qt::Key_End);
         QTest::keyClick(results, Qt::Key_Return);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("1Rg 17 - Quillmere"));
