@@ -14,6 +14,13 @@ void ReferenceListModel::setEntries(const QStringList &entries)
     endResetModel();
 }
 
+QModelIndex ReferenceListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_entries.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int ReferenceListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_entries.size());

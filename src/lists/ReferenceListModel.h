@@ -32,6 +32,9 @@ public:
 
     void setEntryToolTip(EntryToolTip tip) { m_entryToolTip = std::move(tip); }
 
+    // The view asks for every row's index when it lays the list out: no more
+    // than a bounds check.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -480,9 +480,9 @@ void SearchFrame::list(const QStringList &items)
     m_listedMarks = m_runMarks;
     m_listedLanguage = m_searched;
     // The caption keeps its designed form; the split is the frame's tool tip.
-    const TestamentCounts counts = countByTestament(items);
-    setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
     m_counts = countByBook(items);
+    const TestamentCounts counts = countByTestament(m_counts);
+    setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
     if (m_byBook)
         m_byBook->setCounts(m_counts);
     m_cmdByBook->setVisible(!items.isEmpty() && !m_cmdRebuild->isVisible() && !m_prgRebuild->isVisible());
