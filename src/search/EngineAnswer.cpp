@@ -42,6 +42,16 @@ private:
     qsizetype m_at = 0;
 };
 
+// A name is a dozen characters: a plain scan beats the general search.
+qsizetype indexOfChar(QStringView text, char16_t c)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() == c)
+            return i;
+    }
+    return -1;
+}
+
 // Writes the number's digits at `out`; returns the end.
 char16_t *putNumber(char16_t *out, int number)
 {
@@ -110,7 +120,8 @@ EngineAnswer readEngineAnswer(const QByteArray &output)
 QStringView documentNameOf(const QString &line)
 {
     const QLatin1String prefix("text/");
-    const qsizetype start = line.indexOf(prefix);
+    // The search asks for the path alone, which starts the line.
+    const qsizetype start = line.startsWith(prefix) ? 0 : line.indexOf(prefix);
     if (start < 0)
         return {};
     const qsizetype nameStart = start + prefix.size();
@@ -127,10 +138,10 @@ QString resultItemOf(QStringView name)
 {
     if (name.isEmpty())
         return {};
-    const qsizetype hyphen = name.indexOf(QLatin1Char('-'));
+    const qsizetype hyphen = indexOfChar(name, u'-');
     const int book = leadingNumber(hyphen < 0 ? name : name.left(hyphen));
     const QStringView rest = hyphen < 0 ? QStringView() : name.mid(hyphen + 1);
-    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+    const qsizetype dot = indexOfChar(rest, u'.');
     const int chapter = leadingNumber(dot < 0 ? rest : rest.left(dot));
     const int verse = dot < 0 ? 0 : leadingNumber(rest.mid(dot + 1));
     if (book < 1 || book > kBookCount)
