@@ -70,6 +70,14 @@ char16_t *putNumber(char16_t *out, int number)
 
 EngineAnswer readEngineAnswer(const QByteArray &output)
 {
+    QStringList lines;
+    EngineAnswer answer = readEngineAnswer(output, [&lines](QStringView line) { lines << line.toString(); });
+    answer.resultLines = std::move(lines);
+    return answer;
+}
+
+EngineAnswer readEngineAnswer(const QByteArray &output, const std::function<void(QStringView line)> &resultLine)
+{
     EngineAnswer answer;
     bool inResults = false;
     bool closed = false;
@@ -87,7 +95,8 @@ EngineAnswer readEngineAnswer(const QByteArray &output)
                 answer.errorLine = line.toString();
                 break;
             }
-            answer.resultLines << line.toString();
+            ++answer.resultLineCount;
+            resultLine(line);
         } else if (line.startsWith(kErrorLabel)) {
             answer.errorLine = line.toString();
             if (answer.kind == EngineAnswer::Kind::Hits)
@@ -109,15 +118,16 @@ EngineAnswer readEngineAnswer(const QByteArray &output)
                 break;
             }
             inResults = true;
-            answer.resultLines << line.toString();
+            ++answer.resultLineCount;
+            resultLine(line);
         }
     }
-    if (answer.kind == EngineAnswer::Kind::Hits && (!closed || answer.resultLines.size() != answer.hitCount))
+    if (answer.kind == EngineAnswer::Kind::Hits && (!closed || answer.resultLineCount != answer.hitCount))
         answer.kind = EngineAnswer::Kind::Cut;
     return answer;
 }
 
-QStringView documentNameOf(const QString &line)
+QStringView documentNameOf(QStringView line)
 {
     const QLatin1String prefix("text/");
     // The search asks for the path alone, which starts the line.

@@ -48,17 +48,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("a verse") << "Gn 1:1" << "In principio creavit Deus caelum et terram.";
-        QTest::newRow("markup-looking text as it is") << "Jo 3:16" << "<b>Sic</b> enim & cetera";
-        QTest::newRow("none: the list's own") << "Xy 1:1" << "";
+        QTest::newRow("a verse") << "Gn 1:1"
+                                 << "In principio creavit Deus caelum et terram.";
+        QTest::newRow("markup-looking text as it is") << "Jo 3:16"
+                                                      << "<b>Sic</b> enim & cetera";
+        QTest::newRow("none: the list's own") << "Xy 1:1"
+                                              << "";
     }
 
     void toolTipsAreAskedForWhenWanted()
     {
         QFETCH(QString, entry);
         QFETCH(QString, tip);
-        const QHash<QString, QString> verses {{"Gn 1:1", "In principio creavit Deus caelum et terram."},
-            {"Jo 3:16", "<b>Sic</b> enim & cetera"}};
+        const QHash<QString, QString> verses {
+            {"Gn 1:1", "In principio creavit Deus caelum et terram."}, {"Jo 3:16", "<b>Sic</b> enim & cetera"}};
         ReferenceListModel model;
         QStringList asked;
         model.setEntryToolTip([&](const QString &e) {

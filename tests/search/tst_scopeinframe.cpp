@@ -56,7 +56,9 @@ void TestScopeInFrame::init()
     m_dialogs = std::make_unique<DialogRecorder>();
     m_window = std::make_unique<QWidget>();
     m_window->resize(400, 400);
-    m_list = new ReferenceList(ReferenceList::Names {QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"), QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")}, m_window.get());
+    m_list = new ReferenceList(ReferenceList::Names {QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"),
+                                   QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")},
+        m_window.get());
     m_list->setGeometry(0, 200, 200, 200);
     m_list->hide();
     m_frame = new SearchFrame(m_dir.path(), m_list, m_window.get());

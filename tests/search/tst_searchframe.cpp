@@ -83,7 +83,9 @@ void TestSearchFrame::openFrameOn(const QString &dataDir)
     m_outside = new QLineEdit(m_window.get());
     m_outside->setGeometry(0, 0, 200, 20);
     // The results list belongs to the window, as in the main window.
-    m_list = new ReferenceList(ReferenceList::Names {QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"), QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")}, m_window.get());
+    m_list = new ReferenceList(ReferenceList::Names {QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"),
+                                   QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")},
+        m_window.get());
     m_list->setGeometry(0, 200, 200, 200);
     m_list->hide();
     m_frame = new SearchFrame(dataDir, m_list, m_window.get());
