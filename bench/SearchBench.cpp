@@ -136,9 +136,11 @@ void BM_WindowSearch(benchmark::State &state)
     QObject::connect(&frame, &SearchFrame::searchFinished, &watch, [&watch] { watch.painted = false; });
 
     bench::Pairs pairs;
+    bench::Pairs listedPairs;
     int listed = 0;
     for (auto _ : state) {
         double frameMs = 0;
+        double listedMs = 0;
         double engine = 0;
         bench::Pairs::inTurn(
             state,
@@ -147,6 +149,7 @@ void BM_WindowSearch(benchmark::State &state)
                 timer.start();
                 frame.cmdSearch()->click();
                 loop.exec();
+                listedMs = bench::msSince(timer);
                 while (!watch.painted)
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 frameMs = bench::msSince(timer);
@@ -158,10 +161,13 @@ void BM_WindowSearch(benchmark::State &state)
             break;
         }
         pairs.add(frameMs, engine);
+        listedPairs.add(listedMs, engine);
     }
     Dialogs::setResponder(nullptr);
     state.counters["listed"] = listed;
     pairs.report(state, "window", "engine");
+    // Up to the entries set into the list, before it is laid out and drawn.
+    listedPairs.report(state, "window_listed", "engine", "ratio_listed");
 }
 BENCHMARK(BM_WindowSearch)
     ->DenseRange(0, static_cast<int>(std::size(kQueries)) - 1)
