@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "bookmarks/BookmarkData.h"
 #include "bookmarks/BookmarkFormat.h"
+#include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "search/BookCounts.h"
 #include "search/EngineQuery.h"
@@ -24,7 +25,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -231,7 +231,7 @@ void BM_ResultPreview(benchmark::State &state)
     QObject::connect(frame, &SearchFrame::searchFinished, &loop, &QEventLoop::quit);
     frame->cmdSearch()->click();
     loop.exec();
-    auto *results = window.findChild<QListWidget *>(QStringLiteral("lstResults"));
+    auto *results = window.findChild<ReferenceList *>(QStringLiteral("lstResults"));
     const int count = results ? results->count() : 0;
     if (count == 0) {
         state.SkipWithError("the search listed nothing");

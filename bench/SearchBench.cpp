@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -29,8 +30,8 @@
 
 namespace {
 
-// "ecce homo" has 16 hits in the Latin text, "deus" 1,927.
-const char *const kQueries[] = {"ecce homo", "deus", "'ecce homo'", "iniquita*", "(grex or greg*) and pastor*"};
+// "ecce homo" has 16 hits in the Latin text, "deus" 1,927, "et" 26,572.
+const char *const kQueries[] = {"ecce homo", "deus", "'ecce homo'", "iniquita*", "(grex or greg*) and pastor*", "et"};
 
 // A data directory with the shipped texts and both indexes, built once, and
 // an empty settings store for the programs run on it.
@@ -86,6 +87,23 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
+// Whether a widget has painted since it was last asked.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
 // The engine's own run, with the arguments the program gives it.
 double engineMs(const IndexedData &data, const QString &query)
 {
@@ -113,11 +131,16 @@ void BM_WindowSearch(benchmark::State &state)
     frame.txtSearch()->setText(query);
     QEventLoop loop;
     QObject::connect(&frame, &SearchFrame::searchFinished, &loop, &QEventLoop::quit);
+    // The list is filled once its entries are on the screen: laid out and drawn.
+    PaintWatch watch(results.viewport());
+    QObject::connect(&frame, &SearchFrame::searchFinished, &watch, [&watch] { watch.painted = false; });
 
     bench::Pairs pairs;
+    bench::Pairs listedPairs;
     int listed = 0;
     for (auto _ : state) {
         double frameMs = 0;
+        double listedMs = 0;
         double engine = 0;
         bench::Pairs::inTurn(
             state,
@@ -126,6 +149,9 @@ void BM_WindowSearch(benchmark::State &state)
                 timer.start();
                 frame.cmdSearch()->click();
                 loop.exec();
+                listedMs = bench::msSince(timer);
+                while (!watch.painted)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 frameMs = bench::msSince(timer);
                 listed = results.count();
             },
@@ -135,10 +161,13 @@ void BM_WindowSearch(benchmark::State &state)
             break;
         }
         pairs.add(frameMs, engine);
+        listedPairs.add(listedMs, engine);
     }
     Dialogs::setResponder(nullptr);
     state.counters["listed"] = listed;
     pairs.report(state, "window", "engine");
+    // Up to the entries set into the list, before it is laid out and drawn.
+    listedPairs.report(state, "window_listed", "engine", "ratio_listed");
 }
 BENCHMARK(BM_WindowSearch)
     ->DenseRange(0, static_cast<int>(std::size(kQueries)) - 1)

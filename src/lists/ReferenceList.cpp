@@ -31,13 +31,18 @@ QPixmap referenceDragIcon(const QWidget *list)
 } // namespace
 
 ReferenceList::ReferenceList(const Names &names, QWidget *parent)
-    : QListWidget(parent)
+    : QListView(parent)
+    , m_entries(new ReferenceListModel(this))
     , m_dragStart(new DragStart(this, names.dragTimer, [this] { beginDrag(); }))
     , m_popup(new QMenu(this))
 {
     setObjectName(names.list);
+    setModel(m_entries);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) { Q_EMIT currentEntryChanged(m_entries->entry(current.row())); });
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // Every entry is one short line; measuring each of a few thousand search
+    // Every entry is one short line; measuring each of thousands of search
     // results one by one would hold up the first paint of the list.
     setUniformItemSizes(true);
     // Drags start from the timer or a move, as the reader expects, not from
@@ -64,25 +69,40 @@ QTimer *ReferenceList::dragTimer() const
     return m_dragStart->timer();
 }
 
+QModelIndex ReferenceList::selectedIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
+}
+
 QString ReferenceList::selectedEntry() const
 {
-    const QList<QListWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    const QModelIndex selected = selectedIndex();
+    return selected.isValid() ? m_entries->entry(selected.row()) : QString();
 }
 
 void ReferenceList::setEntries(const QStringList &entries)
 {
-    clear();
-    addItems(entries);
+    // A reset moves the current entry away without a word: say so.
+    const bool hadCurrent = currentIndex().isValid();
+    m_entries->setEntries(entries);
+    if (hadCurrent)
+        Q_EMIT currentEntryChanged(QString());
 }
 
-QStringList ReferenceList::entries() const
+QRect ReferenceList::entryRect(int row) const
 {
-    QStringList all;
-    all.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        all << item(i)->text();
-    return all;
+    return visualRect(m_entries->index(row, 0));
+}
+
+void ReferenceList::setCurrentRow(int row)
+{
+    selectionModel()->setCurrentIndex(m_entries->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+int ReferenceList::currentRow() const
+{
+    return currentIndex().row();
 }
 
 void ReferenceList::mousePressEvent(QMouseEvent *event)
@@ -90,7 +110,7 @@ void ReferenceList::mousePressEvent(QMouseEvent *event)
     // A right click must not change which entry the popup acts on.
     if (event->button() != Qt::LeftButton)
         return;
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
     if (!selectedEntry().isEmpty())
         m_dragStart->arm(event->position().toPoint());
 }
@@ -99,7 +119,7 @@ void ReferenceList::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragStart->move(event))
         return;
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
 void ReferenceList::mouseReleaseEvent(QMouseEvent *event)
@@ -110,27 +130,27 @@ void ReferenceList::mouseReleaseEvent(QMouseEvent *event)
             m_popup->popup(event->globalPosition().toPoint());
         return;
     }
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
 }
 
 void ReferenceList::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         goToSelected();
 }
 
 bool ReferenceList::viewportEvent(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip || !m_entryToolTip)
-        return QListWidget::viewportEvent(event);
+    if (event->type() != QEvent::ToolTip)
+        return QListView::viewportEvent(event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    const QListWidgetItem *entry = itemAt(help->pos());
-    const QString tip = entry ? m_entryToolTip(entry->text()) : QString();
+    const QModelIndex entry = indexAt(help->pos());
+    const QString tip = entry.data(Qt::ToolTipRole).toString();
     // Without a tip of its own the entry shows the list's.
     if (tip.isEmpty())
-        return QListWidget::viewportEvent(event);
-    QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), visualItemRect(entry));
+        return QListView::viewportEvent(event);
+    QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), visualRect(entry));
     return true;
 }
 
@@ -149,9 +169,7 @@ void ReferenceList::beginDrag()
 
 QMimeData *ReferenceList::dragData() const
 {
-    auto *data = new QMimeData;
-    data->setText(selectedEntry());
-    return data;
+    return m_entries->mimeData({selectedIndex()});
 }
 
 void ReferenceList::dragWithIcon(ReferenceList *list)

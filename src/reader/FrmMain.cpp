@@ -129,12 +129,11 @@ void frmMain::createControls()
     m_txtPreview = new ResultPreview(client);
     m_txtPreview->setPlaceholderText(tr("Select a search result to read its verse here"));
     // The preview reads the verse from the books; the passage shown stays.
-    connect(m_lstResults, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (!item || !m_catalogue) {
+    connect(m_lstResults, &ReferenceList::currentEntryChanged, this, [this](const QString &entry) {
+        if (entry.isEmpty() || !m_catalogue) {
             m_txtPreview->clearVerse();
             return;
         }
-        const QString entry = item->text();
         if (const OwnWordsEntry *own = m_fraSearch->ownWordsEntry(entry)) {
             const QString text = own->detail.isEmpty() ? own->text : own->detail + QStringLiteral(": ") + own->text;
             m_txtPreview->showVerse(entry, text, m_fraSearch->listedQuery(), SearchLanguage::English);

@@ -11,38 +11,80 @@ const QLatin1String kNameLabel("# Name: ");
 const QLatin1String kErrorLabel("err:");
 const QLatin1String kNoResults("err: no results");
 
-QStringList linesOf(const QByteArray &output)
+// Walks the lines of the decoded output without copying them: each is a
+// view into the text, without its line end ("\n" or "\r\n"); a last line
+// end closes the last line rather than opening an empty one.
+class LineViews
 {
-    QStringList lines = decodeWindows1252(output).split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+public:
+    explicit LineViews(const QString &text)
+        : m_text(text)
+    {
     }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+
+    bool next(QStringView *line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        qsizetype end = m_text.indexOf(QLatin1Char('\n'), m_at);
+        if (end < 0)
+            end = m_text.size();
+        QStringView found = QStringView(m_text).mid(m_at, end - m_at);
+        if (found.endsWith(QLatin1Char('\r')))
+            found.chop(1);
+        m_at = end + 1;
+        *line = found;
+        return true;
+    }
+
+private:
+    const QString &m_text;
+    qsizetype m_at = 0;
+};
+
+// A name is a dozen characters: a plain scan beats the general search.
+qsizetype indexOfChar(QStringView text, char16_t c)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() == c)
+            return i;
+    }
+    return -1;
 }
 
-void appendNumber(QString &text, int number)
+// Writes the number's digits at `out`; returns the end.
+char16_t *putNumber(char16_t *out, int number)
 {
-    char digits[12];
+    char16_t digits[12];
     int n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + number % 10);
+        digits[n++] = static_cast<char16_t>(u'0' + number % 10);
         number /= 10;
     } while (number > 0 && n < 11);
     while (n > 0)
-        text += QLatin1Char(digits[--n]);
+        *out++ = digits[--n];
+    return out;
 }
 
 } // namespace
 
 EngineAnswer readEngineAnswer(const QByteArray &output)
 {
+    QStringList lines;
+    EngineAnswer answer = readEngineAnswer(output, [&lines](QStringView line) { lines << line.toString(); });
+    answer.resultLines = std::move(lines);
+    return answer;
+}
+
+EngineAnswer readEngineAnswer(const QByteArray &output, const std::function<void(QStringView line)> &resultLine)
+{
     EngineAnswer answer;
     bool inResults = false;
     bool closed = false;
-    for (const QString &line : linesOf(output)) {
+    const QString text = decodeWindows1252(output);
+    LineViews lines(text);
+    QStringView line;
+    while (lines.next(&line)) {
         if (inResults) {
             if (line.startsWith(QLatin1Char('.'))) {
                 closed = true;
@@ -50,24 +92,25 @@ EngineAnswer readEngineAnswer(const QByteArray &output)
             }
             if (line.startsWith(kErrorLabel)) {
                 // The engine failed part way, e.g. on a damaged property file.
-                answer.errorLine = line;
+                answer.errorLine = line.toString();
                 break;
             }
-            answer.resultLines << line;
+            ++answer.resultLineCount;
+            resultLine(line);
         } else if (line.startsWith(kErrorLabel)) {
-            answer.errorLine = line;
+            answer.errorLine = line.toString();
             if (answer.kind == EngineAnswer::Kind::Hits)
                 break; // after the hit count: the list is cut
             answer.kind = line == kNoResults ? EngineAnswer::Kind::NoResults : EngineAnswer::Kind::Error;
             return answer;
         } else if (line.startsWith(kHitsLabel)) {
             answer.kind = EngineAnswer::Kind::Hits;
-            answer.hitCount = leadingNumber(QStringView(line).mid(kHitsLabel.size()));
+            answer.hitCount = leadingNumber(line.mid(kHitsLabel.size()));
         } else if (line.startsWith(kWordsLabel)) {
-            answer.searchWords = line.mid(kWordsLabel.size());
+            answer.searchWords = line.mid(kWordsLabel.size()).toString();
         } else if (line.startsWith(kNameLabel) && !answer.hasIndexName) {
             answer.hasIndexName = true;
-            answer.indexName = line.mid(kNameLabel.size()).trimmed();
+            answer.indexName = line.mid(kNameLabel.size()).trimmed().toString();
         } else if (answer.kind == EngineAnswer::Kind::Hits && !line.startsWith(QLatin1Char('#'))) {
             // The header is over; this is the first result (or the closing ".").
             if (line.startsWith(QLatin1Char('.'))) {
@@ -75,18 +118,20 @@ EngineAnswer readEngineAnswer(const QByteArray &output)
                 break;
             }
             inResults = true;
-            answer.resultLines << line;
+            ++answer.resultLineCount;
+            resultLine(line);
         }
     }
-    if (answer.kind == EngineAnswer::Kind::Hits && (!closed || answer.resultLines.size() != answer.hitCount))
+    if (answer.kind == EngineAnswer::Kind::Hits && (!closed || answer.resultLineCount != answer.hitCount))
         answer.kind = EngineAnswer::Kind::Cut;
     return answer;
 }
 
-QStringView documentNameOf(const QString &line)
+QStringView documentNameOf(QStringView line)
 {
     const QLatin1String prefix("text/");
-    const qsizetype start = line.indexOf(prefix);
+    // The search asks for the path alone, which starts the line.
+    const qsizetype start = line.startsWith(prefix) ? 0 : line.indexOf(prefix);
     if (start < 0)
         return {};
     const qsizetype nameStart = start + prefix.size();
@@ -103,23 +148,24 @@ QString resultItemOf(QStringView name)
 {
     if (name.isEmpty())
         return {};
-    const qsizetype hyphen = name.indexOf(QLatin1Char('-'));
+    const qsizetype hyphen = indexOfChar(name, u'-');
     const int book = leadingNumber(hyphen < 0 ? name : name.left(hyphen));
     const QStringView rest = hyphen < 0 ? QStringView() : name.mid(hyphen + 1);
-    const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+    const qsizetype dot = indexOfChar(rest, u'.');
     const int chapter = leadingNumber(dot < 0 ? rest : rest.left(dot));
     const int verse = dot < 0 ? 0 : leadingNumber(rest.mid(dot + 1));
     if (book < 1 || book > kBookCount)
         return {};
-    // The form of verseRefText, built in one string without argument passes:
-    // a search may list a few thousand of these.
+    // The form of verseRefText, composed in place and made a string once:
+    // a search may list tens of thousands of these.
     const QLatin1String abbrev = bookAbbrevLatin1(book);
-    QString item;
-    item.reserve(abbrev.size() + 9);
-    item += abbrev;
-    item += QLatin1Char(' ');
-    appendNumber(item, chapter);
-    item += QLatin1Char(':');
-    appendNumber(item, verse);
-    return item;
+    char16_t text[48];
+    char16_t *out = text;
+    for (const char c : abbrev)
+        *out++ = static_cast<char16_t>(static_cast<unsigned char>(c));
+    *out++ = u' ';
+    out = putNumber(out, chapter);
+    *out++ = u':';
+    out = putNumber(out, verse);
+    return QString(reinterpret_cast<const QChar *>(text), out - text);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What one search by the engine answered, read from its standard output.
 // The header is read by its labels, not by line numbers: swish-e 2.4.7 as
 // Debian ships it puts a "# Removed stopwords:" line before the hit count.
@@ -26,13 +28,23 @@ struct EngineAnswer
     QString indexName; // from "# Name: ": the IndexName it was built with
     QString errorLine; // the whole "err:" line, also one that cut the results
     QStringList resultLines; // after the header, up to the line that begins with "."
+    int resultLineCount = 0; // the result lines read, kept or passed on
 };
 
 EngineAnswer readEngineAnswer(const QByteArray &output);
 
+// The same, but each result line is passed to `resultLine` as it is read (a
+// view valid during the call only) instead of being kept in resultLines: a
+// search that lists tens of thousands of verses copies none of its lines.
+EngineAnswer readEngineAnswer(const QByteArray &output, const std::function<void(QStringView line)> &resultLine);
+
 // The document name of a result line, "045-002.010" for either form below;
 // empty when the line names no document under "text/".
-QStringView documentNameOf(const QString &line);
+QStringView documentNameOf(QStringView line);
+inline QStringView documentNameOf(const QString &line)
+{
+    return documentNameOf(QStringView(line));
+}
 
 // A result line such as `text/045-002.010` (the path alone, as the search
 // asks for it) or `387 text/045-002.010 "045-002.010" 98` (the engine's

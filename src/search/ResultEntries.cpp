@@ -30,7 +30,11 @@ QString verseLine(const QString &chapterText, int verse)
 
 TestamentCounts countByTestament(const QStringList &entries)
 {
-    const BookCounts books = countByBook(entries);
+    return countByTestament(countByBook(entries));
+}
+
+TestamentCounts countByTestament(const BookCounts &books)
+{
     TestamentCounts counts;
     for (int book = 1; book <= kBookCount; ++book)
         (book <= kLastOldTestamentBook ? counts.oldTestament : counts.newTestament) += books.perBook[size_t(book)];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/BookCounts.h"
 #include "search/SearchLanguage.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct TestamentCounts
 
 // The entries per testament; an entry that names no book counts in neither.
 TestamentCounts countByTestament(const QStringList &entries);
+// The same from the entries already counted by book.
+TestamentCounts countByTestament(const BookCounts &books);
 
 // The text of the verse an entry names, in the language searched, without
 // its number: English as stored, Latin as the Latin pane spells it (the

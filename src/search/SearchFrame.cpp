@@ -1,5 +1,6 @@
 #include "search/SearchFrame.h"
 
+#include "lists/ReferenceList.h"
 #include "search/BooksDialog.h"
 #include "search/ByBookView.h"
 #include "search/IndexState.h"
@@ -24,7 +25,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,7 +38,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-SearchFrame::SearchFrame(const QString &dataDir, QListWidget *results, QWidget *parent)
+SearchFrame::SearchFrame(const QString &dataDir, ReferenceList *results, QWidget *parent)
     : QGroupBox(tr("Search"), parent)
     , m_dataDir(dataDir)
     , m_lstResults(results)
@@ -474,17 +474,16 @@ void SearchFrame::list(const QStringList &items)
 {
     m_ownWords.clear();
     m_lstResults->setVisible(true);
-    m_lstResults->clear();
-    m_lstResults->addItems(items);
+    m_lstResults->setEntries(items);
     setTitle(tr("Search (%1)").arg(m_lstResults->count()));
     placeIndexControls();
     m_listedQuery = m_runQuery;
     m_listedMarks = m_runMarks;
     m_listedLanguage = m_searched;
     // The caption keeps its designed form; the split is the frame's tool tip.
-    const TestamentCounts counts = countByTestament(items);
-    setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
     m_counts = countByBook(items);
+    const TestamentCounts counts = countByTestament(m_counts);
+    setToolTip(tr("Old Testament: %1\nNew Testament: %2").arg(counts.oldTestament).arg(counts.newTestament));
     if (m_byBook)
         m_byBook->setCounts(m_counts);
     m_cmdByBook->setVisible(!items.isEmpty() && !m_cmdRebuild->isVisible() && !m_prgRebuild->isVisible());
@@ -544,12 +543,13 @@ ByBookView *SearchFrame::byBookView()
 void SearchFrame::narrowResultsTo(int book)
 {
     const QString abbrev = book > 0 ? bookAbbrev(book) + QLatin1Char(' ') : QString();
-    for (int row = 0; row < m_lstResults->count(); ++row)
-        m_lstResults->setRowHidden(row, book > 0 && !m_lstResults->item(row)->text().startsWith(abbrev));
+    const QStringList &entries = m_lstResults->entries();
+    for (int row = 0; row < entries.size(); ++row)
+        m_lstResults->setRowHidden(row, book > 0 && !entries.at(row).startsWith(abbrev));
     if (m_byBook)
         m_byBook->setNarrowedTo(book);
     // The selection follows to a verse that is still shown.
-    QListWidgetItem *current = m_lstResults->currentItem();
-    if (current && current->isHidden())
+    const int current = m_lstResults->currentRow();
+    if (current >= 0 && m_lstResults->isRowHidden(current))
         m_lstResults->setCurrentRow(-1);
 }

@@ -15,12 +15,12 @@ class QComboBox;
 #include <memory>
 
 class FormsTable;
+class ReferenceList;
 class WordEngine;
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -47,7 +47,7 @@ public:
     // The largest number of hits listed without asking first.
     static constexpr int kListWithoutAsking = 500;
 
-    SearchFrame(const QString &dataDir, QListWidget *results, QWidget *parent = nullptr);
+    SearchFrame(const QString &dataDir, ReferenceList *results, QWidget *parent = nullptr);
     ~SearchFrame() override;
 
     QLineEdit *txtSearch() const { return m_txtSearch; }
@@ -145,7 +145,7 @@ private:
     QString allFormsQuery(const QString &typed, QString *marks);
 
     QString m_dataDir;
-    QListWidget *m_lstResults;
+    ReferenceList *m_lstResults;
     QLineEdit *m_txtSearch = nullptr;
     QRadioButton *m_optLatin = nullptr;
     QRadioButton *m_optEnglish = nullptr;

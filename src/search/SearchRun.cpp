@@ -23,30 +23,49 @@ bool isIndexError(const QString &errorLine)
     return false;
 }
 
-// The result items of the lines; empty, or why the list cannot be the
-// index's answer.
-QString readItems(const QStringList &lines, const SearchScope &scope, QStringList *items)
+// The result items of the lines, one line at a time as the answer is read;
+// or why the list cannot be the index's answer, which ends the reading.
+class ItemReader
 {
-    const bool filtered = scope.needsFiltering();
-    items->reserve(lines.size());
-    QStringView previous;
-    for (const QString &line : lines) {
+public:
+    explicit ItemReader(const SearchScope &scope)
+        : m_scope(scope)
+        , m_filtered(scope.needsFiltering())
+    {
+    }
+
+    // `line` and the one before it stay valid for as long as the answer is read.
+    void read(QStringView line)
+    {
+        if (!problem.isEmpty())
+            return;
         const QStringView name = documentNameOf(line);
-        const QString item = resultItemOf(name);
-        if (item.isEmpty())
-            return QStringLiteral("it lists \"%1\", which is no verse").arg(line);
+        QString item = resultItemOf(name);
+        if (item.isEmpty()) {
+            problem = QStringLiteral("it lists \"%1\", which is no verse").arg(line);
+            return;
+        }
         // Sorted by path, the names ascend; an index whose sort table is cut
         // gives them in another order.
-        if (name <= previous)
-            return QStringLiteral("it lists the verses out of order");
-        previous = name;
+        if (name <= m_previous) {
+            problem = QStringLiteral("it lists the verses out of order");
+            return;
+        }
+        m_previous = name;
         // The engine's limit spans the gaps of a scope in several runs.
-        if (filtered && !scope.contains(leadingNumber(name)))
-            continue;
-        *items << item;
+        if (m_filtered && !m_scope.contains(leadingNumber(name)))
+            return;
+        items << std::move(item);
     }
-    return {};
-}
+
+    QStringList items;
+    QString problem;
+
+private:
+    const SearchScope &m_scope;
+    const bool m_filtered;
+    QStringView m_previous;
+};
 
 QString mebibytes(qint64 bytes)
 {
@@ -165,8 +184,12 @@ SearchOutcome SearchRun::outcomeOf(const EngineProcess::Result &result) const
         return outcome;
     }
     switch (result.end) {
-    case EngineProcess::Result::End::Exited:
-        return outcomeOfAnswer(readEngineAnswer(result.standardOutput), result);
+    case EngineProcess::Result::End::Exited: {
+        ItemReader reader(m_scope);
+        const EngineAnswer answer
+            = readEngineAnswer(result.standardOutput, [&reader](QStringView line) { reader.read(line); });
+        return outcomeOfAnswer(answer, std::move(reader.items), reader.problem, result);
+    }
     case EngineProcess::Result::End::TimedOut:
         outcome.message = result.failure + QStringLiteral(" Search with fewer or more specific words.");
         return outcome;
@@ -179,7 +202,8 @@ SearchOutcome SearchRun::outcomeOf(const EngineProcess::Result &result) const
     return outcome;
 }
 
-SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const EngineProcess::Result &result) const
+SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, QStringList items, const QString &itemsProblem,
+    const EngineProcess::Result &result) const
 {
     SearchOutcome outcome;
     outcome.searchWords = answer.searchWords;
@@ -194,17 +218,16 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
     }
     switch (answer.kind) {
     case EngineAnswer::Kind::Hits: {
-        const QString problem = readItems(answer.resultLines, m_scope, &outcome.items);
-        if (!problem.isEmpty()) {
-            outcome.items.clear();
-            outcome.message = damaged(problem);
+        if (!itemsProblem.isEmpty()) {
+            outcome.message = damaged(itemsProblem);
             outcome.indexUnusable = true;
             return outcome;
         }
-        if (outcome.items.isEmpty()) {
+        if (items.isEmpty()) {
             outcome.status = SearchOutcome::Status::NoResults;
             return outcome;
         }
+        outcome.items = std::move(items);
         outcome.status = SearchOutcome::Status::Hits;
         outcome.hitCount = int(outcome.items.size());
         return outcome;
@@ -230,7 +253,7 @@ SearchOutcome SearchRun::outcomeOfAnswer(const EngineAnswer &answer, const Engin
         outcome.message = QStringLiteral("The search engine's answer was cut short: it announced %1 verses and "
                                          "listed %2. Search again, and if this recurs: %3")
                               .arg(answer.hitCount)
-                              .arg(answer.resultLines.size())
+                              .arg(answer.resultLineCount)
                               .arg(rebuildAdvice());
         return outcome;
     case EngineAnswer::Kind::Unreadable:

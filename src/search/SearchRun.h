@@ -83,7 +83,9 @@ Q_SIGNALS:
 private:
     void onEnded(const EngineProcess::Result &result);
     SearchOutcome outcomeOf(const EngineProcess::Result &result) const;
-    SearchOutcome outcomeOfAnswer(const EngineAnswer &answer, const EngineProcess::Result &result) const;
+    // `items` and `itemsProblem` are what the answer's result lines gave.
+    SearchOutcome outcomeOfAnswer(const EngineAnswer &answer, QStringList items, const QString &itemsProblem,
+        const EngineProcess::Result &result) const;
     QString damaged(const QString &why) const;
     void finishLater(const QString &failure, bool indexUnusable = false);
     void finish(const SearchOutcome &outcome);

@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -26,7 +28,7 @@ private:
     QElapsedTimer m_sincePress;
     qint64 m_dragAfterMs = -1;
 
-    QPoint centreOf(int row) { return m_list->visualItemRect(m_list->item(row)).center(); }
+    QPoint centreOf(int row) { return m_list->entryRect(row).center(); }
 
 private Q_SLOTS:
     void init()
@@ -176,8 +178,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY(popup->isVisible());
-        const QRect entry(m_list->viewport()->mapToGlobal(m_list->visualItemRect(m_list->item(40)).topLeft()),
-            m_list->visualItemRect(m_list->item(40)).size());
+        const QRect entry(
+            m_list->viewport()->mapToGlobal(m_list->entryRect(40).topLeft()), m_list->entryRect(40).size());
         QVERIFY2(entry.contains(popup->pos()),
             qPrintable(QStringLiteral("popup at %1,%2").arg(popup->pos().x()).arg(popup->pos().y())));
         popup->findChild<QAction *>("mnuGoHist")->trigger();
@@ -208,6 +210,64 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(m_list->viewport(), &request);
         QTest::qWait(50);
         QVERIFY(!m_list->popupMenu()->isVisible());
+    }
+
+    // What the preview follows: a click, a key, and a list filled anew.
+    void currentEntryIsAnnounced()
+    {
+        QSignalSpy current(m_list.get(), &ReferenceList::currentEntryChanged);
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, centreOf(1));
+        m_list->setFocus();
+        QTest::keyClick(m_list.get(), Qt::Key_Down);
+        m_list->setEntries({"Jo 3:16"});
+        m_list->setEntries({"Jo 3:17"}); // nothing was current: no word
+        QCOMPARE(current.count(), 3);
+        QCOMPARE(current[0][0].toString(), QStringLiteral("1Rg 17:49"));
+        QCOMPARE(current[1][0].toString(), QStringLiteral("Ex 3:14"));
+        QCOMPARE(current[2][0].toString(), QString());
+        QCOMPARE(m_list->selectedEntry(), QString());
+        QCOMPARE(m_list->currentRow(), -1);
+    }
+
+    // Tens of thousands of hits at the list's designed size: filled, scrolled
+    // by the keys, each entry followed and dragged as a short one is.
+    void largeListFillsAndScrolls()
+    {
+        QStringList hits;
+        for (int c = 1; hits.size() < 26572; ++c) {
+            for (int v = 1; v <= 50 && hits.size() < 26572; ++v)
+                hits << QStringLiteral("Ps %1:%2").arg(c).arg(v);
+        }
+        m_list->resize(81, 95);
+        m_list->setEntries(hits);
+        QCOMPARE(m_list->count(), 26572);
+        QCOMPARE(m_list->indexAt(QPoint(2, 2)).row(), 0);
+        QScrollBar *bar = m_list->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+
+        m_list->setFocus();
+        m_list->setCurrentRow(0);
+        QTest::keyClick(m_list.get(), Qt::Key_End);
+        QCOMPARE(m_list->selectedEntry(), hits.last());
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(m_list->viewport()->rect().contains(m_list->entryRect(26571).center()));
+        QCOMPARE(m_list->indexAt(m_list->entryRect(26571).center()).row(), 26571);
+
+        QTest::keyClick(m_list.get(), Qt::Key_PageUp);
+        const int row = m_list->currentRow();
+        QVERIFY2(row > 26500 && row < 26571, qPrintable(QString::number(row)));
+        QVERIFY(m_list->viewport()->rect().contains(m_list->entryRect(row).center()));
+
+        QSignalSpy go(m_list.get(), &ReferenceList::goToRequested);
+        QTest::keyClick(m_list.get(), Qt::Key_Return);
+        QCOMPARE(go.count(), 1);
+        QCOMPARE(go[0][0].toString(), hits.at(row));
+        const std::unique_ptr<QMimeData> data(m_list->dragData());
+        QCOMPARE(data->text(), hits.at(row));
+
+        QTest::keyClick(m_list.get(), Qt::Key_Home);
+        QCOMPARE(m_list->selectedEntry(), hits.first());
+        QCOMPARE(bar->value(), 0);
     }
 };
 
@@ -277,12 +337,30 @@ private Q_SLOTS:
         QCOMPARE(goClicks.count(), goPresses);
     }
 
+    // Many results in the window: the keys reach the last and Enter shows it.
+    void enterOnTheLastOfManyResults()
+    {
+        ReferenceList *results = list("lstResults");
+        QStringList hits;
+        for (int i = 0; i < 26571; ++i)
+            hits << QStringLiteral("Gn %1:%2").arg(i % 2 + 1).arg(i % 10 + 1);
+        hits << QStringLiteral("1Rg 17:49");
+        results->setEntries(hits);
+        results->show();
+        results->setFocus();
+        QTest::keyClick(results, Qt::Key_Home);
+        QTest::keyClick(results, Qt::Key_End);
+        QTest::keyClick(results, Qt::Key_Return);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("1Rg 17 - Quillmere"));
+        QCOMPARE(m_window->findChild<QComboBox *>("cmbVerse")->currentText(), QStringLiteral("49"));
+    }
+
     void historyEntryOfNoBookIsNotFollowed()
     {
         ReferenceList *history = list("lstHistory");
         history->setEntries({"Xy 1:1", "Gn 1:1"});
         history->setCurrentRow(0);
-        QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(history->item(0)).center());
+        QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, history->entryRect(0).center());
         QCOMPARE(m_dialogs->shown.size(), 1);
         QVERIFY(m_dialogs->shown[0].text.contains("Xy 1:1"));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Gn 1 - Quillmere"));

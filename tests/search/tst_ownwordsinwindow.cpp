@@ -3,6 +3,7 @@
 #include "bookmarks/BookmarkData.h"
 #include "bookmarks/BookmarkFormat.h"
 #include "bookmarks/FrmBookmarks.h"
+#include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "reader/ProgramWindows.h"
 #include "search/ResultPreview.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,7 +37,7 @@ private:
     QStringList entries() const;
     void open(const QString &line);
 
-    QListWidget *m_results = nullptr;
+    ReferenceList *m_results = nullptr;
     SearchFrame *m_frame = nullptr;
 };
 
@@ -58,7 +58,7 @@ void TestOwnWordsInWindow::init()
 
     startProgram();
     QVERIFY(QTest::qWaitForWindowExposed(&m_windows->main()));
-    m_results = m_windows->main().findChild<QListWidget *>(QStringLiteral("lstResults"));
+    m_results = m_windows->main().findChild<ReferenceList *>(QStringLiteral("lstResults"));
     m_frame = m_windows->main().searchFrame();
     m_frame->setScopeSetting(QStringLiteral("My notes"));
     QCOMPARE(m_frame->cmbScope()->currentText(), QStringLiteral("My notes"));
@@ -82,18 +82,15 @@ void TestOwnWordsInWindow::search(const QString &query)
 
 QStringList TestOwnWordsInWindow::entries() const
 {
-    QStringList texts;
-    for (int i = 0; i < m_results->count(); ++i)
-        texts << m_results->item(i)->text();
-    return texts;
+    return m_results->entries();
 }
 
 void TestOwnWordsInWindow::open(const QString &line)
 {
-    const QList<QListWidgetItem *> items = m_results->findItems(line, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    m_results->scrollToItem(items.first());
-    QTest::mouseDClick(m_results->viewport(), Qt::LeftButton, {}, m_results->visualItemRect(items.first()).center());
+    QCOMPARE(m_results->entries().count(line), 1);
+    const int row = m_results->rowOf(line);
+    m_results->scrollTo(m_results->entriesModel()->index(row));
+    QTest::mouseDClick(m_results->viewport(), Qt::LeftButton, {}, m_results->entryRect(row).center());
 }
 
 void TestOwnWordsInWindow::listsAndOpens()

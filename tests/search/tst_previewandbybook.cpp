@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,7 +48,7 @@ private:
         QStringList shown;
         for (int row = 0; row < results()->count(); ++row) {
             if (!results()->isRowHidden(row))
-                shown << results()->item(row)->text();
+                shown << results()->entry(row);
         }
         return shown;
     }
@@ -100,9 +101,9 @@ private Q_SLOTS:
         auto *preview = child<ResultPreview>("txtPreview");
         QVERIFY(preview->toPlainText().isEmpty());
         QVERIFY(preview->isReadOnly());
-        const QList<QListWidgetItem *> items = results()->findItems(entry, Qt::MatchExactly);
-        QCOMPARE(items.size(), 1);
-        QTest::mouseClick(results()->viewport(), Qt::LeftButton, {}, results()->visualItemRect(items.first()).center());
+        QCOMPARE(results()->entries().count(entry), 1);
+        QTest::mouseClick(
+            results()->viewport(), Qt::LeftButton, {}, results()->entryRect(results()->rowOf(entry)).center());
         QCOMPARE(preview->toPlainText(), text);
         QCOMPARE(marked(preview), marks);
         QCOMPARE(preview->extraSelections().size(), marks.size());

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "SearchFixture.h"
+#include "lists/ReferenceList.h"
 
 #include "search/BooksDialog.h"
 #include "search/SearchFrame.h"
@@ -39,7 +40,7 @@ private:
 
     DataDirFixture m_dir;
     std::unique_ptr<QWidget> m_window;
-    QListWidget *m_list = nullptr;
+    ReferenceList *m_list = nullptr;
     SearchFrame *m_frame = nullptr;
     std::unique_ptr<DialogRecorder> m_dialogs;
     int m_book = 1;
@@ -55,7 +56,9 @@ void TestScopeInFrame::init()
     m_dialogs = std::make_unique<DialogRecorder>();
     m_window = std::make_unique<QWidget>();
     m_window->resize(400, 400);
-    m_list = new QListWidget(m_window.get());
+    m_list = new ReferenceList(ReferenceList::Names {QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"),
+                                   QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")},
+        m_window.get());
     m_list->setGeometry(0, 200, 200, 200);
     m_list->hide();
     m_frame = new SearchFrame(m_dir.path(), m_list, m_window.get());
@@ -81,10 +84,7 @@ void TestScopeInFrame::search(const QString &query)
 
 QStringList TestScopeInFrame::entries() const
 {
-    QStringList texts;
-    for (int i = 0; i < m_list->count(); ++i)
-        texts << m_list->item(i)->text();
-    return texts;
+    return m_list->entries();
 }
 
 void TestScopeInFrame::scopeList()

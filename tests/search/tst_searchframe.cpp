@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "SearchFixture.h"
+#include "lists/ReferenceList.h"
 
 #include "search/SearchFrame.h"
 #include "ui/Twips.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,7 +59,7 @@ private:
 
     DataDirFixture m_dir;
     std::unique_ptr<QWidget> m_window;
-    QListWidget *m_list = nullptr;
+    ReferenceList *m_list = nullptr;
     SearchFrame *m_frame = nullptr;
     QLineEdit *m_outside = nullptr;
     std::unique_ptr<DialogRecorder> m_dialogs;
@@ -83,8 +83,9 @@ void TestSearchFrame::openFrameOn(const QString &dataDir)
     m_outside = new QLineEdit(m_window.get());
     m_outside->setGeometry(0, 0, 200, 20);
     // The results list belongs to the window, as in the main window.
-    m_list = new QListWidget(m_window.get());
-    m_list->setObjectName(QStringLiteral("lstResults"));
+    m_list = new ReferenceList(ReferenceList::Names {QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"),
+                                   QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")},
+        m_window.get());
     m_list->setGeometry(0, 200, 200, 200);
     m_list->hide();
     m_frame = new SearchFrame(dataDir, m_list, m_window.get());
@@ -122,12 +123,9 @@ void TestSearchFrame::searchFor(const QString &query)
     searchAndWait();
 }
 
-QStringList entries(const QListWidget *list)
+QStringList entries(const ReferenceList *list)
 {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
+    return list->entries();
 }
 
 void TestSearchFrame::design_data()
@@ -316,8 +314,8 @@ void TestSearchFrame::manyHits()
     QCOMPARE(m_list->isVisible(), listed > 0);
     QCOMPARE(m_frame->title(), listed > 0 ? QStringLiteral("Search (%1)").arg(listed) : QStringLiteral("Search"));
     if (listed > 0) {
-        QCOMPARE(m_list->item(0)->text(), QStringLiteral("Lv 1:1"));
-        QCOMPARE(m_list->item(listed - 1)->text(), QStringLiteral("Lv 1:%1").arg(listed));
+        QCOMPARE(m_list->entry(0), QStringLiteral("Lv 1:1"));
+        QCOMPARE(m_list->entry(listed - 1), QStringLiteral("Lv 1:%1").arg(listed));
     }
 }
 

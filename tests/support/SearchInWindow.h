@@ -56,15 +56,15 @@ protected:
 
     QRect entryRect(const QString &entry)
     {
-        const QList<QListWidgetItem *> items = results()->findItems(entry, Qt::MatchExactly);
-        return items.isEmpty() ? QRect() : results()->visualItemRect(items.first());
+        const int row = results()->rowOf(entry);
+        return row < 0 ? QRect() : results()->entryRect(row);
     }
 
     void follow(const QString &entry)
     {
         const QRect rect = entryRect(entry);
         QVERIFY2(rect.isValid(), qPrintable(entry));
-        results()->scrollToItem(results()->findItems(entry, Qt::MatchExactly).first());
+        results()->scrollTo(results()->entriesModel()->index(results()->rowOf(entry)));
         QTest::mouseDClick(results()->viewport(), Qt::LeftButton, {}, entryRect(entry).center());
     }
 

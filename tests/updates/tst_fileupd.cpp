@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "Fixture.h"
 #include "ReadingWindowTest.h"
+#include "lists/ReferenceList.h"
 #include "reader/FrmMain.h"
 #include "settings/SettingsStore.h"
 #include "store/Book.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -53,9 +53,9 @@ private:
     QStringList historyEntries()
     {
         QStringList entries;
-        const auto *list = m_window->findChild<QListWidget *>(QStringLiteral("lstHistory"));
+        const auto *list = m_window->findChild<ReferenceList *>(QStringLiteral("lstHistory"));
         for (int i = 0; i < list->count(); ++i)
-            entries << list->item(i)->text();
+            entries << list->entry(i);
         return entries;
     }
     QString latinPane() { return m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtLatin"))->toPlainText(); }

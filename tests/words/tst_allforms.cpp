@@ -55,7 +55,7 @@ private:
             return {QStringLiteral("the search did not end")};
         QStringList items;
         for (int i = 0; i < results()->count(); ++i)
-            items << results()->item(i)->text();
+            items << results()->entry(i);
         items.sort();
         return items;
     }
@@ -102,9 +102,9 @@ private Q_SLOTS:
         QCOMPARE(search(QStringLiteral("caritas"), true),
             (QStringList {QStringLiteral("Gn 1:1"), QStringLiteral("Gn 1:2")}));
         // Following a result marks the forms of caritas in the chapter, not caruit (of careo).
-        QListWidgetItem *item = results()->findItems(QStringLiteral("Gn 1:2"), Qt::MatchExactly).value(0);
-        QVERIFY(item);
-        QTest::mouseDClick(results()->viewport(), Qt::LeftButton, {}, results()->visualItemRect(item).center());
+        const int row = results()->rowOf(QStringLiteral("Gn 1:2"));
+        QVERIFY(row >= 0);
+        QTest::mouseDClick(results()->viewport(), Qt::LeftButton, {}, results()->entryRect(row).center());
         QCOMPARE(found().join(QLatin1Char(',')), QStringLiteral("caritas,caritate"));
         QVERIFY(m_dialogs->shown.isEmpty());
     }
