@@ -12,10 +12,8 @@
 #include "reader/AlignedVerses.h"
 #include "reader/AlignedView.h"
 #include "reader/FrmGoTo.h"
-#include "reader/LongLines.h"
 #include "reader/MainLayout.h"
 #include "reader/PaneTheme.h"
-#include "reader/PaneVerses.h"
 #include "reader/PaneZoom.h"
 #include "reader/PassageActions.h"
 #include "reader/PlaceKeeper.h"
@@ -853,13 +851,9 @@ void frmMain::displayPassage()
     {
         const ReadingPanes::DisplayHold hold(m_panes->sync());
         m_panes->showChapter(b, c);
-        setPaneText(m_txtEnglish, chapter.English());
-        setPaneText(m_txtLatin, FormatLatin(chapter.Latin(), options().latinStyle()));
-
-        if (!m_chapterOnly && v >= 1) {
-            scrollToVerse(m_txtLatin, v);
-            scrollToVerse(m_txtEnglish, v);
-        }
+        m_panes->setTexts(latinPaneText(chapter.Latin(), options().latinStyle()), englishPaneText(chapter.English()));
+        if (!m_chapterOnly && v >= 1)
+            m_panes->scrollToVerse(v);
     }
     if (m_alignedShown) {
         m_txtAligned->setRows(alignVerses(chapter.Latin(), chapter.English(), options().latinStyle()));
@@ -869,27 +863,6 @@ void frmMain::displayPassage()
     }
     m_panes->markVerse(v);
     m_chapterOnly = false;
-}
-
-void frmMain::setPaneText(QPlainTextEdit *pane, const QString &text)
-{
-    // Marks left over a replaced text make the next marking measure the old
-    // selection again, so they go first, while the old text is still laid
-    // out in its own wrap mode; the display marks the new text afterwards.
-    pane->setExtraSelections({});
-    pane->setWordWrapMode(
-        needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    pane->setPlainText(text);
-}
-
-void frmMain::scrollToVerse(QPlainTextEdit *pane, int verse)
-{
-    // Bring the line holding the verse number to the top of the pane, or as
-    // near it as the text's length allows. A newly set text already shows
-    // from its first line.
-    const int at = static_cast<int>(pane->toPlainText().indexOf(QString::number(verse)));
-    if (at > 0)
-        PaneVerses::scrollToTop(pane, at);
 }
 
 // ---- notes ------------------------------------------------------------------

@@ -194,8 +194,6 @@ private:
     // Each unreadable note or cross-reference file once; `told`, when given,
     // is one the reader has just been told of otherwise.
     void reportUnreadableFiles(const QString &told = QString());
-    void setPaneText(QPlainTextEdit *pane, const QString &text);
-    void scrollToVerse(QPlainTextEdit *pane, int verse);
     void recordHistory(const QString &entry);
 
     void exitSequence();
