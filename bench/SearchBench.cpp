@@ -280,16 +280,25 @@ void BM_BuildIndex(benchmark::State &state)
 
     bench::Pairs againstFiles;
     bench::Pairs againstStreams;
+    bench::Pairs cpuAgainstStreams;
     for (auto _ : state) {
         double command = 0;
         double files = 0;
         double streams = 0;
+        double commandCpu = 0;
+        double streamsCpu = 0;
         bench::Pairs::inTurn(
             state,
-            [&] { command = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, prepared.dir.path(), env); },
+            [&] {
+                const double cpu = bench::childrenCpuMs();
+                command = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, prepared.dir.path(), env);
+                commandCpu = bench::childrenCpuMs() - cpu;
+            },
             [&] {
                 files = bareIndexersMs(prepared, true);
+                const double cpu = bench::childrenCpuMs();
                 streams = bareIndexersMs(prepared, false);
+                streamsCpu = bench::childrenCpuMs() - cpu;
             });
         if (command < 0 || files < 0 || streams < 0) {
             state.SkipWithError("an index build failed");
@@ -297,10 +306,12 @@ void BM_BuildIndex(benchmark::State &state)
         }
         againstFiles.add(command, files);
         againstStreams.add(command, streams);
+        cpuAgainstStreams.add(commandCpu, streamsCpu);
     }
     state.counters["documents"] = prepared.documents;
     againstFiles.report(state, "build_index", "file_indexers", "ratio_to_files");
     againstStreams.report(state, "build_index", "stream_indexers", "ratio_to_streams");
+    cpuAgainstStreams.report(state, "build_index_cpu", "stream_indexers_cpu", "cpu_ratio_to_streams");
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(8);
 
