@@ -8,6 +8,8 @@
 #include "store/LatinFormatter.h"
 #include "store/TypedReference.h"
 
+#include <charconv>
+
 namespace {
 
 // Verses of one book, from first to last, in the Vulgate's numbering.
@@ -75,6 +77,38 @@ bool resolveSpan(Catalogue &catalogue, const TypedReference &ref, VerseSpan *spa
     };
     return !tooFar(span->firstChapter, span->firstVerse, firstChapterVerses)
         && !tooFar(span->lastChapter, span->lastVerse, lastChapterVerses);
+}
+
+// The lines of a chapter's text (its verses joined by CR LF), in place.
+QList<QStringView> verseLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), from)) {
+        lines << text.mid(from, at > from && text[at - 1] == QLatin1Char('\r') ? at - 1 - from : at - from);
+        from = at + 1;
+    }
+    lines << text.mid(from);
+    return lines;
+}
+
+// A verse line without its leading number and the space after it, as
+// verseTextOf() gives it.
+QStringView withoutVerseNumber(QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line[start] >= QLatin1Char('0') && line[start] <= QLatin1Char('9'))
+        ++start;
+    if (start > 0 && start < line.size() && line[start] == QLatin1Char(' '))
+        ++start;
+    return line.mid(start);
+}
+
+void appendNumber(QString &out, int number)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out += QLatin1String(digits, end - digits);
 }
 
 QString asLfText(QString text)
@@ -148,7 +182,6 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     const auto shown = [terminal](const QString &text) { return terminal ? escapeControlCharacters(text) : text; };
 
     const Options &o = context.options;
-    const QString crlf = QStringLiteral("\r\n");
     for (const VerseSpan &span : spans) {
         clsBook &book = catalogue.book(span.book);
         for (int c = span.firstChapter; c <= span.lastChapter; ++c) {
@@ -162,14 +195,30 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
                 context.out << shown(asLfText(chapter.English()));
                 continue;
             }
-            const QStringList latin = FormatLatin(chapter.Latin(), false, o.Poetry, o.IJ, o.UV, o.AE).split(crlf);
-            const QStringList english = chapter.English().split(crlf);
+            const QString latinText = FormatLatin(chapter.Latin(), false, o.Poetry, o.IJ, o.UV, o.AE);
+            const QList<QStringView> latin = verseLines(latinText);
+            const QList<QStringView> english = verseLines(chapter.English());
             const int first = c == span.firstChapter ? span.firstVerse : 1;
             const int last = c == span.lastChapter ? span.lastVerse : chapter.NumVerses();
+            // The chapter's lines written at once.
+            QString lines;
+            lines.reserve(latinText.size() + chapter.English().size() + 16 * (last - first + 1));
             for (int v = first; v <= last; ++v) {
-                context.out << book.Abbrev() << ' ' << c << ':' << v << '\t' << shown(verseTextOf(latin.value(v - 1)))
-                            << '\t' << shown(verseTextOf(english.value(v - 1))) << '\n';
+                const auto verse = [v](const QList<QStringView> &all) {
+                    return v <= all.size() ? withoutVerseNumber(all[v - 1]) : QStringView();
+                };
+                lines += book.Abbrev();
+                lines += QLatin1Char(' ');
+                appendNumber(lines, c);
+                lines += QLatin1Char(':');
+                appendNumber(lines, v);
+                lines += QLatin1Char('\t');
+                lines += verse(latin);
+                lines += QLatin1Char('\t');
+                lines += verse(english);
+                lines += QLatin1Char('\n');
             }
+            context.out << shown(lines);
         }
     }
     return kExitOk;

@@ -1,5 +1,6 @@
 #include "store/LatinFormatter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -63,12 +64,16 @@ QString formatted(const QString &text, const LatinStyle &style, QList<PaneText::
     };
     if (lines && in != end)
         lines->append({0, 0});
+    const bool keepLigatures = style.AE;
     for (; in != end; ++in) {
+        // A run of characters that stay as they are, copied at once.
+        const char16_t *run = in;
+        while (in != end && (*in < 128 ? !special[*in] : (keepLigatures || !isLigature(*in))))
+            ++in;
+        o = std::copy(run, in, o);
+        if (in == end)
+            break;
         const char16_t c = *in;
-        if (c < 128 ? !special[c] : (style.AE || !isLigature(c))) {
-            *o++ = c;
-            continue;
-        }
         room(4);
         switch (c) {
         case u'\r':
