@@ -79,17 +79,16 @@ bool resolveSpan(Catalogue &catalogue, const TypedReference &ref, VerseSpan *spa
         && !tooFar(span->lastChapter, span->lastVerse, lastChapterVerses);
 }
 
-// The lines of a chapter's text (its verses joined by CR LF), in place.
-QList<QStringView> verseLines(QStringView text)
+// The line of the text, without its line end; empty past the last.
+QStringView lineOf(const PaneText &text, int line)
 {
-    QList<QStringView> lines;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), from)) {
-        lines << text.mid(from, at > from && text[at - 1] == QLatin1Char('\r') ? at - 1 - from : at - from);
-        from = at + 1;
-    }
-    lines << text.mid(from);
-    return lines;
+    if (line >= text.lines.size())
+        return {};
+    const qsizetype start = text.lines[line].index;
+    qsizetype end = line + 1 < text.lines.size() ? text.lines[line + 1].index - 1 : text.text.size();
+    if (line + 1 < text.lines.size() && end > start && text.text[end - 1] == QLatin1Char('\r'))
+        --end;
+    return QStringView(text.text).mid(start, end - start);
 }
 
 // A verse line without its leading number and the space after it, as
@@ -195,18 +194,16 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
                 context.out << shown(asLfText(chapter.English()));
                 continue;
             }
-            const QString latinText = FormatLatin(chapter.Latin(), false, o.Poetry, o.IJ, o.UV, o.AE);
-            const QList<QStringView> latin = verseLines(latinText);
-            const QList<QStringView> english = verseLines(chapter.English());
+            // The verse lines as the formatting found them.
+            const PaneText latin = latinPaneText(chapter.Latin(), LatinStyle {false, o.Poetry, o.IJ, o.UV, o.AE});
+            const PaneText english = englishPaneText(chapter.English());
             const int first = c == span.firstChapter ? span.firstVerse : 1;
             const int last = c == span.lastChapter ? span.lastVerse : chapter.NumVerses();
             // The chapter's lines written at once.
             QString lines;
-            lines.reserve(latinText.size() + chapter.English().size() + 16 * (last - first + 1));
+            lines.reserve(latin.text.size() + english.text.size() + 16 * (last - first + 1));
             for (int v = first; v <= last; ++v) {
-                const auto verse = [v](const QList<QStringView> &all) {
-                    return v <= all.size() ? withoutVerseNumber(all[v - 1]) : QStringView();
-                };
+                const auto verse = [v](const PaneText &text) { return withoutVerseNumber(lineOf(text, v - 1)); };
                 lines += book.Abbrev();
                 lines += QLatin1Char(' ');
                 appendNumber(lines, c);
