@@ -69,7 +69,8 @@ void BM_ShowWholeBook(benchmark::State &state)
     }
     QTemporaryDir config;
     const QProcessEnvironment env = bench::commandEnvironment(config.path());
-    const QStringList arguments {QStringLiteral("--data-dir"), data.path(), QStringLiteral("show"), QStringLiteral("Ps")};
+    const QStringList arguments {
+        QStringLiteral("--data-dir"), data.path(), QStringLiteral("show"), QStringLiteral("Ps")};
     const QString textDir = data.filePath(QStringLiteral("text/"));
 
     bench::Pairs pairs;
