@@ -12,6 +12,7 @@
 #include "search/SearchRun.h"
 #include "store/Catalogue.h"
 #include "ui/Dialogs.h"
+#include "words/FormsTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -205,19 +207,33 @@ struct PreparedDocuments
             return;
         }
         Catalogue catalogue(dir.path());
+        // The program completes the forms table first and gives the Latin
+        // index the lemmas of its forms: the indexers get the same documents.
+        FormsTable forms;
+        int analysed = 0;
+        int unreadable = 0;
+        QString warning;
+        if (!addMissingForms(forms, distinctLatinForms(catalogue), qMax(1, QThread::idealThreadCount()), &analysed,
+                &unreadable, &warning, &error)
+            || !forms.save(FormsTable::pathIn(dir.path()), &error))
+            return;
         for (int l = 0; l < 2; ++l) {
             const SearchLanguage language = l == 0 ? SearchLanguage::Latin : SearchLanguage::English;
-            IndexDocumentWriter writer(catalogue, language);
-            if (!writer.write(dir.filePath(QStringLiteral("documents/") + documentsDir(l)), &error))
+            const QString files = dir.filePath(QStringLiteral("documents/") + documentsDir(l));
+            if (!QDir().mkpath(files)) {
+                error = QStringLiteral("cannot create %1").arg(files);
                 return;
-            documents += writer.documentCount();
-            QFile stream(dir.filePath(QStringLiteral("documents/") + documentsDir(l) + QStringLiteral(".stream")));
+            }
+            QFile stream(files + QStringLiteral(".stream"));
             if (!stream.open(QIODevice::WriteOnly)) {
                 error = stream.errorString();
                 return;
             }
-            for (int b = 1; b <= kBookCount; ++b)
-                stream.write(bookDocumentStream(catalogue, b, language));
+            for (int b = 1; b <= kBookCount; ++b) {
+                if (!writeBookDocuments(catalogue, b, language, files, &documents, &error, &forms))
+                    return;
+                stream.write(bookDocumentStream(catalogue, b, language, nullptr, &forms));
+            }
             for (int files = 0; files < 2; ++files) {
                 const QByteArray text = IndexBuilder::configuration(language, files == 1);
                 QTemporaryFile &file = config[l][files];

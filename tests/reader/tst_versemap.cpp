@@ -38,9 +38,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("taken");
 
         const QString psalm = QStringLiteral(
-            "1 Alleluja./ <Aleph> Beati/ immaculati\r\n2 Beati qui\\\r\n3 Non enim/ qui\r\n10 In toto\r\n11 In corde");
+            "1 Alleluja./ <Aleph> Beati/ immaculati\r\n2 Beati qui\\\r\n3 Non enim/ qui\r\n4 Tu mandasti");
         QTest::newRow("a verse a line") << psalm << false << false << true;
         QTest::newRow("paragraphs and poetry") << psalm << true << false << true;
+        QTest::newRow("numbers of two digits") << QStringLiteral("9 a\r\n10 b\r\n11 c") << true << false << true;
         QTest::newRow("English") << QStringLiteral("1 Blessed\r\n2 Blessed are\r\n3 For") << false << true << true;
         QTest::newRow("a lone CR in a verse") << QStringLiteral("1 a\rb\r\n2 c") << false << true << true;
         QTest::newRow("a verse without words") << QStringLiteral("1 a\r\n2\r\n3 c") << false << true << true;
