@@ -8,6 +8,7 @@
 #include "store/LatinFormatter.h"
 #include "store/TypedReference.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -103,13 +104,6 @@ QStringView withoutVerseNumber(QStringView line)
     return line.mid(start);
 }
 
-void appendNumber(QString &out, int number)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out += QLatin1String(digits, end - digits);
-}
-
 QString asLfText(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -199,22 +193,31 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
             const PaneText english = englishPaneText(chapter.English());
             const int first = c == span.firstChapter ? span.firstVerse : 1;
             const int last = c == span.lastChapter ? span.lastVerse : chapter.NumVerses();
-            // The chapter's lines written at once.
-            QString lines;
-            lines.reserve(latin.text.size() + english.text.size() + 16 * (last - first + 1));
+            // The chapter's lines written at once, into room enough for them.
+            const int count = last - first + 1;
+            QString lines(
+                latin.text.size() + english.text.size() + count * (book.Abbrev().size() + 26), Qt::Uninitialized);
+            QChar *out = lines.data();
+            const auto put = [&out](QStringView text) { out = std::copy(text.begin(), text.end(), out); };
+            const auto putNumber = [&out](int number) {
+                char digits[16];
+                const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+                for (const char *d = digits; d != end; ++d)
+                    *out++ = QLatin1Char(*d);
+            };
             for (int v = first; v <= last; ++v) {
-                const auto verse = [v](const PaneText &text) { return withoutVerseNumber(lineOf(text, v - 1)); };
-                lines += book.Abbrev();
-                lines += QLatin1Char(' ');
-                appendNumber(lines, c);
-                lines += QLatin1Char(':');
-                appendNumber(lines, v);
-                lines += QLatin1Char('\t');
-                lines += verse(latin);
-                lines += QLatin1Char('\t');
-                lines += verse(english);
-                lines += QLatin1Char('\n');
+                put(book.Abbrev());
+                *out++ = QLatin1Char(' ');
+                putNumber(c);
+                *out++ = QLatin1Char(':');
+                putNumber(v);
+                *out++ = QLatin1Char('\t');
+                put(withoutVerseNumber(lineOf(latin, v - 1)));
+                *out++ = QLatin1Char('\t');
+                put(withoutVerseNumber(lineOf(english, v - 1)));
+                *out++ = QLatin1Char('\n');
             }
+            lines.truncate(out - lines.constData());
             context.out << shown(lines);
         }
     }
