@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -88,6 +90,17 @@ inline double runMs(const QString &program, const QStringList &arguments, const 
         return -1;
     const double ms = msSince(timer);
     return process.exitStatus() == QProcess::NormalExit ? ms : -1;
+}
+
+// Milliseconds of processor time (user and system) of the children that have
+// ended and been waited for, with their own waited-for children: taken
+// before and after a run, the difference is the run's processor time.
+inline double childrenCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // A measure and its floor taken in the same iterations (the machine is

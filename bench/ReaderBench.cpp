@@ -103,24 +103,29 @@ void BM_DisplayLongestPsalm(benchmark::State &state)
     bare.show();
     QApplication::processEvents();
 
-    double displayMs = 0;
-    double floorMs = 0;
+    bench::Pairs pairs;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        window.ShowVerse(kPsalms, kLongestPsalm, 1);
-        displayMs += bench::msSince(timer);
-
-        timer.restart();
-        latin.setPlainText(FormatLatin(chapter.Latin(), window.options().latinStyle()));
-        english.setPlainText(chapter.English());
-        floorMs += bench::msSince(timer);
+        double display = 0;
+        double floor = 0;
+        bench::Pairs::inTurn(
+            state,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                window.ShowVerse(kPsalms, kLongestPsalm, 1);
+                display = bench::msSince(timer);
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                latin.setPlainText(FormatLatin(chapter.Latin(), window.options().latinStyle()));
+                english.setPlainText(chapter.English());
+                floor = bench::msSince(timer);
+            });
         QApplication::processEvents();
+        pairs.add(display, floor);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["display_ms"] = displayMs / n;
-    state.counters["setPlainText_ms"] = floorMs / n;
-    state.counters["ratio"] = displayMs / floorMs;
+    pairs.report(state, "display", "setPlainText");
     window.close();
 }
 BENCHMARK(BM_DisplayLongestPsalm)->ArgName("marks")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "search/SearchRun.h"
 #include "store/Catalogue.h"
 #include "ui/Dialogs.h"
+#include "words/FormsTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -234,19 +236,33 @@ struct PreparedDocuments
             return;
         }
         Catalogue catalogue(dir.path());
+        // The program completes the forms table first and gives the Latin
+        // index the lemmas of its forms: the indexers get the same documents.
+        FormsTable forms;
+        int analysed = 0;
+        int unreadable = 0;
+        QString warning;
+        if (!addMissingForms(forms, distinctLatinForms(catalogue), qMax(1, QThread::idealThreadCount()), &analysed,
+                &unreadable, &warning, &error)
+            || !forms.save(FormsTable::pathIn(dir.path()), &error))
+            return;
         for (int l = 0; l < 2; ++l) {
             const SearchLanguage language = l == 0 ? SearchLanguage::Latin : SearchLanguage::English;
-            IndexDocumentWriter writer(catalogue, language);
-            if (!writer.write(dir.filePath(QStringLiteral("documents/") + documentsDir(l)), &error))
+            const QString files = dir.filePath(QStringLiteral("documents/") + documentsDir(l));
+            if (!QDir().mkpath(files)) {
+                error = QStringLiteral("cannot create %1").arg(files);
                 return;
-            documents += writer.documentCount();
-            QFile stream(dir.filePath(QStringLiteral("documents/") + documentsDir(l) + QStringLiteral(".stream")));
+            }
+            QFile stream(files + QStringLiteral(".stream"));
             if (!stream.open(QIODevice::WriteOnly)) {
                 error = stream.errorString();
                 return;
             }
-            for (int b = 1; b <= kBookCount; ++b)
-                stream.write(bookDocumentStream(catalogue, b, language));
+            for (int b = 1; b <= kBookCount; ++b) {
+                if (!writeBookDocuments(catalogue, b, language, files, &documents, &error, &forms))
+                    return;
+                stream.write(bookDocumentStream(catalogue, b, language, nullptr, &forms));
+            }
             for (int files = 0; files < 2; ++files) {
                 const QByteArray text = IndexBuilder::configuration(language, files == 1);
                 QTemporaryFile &file = config[l][files];
@@ -309,16 +325,25 @@ void BM_BuildIndex(benchmark::State &state)
 
     bench::Pairs againstFiles;
     bench::Pairs againstStreams;
+    bench::Pairs cpuAgainstStreams;
     for (auto _ : state) {
         double command = 0;
         double files = 0;
         double streams = 0;
+        double commandCpu = 0;
+        double streamsCpu = 0;
         bench::Pairs::inTurn(
             state,
-            [&] { command = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, prepared.dir.path(), env); },
+            [&] {
+                const double cpu = bench::childrenCpuMs();
+                command = bench::runMs(QStringLiteral(QUILLMERE_EXECUTABLE), arguments, prepared.dir.path(), env);
+                commandCpu = bench::childrenCpuMs() - cpu;
+            },
             [&] {
                 files = bareIndexersMs(prepared, true);
+                const double cpu = bench::childrenCpuMs();
                 streams = bareIndexersMs(prepared, false);
+                streamsCpu = bench::childrenCpuMs() - cpu;
             });
         if (command < 0 || files < 0 || streams < 0) {
             state.SkipWithError("an index build failed");
@@ -326,10 +351,12 @@ void BM_BuildIndex(benchmark::State &state)
         }
         againstFiles.add(command, files);
         againstStreams.add(command, streams);
+        cpuAgainstStreams.add(commandCpu, streamsCpu);
     }
     state.counters["documents"] = prepared.documents;
     againstFiles.report(state, "build_index", "file_indexers", "ratio_to_files");
     againstStreams.report(state, "build_index", "stream_indexers", "ratio_to_streams");
+    cpuAgainstStreams.report(state, "build_index_cpu", "stream_indexers_cpu", "cpu_ratio_to_streams");
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(8);
 

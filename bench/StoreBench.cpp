@@ -7,6 +7,7 @@
 #include "store/Catalogue.h"
 #include "store/LatinFormatter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -90,30 +91,34 @@ void BM_ReadChapters(benchmark::State &state)
 }
 BENCHMARK(BM_ReadChapters)->Unit(benchmark::kMillisecond);
 
-// Both passes in every iteration, so the ratio compares like with like; the
-// reported time is the reading pass alone.
+// Both passes in every iteration, who goes first alternating, so the ratio
+// compares like with like; the reported time is the reading pass alone.
 void BM_ReadChaptersOverFloor(benchmark::State &state)
 {
     if (!haveTexts(state))
         return;
-    using Clock = std::chrono::steady_clock;
-    double floorSeconds = 0;
-    double readSeconds = 0;
+    bench::Pairs pairs;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        floorPass(shippedDataDir());
-        const auto t1 = Clock::now();
-        readPass(shippedDataDir());
-        const auto t2 = Clock::now();
-        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-        const double read = std::chrono::duration<double>(t2 - t1).count();
-        readSeconds += read;
-        state.SetIterationTime(read);
+        double floor = 0;
+        double read = 0;
+        bench::Pairs::inTurn(
+            state,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                readPass(shippedDataDir());
+                read = bench::msSince(timer);
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                floorPass(shippedDataDir());
+                floor = bench::msSince(timer);
+            });
+        state.SetIterationTime(read / 1e3);
+        pairs.add(read, floor);
     }
-    const double n = double(state.iterations());
-    state.counters["floor_ms"] = floorSeconds / n * 1e3;
-    state.counters["read_ms"] = readSeconds / n * 1e3;
-    state.counters["ratio"] = readSeconds / floorSeconds;
+    pairs.report(state, "read", "floor");
 }
 BENCHMARK(BM_ReadChaptersOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 

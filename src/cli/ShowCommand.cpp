@@ -8,6 +8,9 @@
 #include "store/LatinFormatter.h"
 #include "store/TypedReference.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
 // Verses of one book, from first to last, in the Vulgate's numbering.
@@ -75,6 +78,30 @@ bool resolveSpan(Catalogue &catalogue, const TypedReference &ref, VerseSpan *spa
     };
     return !tooFar(span->firstChapter, span->firstVerse, firstChapterVerses)
         && !tooFar(span->lastChapter, span->lastVerse, lastChapterVerses);
+}
+
+// The line of the text, without its line end; empty past the last.
+QStringView lineOf(const PaneText &text, int line)
+{
+    if (line >= text.lines.size())
+        return {};
+    const qsizetype start = text.lines[line].index;
+    qsizetype end = line + 1 < text.lines.size() ? text.lines[line + 1].index - 1 : text.text.size();
+    if (line + 1 < text.lines.size() && end > start && text.text[end - 1] == QLatin1Char('\r'))
+        --end;
+    return QStringView(text.text).mid(start, end - start);
+}
+
+// A verse line without its leading number and the space after it, as
+// verseTextOf() gives it.
+QStringView withoutVerseNumber(QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line[start] >= QLatin1Char('0') && line[start] <= QLatin1Char('9'))
+        ++start;
+    if (start > 0 && start < line.size() && line[start] == QLatin1Char(' '))
+        ++start;
+    return line.mid(start);
 }
 
 QString asLfText(QString text)
@@ -148,7 +175,6 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     const auto shown = [terminal](const QString &text) { return terminal ? escapeControlCharacters(text) : text; };
 
     const Options &o = context.options;
-    const QString crlf = QStringLiteral("\r\n");
     for (const VerseSpan &span : spans) {
         clsBook &book = catalogue.book(span.book);
         for (int c = span.firstChapter; c <= span.lastChapter; ++c) {
@@ -162,14 +188,37 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
                 context.out << shown(asLfText(chapter.English()));
                 continue;
             }
-            const QStringList latin = FormatLatin(chapter.Latin(), false, o.Poetry, o.IJ, o.UV, o.AE).split(crlf);
-            const QStringList english = chapter.English().split(crlf);
+            // The verse lines as the formatting found them.
+            const PaneText latin = latinPaneText(chapter.Latin(), LatinStyle {false, o.Poetry, o.IJ, o.UV, o.AE});
+            const PaneText english = englishPaneText(chapter.English());
             const int first = c == span.firstChapter ? span.firstVerse : 1;
             const int last = c == span.lastChapter ? span.lastVerse : chapter.NumVerses();
+            // The chapter's lines written at once, into room enough for them.
+            const int count = last - first + 1;
+            QString lines(
+                latin.text.size() + english.text.size() + count * (book.Abbrev().size() + 26), Qt::Uninitialized);
+            QChar *out = lines.data();
+            const auto put = [&out](QStringView text) { out = std::copy(text.begin(), text.end(), out); };
+            const auto putNumber = [&out](int number) {
+                char digits[16];
+                const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+                for (const char *d = digits; d != end; ++d)
+                    *out++ = QLatin1Char(*d);
+            };
             for (int v = first; v <= last; ++v) {
-                context.out << book.Abbrev() << ' ' << c << ':' << v << '\t' << shown(verseTextOf(latin.value(v - 1)))
-                            << '\t' << shown(verseTextOf(english.value(v - 1))) << '\n';
+                put(book.Abbrev());
+                *out++ = QLatin1Char(' ');
+                putNumber(c);
+                *out++ = QLatin1Char(':');
+                putNumber(v);
+                *out++ = QLatin1Char('\t');
+                put(withoutVerseNumber(lineOf(latin, v - 1)));
+                *out++ = QLatin1Char('\t');
+                put(withoutVerseNumber(lineOf(english, v - 1)));
+                *out++ = QLatin1Char('\n');
             }
+            lines.truncate(out - lines.constData());
+            context.out << shown(lines);
         }
     }
     return kExitOk;

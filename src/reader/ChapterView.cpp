@@ -99,12 +99,9 @@ void ChapterView::showChapter(
     {
         const ReadingPanes::DisplayHold hold(m_panes->sync());
         m_panes->showChapter(book, chapter);
-        setPaneText(m_english, text.English());
-        setPaneText(m_latin, FormatLatin(text.Latin(), style));
-        if (bringToTop) {
-            scrollToVerse(m_latin, verse);
-            scrollToVerse(m_english, verse);
-        }
+        m_panes->setTexts(latinPaneText(text.Latin(), style), englishPaneText(text.English()));
+        if (bringToTop)
+            m_panes->scrollToVerse(verse);
     }
     if (m_alignedShown) {
         m_aligned->setRows(alignVerses(text.Latin(), text.English(), style));
@@ -113,27 +110,6 @@ void ChapterView::showChapter(
         m_aligned->markVerse(verse);
     }
     m_panes->markVerse(verse);
-}
-
-void ChapterView::setPaneText(QPlainTextEdit *pane, const QString &text)
-{
-    // Marks left over a replaced text make the next marking measure the old
-    // selection again, so they go first, while the old text is still laid
-    // out in its own wrap mode; the display marks the new text afterwards.
-    pane->setExtraSelections({});
-    pane->setWordWrapMode(
-        needsWrapAnywhere(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    pane->setPlainText(text);
-}
-
-void ChapterView::scrollToVerse(QPlainTextEdit *pane, int verse)
-{
-    // Bring the line holding the verse number to the top of the pane, or as
-    // near it as the text's length allows. A newly set text already shows
-    // from its first line.
-    const int at = static_cast<int>(pane->toPlainText().indexOf(QString::number(verse)));
-    if (at > 0)
-        PaneVerses::scrollToTop(pane, at);
 }
 
 void ChapterView::markFound(const QString &marks, SearchLanguage language)

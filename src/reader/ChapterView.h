@@ -52,8 +52,6 @@ public:
 
 private:
     void applyLook(const Options &options);
-    static void setPaneText(QPlainTextEdit *pane, const QString &text);
-    static void scrollToVerse(QPlainTextEdit *pane, int verse);
 
     QPlainTextEdit *m_latin;
     QPlainTextEdit *m_english;

@@ -64,6 +64,12 @@ const VerseMap &PaneVerses::map()
     return m_map;
 }
 
+void PaneVerses::setText(const PaneText &text)
+{
+    m_pane->setPlainText(text.text);
+    m_stale = !VerseMap::fromLines(text, &m_map);
+}
+
 int PaneVerses::topVerse()
 {
     const LineRange line = topLine(m_pane);

@@ -7,8 +7,9 @@
 class QPlainTextEdit;
 
 // The verses of one text pane: which one stands on its top line, and
-// scrolling one there. The verse map follows the pane's text, rebuilt on
-// first need after each change.
+// scrolling one there. The verse map follows the pane's text: taken from
+// where its verse lines began when the text was made, else read from the
+// pane on first need after each change.
 class PaneVerses : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
     QPlainTextEdit *pane() const { return m_pane; }
     const VerseMap &map();
+
+    // Gives the pane the text, its verses found from its lines.
+    void setText(const PaneText &text);
 
     // The verse of the top line: the first one that begins on it, else the
     // one running through it; for a blank line the next one. 0 when the

@@ -1,5 +1,6 @@
 #include "reader/ReadingPanes.h"
 
+#include "reader/LongLines.h"
 #include "reader/PaneCaret.h"
 #include "reader/PaneMarks.h"
 #include "reader/PaneVerses.h"
@@ -98,6 +99,33 @@ void ReadingPanes::updateVeil()
     if (m_englishHovered > 0)
         shown.insert(m_englishHovered);
     m_englishMarks->veil(shown);
+}
+
+void ReadingPanes::setTexts(const PaneText &latin, const PaneText &english)
+{
+    setText(*m_english, english);
+    setText(*m_latin, latin);
+}
+
+void ReadingPanes::setText(PaneVerses &verses, const PaneText &text)
+{
+    // Marks left over a replaced text make the next marking measure the old
+    // selection again, so they go first, while the old text is still laid
+    // out in its own wrap mode; the display marks the new text afterwards.
+    QPlainTextEdit *pane = verses.pane();
+    pane->setExtraSelections({});
+    pane->setWordWrapMode(
+        needsWrapAnywhere(text.text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    verses.setText(text);
+}
+
+void ReadingPanes::scrollToVerse(int verse)
+{
+    // A newly set text already shows from its first line.
+    if (verse > 1) {
+        m_latin->bringToTop(verse);
+        m_english->bringToTop(verse);
+    }
 }
 
 void ReadingPanes::setStoredFontSize(int size)

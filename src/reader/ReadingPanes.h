@@ -7,6 +7,7 @@
 #include <QSet>
 
 class PaneMarks;
+struct PaneText;
 class PaneVerses;
 class PaneZoom;
 class VerseHover;
@@ -28,6 +29,11 @@ public:
     using DisplayHold = PaneSync::Hold;
     PaneSync &sync() { return *m_sync; }
     PaneZoom &zoom() { return *m_zoom; }
+
+    // Gives the panes a chapter's texts, the English first.
+    void setTexts(const PaneText &latin, const PaneText &english);
+    // Scrolls the line holding the verse's number to the top of both panes.
+    void scrollToVerse(int verse);
 
     // The options have given the panes this size: Ctrl+0 returns to it.
     void setStoredFontSize(int size);
@@ -58,6 +64,7 @@ public:
 
 private:
     void hovered(PaneVerses &over, int verse);
+    static void setText(PaneVerses &verses, const PaneText &text);
     void updateVeil();
 
     PaneVerses *m_latin;

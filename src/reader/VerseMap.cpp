@@ -14,6 +14,12 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar::Nbsp;
 }
 
+// In a text not yet given to a pane a CR (alone or before its LF) breaks the line too.
+bool isRawLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || isLineBreak(c);
+}
+
 } // namespace
 
 VerseMap::VerseMap(QStringView text)
@@ -48,6 +54,36 @@ VerseMap::VerseMap(QStringView text)
         lineStart = false;
         i = end - 1;
     }
+}
+
+bool VerseMap::fromLines(const PaneText &pane, VerseMap *map)
+{
+    const QStringView text(pane.text);
+    const qsizetype n = text.size();
+    VerseMap lines;
+    lines.m_length = pane.length;
+    lines.m_starts.reserve(pane.lines.size());
+    int last = 0;
+    for (const PaneText::Line &line : pane.lines) {
+        // The same reading of a number as the scan of the whole text.
+        qsizetype end = line.index;
+        qint64 number = 0;
+        while (end < n && text[end].isDigit() && number < 1000000)
+            number = number * 10 + text[end++].digitValue();
+        if (end == line.index || !(end == n || isBlank(text[end]) || isRawLineBreak(text[end])))
+            return false;
+        qsizetype before = line.index;
+        while (before > 0 && isBlank(text[before - 1]))
+            --before;
+        const bool lineStart = before == 0 || isRawLineBreak(text[before - 1]);
+        const bool wordStart = before < line.index;
+        if (!(lineStart ? number > last : wordStart && number == last + 1))
+            return false;
+        last = static_cast<int>(number);
+        lines.m_starts.append({last, line.position});
+    }
+    *map = std::move(lines);
+    return true;
 }
 
 qsizetype VerseMap::indexOf(int verse) const

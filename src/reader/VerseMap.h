@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/PaneText.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,6 +15,11 @@ class VerseMap
 public:
     VerseMap() = default;
     explicit VerseMap(QStringView text);
+
+    // The verses of a text made of verse lines, read at the start of each
+    // line alone: each must begin with its number, as the text's own reading
+    // would find it there. False, and the map left alone, when one does not.
+    static bool fromLines(const PaneText &text, VerseMap *map);
 
     bool isEmpty() const { return m_starts.isEmpty(); }
 

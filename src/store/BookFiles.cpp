@@ -5,7 +5,10 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -14,11 +17,14 @@ constexpr auto kCodec = "windows-1252";
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Walks the lines of a text, accepting CR LF or a lone LF as the line end.
+// Given the bytes the text was decoded from, one for each of its characters,
+// it finds the line ends in them, which is quicker than in the characters.
 class LineReader
 {
 public:
-    explicit LineReader(const QString &text)
+    explicit LineReader(const QString &text, const QByteArray *raw = nullptr)
         : m_text(text)
+        , m_raw(raw && raw->size() == text.size() ? raw->constData() : nullptr)
     {
     }
 
@@ -26,9 +32,8 @@ public:
 
     QStringView next()
     {
-        const qsizetype end = m_text.indexOf(QLatin1Char('\n'), m_pos);
-        const qsizetype stop = end < 0 ? m_text.size() : end;
-        QStringView line = QStringView(m_text).mid(m_pos, stop - m_pos);
+        const qsizetype stop = lineEnd();
+        QStringView line = m_text.mid(m_pos, stop - m_pos);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         m_pos = stop + 1;
@@ -36,7 +41,20 @@ public:
     }
 
 private:
+    qsizetype lineEnd() const
+    {
+        if (m_pos >= m_text.size())
+            return m_text.size();
+        if (m_raw) {
+            const void *end = std::memchr(m_raw + m_pos, '\n', static_cast<size_t>(m_text.size() - m_pos));
+            return end ? static_cast<const char *>(end) - m_raw : m_text.size();
+        }
+        const qsizetype end = m_text.indexOf(QLatin1Char('\n'), m_pos);
+        return end < 0 ? m_text.size() : end;
+    }
+
     QStringView m_text;
+    const char *m_raw;
     qsizetype m_pos = 0;
 };
 
@@ -92,7 +110,7 @@ private:
 template<typename Setter> bool applyPairFile(Chapters &chapters, const QByteArray &bytes, Setter set)
 {
     const QString text = decodeWindows1252(bytes);
-    LineReader lines(text);
+    LineReader lines(text, &bytes);
     std::vector<bool> seen(static_cast<size_t>(chapters.Count()) + 1, false);
     bool whole = true;
     while (!lines.atEnd()) {
@@ -170,18 +188,55 @@ template<typename Value> QByteArray pairFileBytes(const Chapters &chapters, Valu
 
 } // namespace
 
-// Windows-1252 agrees with Latin-1 everywhere but 0x80-0x9F; text without
-// those is converted directly, without opening the codec.
+// Windows-1252 agrees with Latin-1 everywhere but 0x80-0x9F, where each byte
+// still stands for one character: the text is converted as Latin-1 and those
+// bytes, found eight at a time, are given the codec's own characters. The
+// codec decodes the text whole should it ever answer otherwise.
 QString decodeWindows1252(const QByteArray &bytes)
 {
-    const bool latin1 = std::none_of(bytes.cbegin(), bytes.cend(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0x80 && b <= 0x9F;
-    });
-    if (latin1)
-        return QString::fromLatin1(bytes);
-    QStringDecoder decoder(kCodec);
-    return decoder(bytes);
+    static const std::optional<std::array<char16_t, 32>> table = []() -> std::optional<std::array<char16_t, 32>> {
+        QByteArray high(32, Qt::Uninitialized);
+        for (int b = 0; b < 32; ++b)
+            high[b] = static_cast<char>(0x80 + b);
+        QStringDecoder decoder(kCodec);
+        const QString decoded = decoder(high);
+        if (decoded.size() != 32)
+            return std::nullopt;
+        std::array<char16_t, 32> chars {};
+        for (int b = 0; b < 32; ++b)
+            chars[static_cast<size_t>(b)] = decoded[b].unicode();
+        return chars;
+    }();
+    if (!table) {
+        QStringDecoder decoder(kCodec);
+        return decoder(bytes);
+    }
+    QString text = QString::fromLatin1(bytes);
+    const char *in = bytes.constData();
+    const qsizetype n = bytes.size();
+    char16_t *out = nullptr;
+    const auto fix = [&](qsizetype i) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        if (b >= 0x80 && b <= 0x9F) {
+            if (!out)
+                out = reinterpret_cast<char16_t *>(text.data());
+            out[i] = (*table)[b - 0x80];
+        }
+    };
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        // A byte 100xxxxx becomes zero; then whether any byte is zero.
+        const quint64 x = (word & 0xE0E0E0E0E0E0E0E0ULL) ^ 0x8080808080808080ULL;
+        if (((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0) {
+            for (qsizetype j = i; j < i + 8; ++j)
+                fix(j);
+        }
+    }
+    for (; i < n; ++i)
+        fix(i);
+    return text;
 }
 
 QByteArray encodeWindows1252(const QString &text)
@@ -228,8 +283,8 @@ Chapters parseVerseFiles(const QByteArray &latinBytes, const QByteArray &english
 {
     const QString latinText = decodeWindows1252(latinBytes);
     const QString englishText = decodeWindows1252(englishBytes);
-    LineReader latinLines(latinText);
-    LineReader englishLines(englishText);
+    LineReader latinLines(latinText, &latinBytes);
+    LineReader englishLines(englishText, &englishBytes);
 
     Chapters chapters;
     int current = 1;

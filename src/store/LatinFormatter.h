@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/PaneText.h"
+
 #include <QString>
 
 // The Latin layout and orthography choices that change the displayed text.
@@ -17,3 +19,7 @@ struct LatinStyle
 // the letters rewritten as the style asks.
 QString FormatLatin(QString text, bool Paragraphs, bool Poetry, bool IJ, bool UV, bool AE);
 QString FormatLatin(const QString &text, const LatinStyle &style);
+
+// The Latin pane's text of a chapter, as FormatLatin makes it, with where
+// each of the chapter's verse lines begins in it.
+PaneText latinPaneText(const QString &latin, const LatinStyle &style);

@@ -144,6 +144,14 @@ private Q_SLOTS:
         QTest::newRow("one character more") << longest + QLatin1Char('x') << true;
         QTest::newRow("long, but with spaces") << (longest + QLatin1Char(' ')).repeated(50) << false;
         QTest::newRow("line breaks part runs") << longest + QStringLiteral("\r\n") + longest << false;
+        // Wherever a run lies in the text.
+        for (const int before : {1, 999, 1999, 2000, 2001, 4001}) {
+            const QString words = QStringLiteral("a ").repeated(before / 2) + QString(before % 2, QLatin1Char(' '));
+            QTest::addRow("longest run after %d characters", before) << words + longest + QStringLiteral(" b") << false;
+            QTest::addRow("longer run after %d characters", before) << words + longest + QStringLiteral("x b") << true;
+        }
+        QTest::newRow("longer run at the end")
+            << QStringLiteral("a ").repeated(3000) + longest + QLatin1Char('x') << true;
     }
 
     void longRunsWithoutWhiteSpace()

@@ -1,4 +1,5 @@
 #include "reader/VerseMap.h"
+#include "store/LatinFormatter.h"
 
 #include <QTest>
 
@@ -19,7 +20,62 @@ private:
         return found.join(QLatin1Char(' '));
     }
 
+    // The text as a pane gives it back: every line break one character.
+    static QString asInPane(QString text)
+    {
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+
 private Q_SLOTS:
+    // Read at the start of each verse line, the map is the one read from
+    // the whole text; a line that does not begin with its number leaves it
+    // to that reading.
+    void fromLines_data()
+    {
+        QTest::addColumn<QString>("chapter");
+        QTest::addColumn<bool>("Paragraphs");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("taken");
+
+        const QString psalm = QStringLiteral(
+            "1 Alleluja./ <Aleph> Beati/ immaculati\r\n2 Beati qui\\\r\n3 Non enim/ qui\r\n4 Tu mandasti");
+        QTest::newRow("a verse a line") << psalm << false << false << true;
+        QTest::newRow("paragraphs and poetry") << psalm << true << false << true;
+        QTest::newRow("numbers of two digits") << QStringLiteral("9 a\r\n10 b\r\n11 c") << true << false << true;
+        QTest::newRow("English") << QStringLiteral("1 Blessed\r\n2 Blessed are\r\n3 For") << false << true << true;
+        QTest::newRow("a lone CR in a verse") << QStringLiteral("1 a\rb\r\n2 c") << false << true << true;
+        QTest::newRow("a verse without words") << QStringLiteral("1 a\r\n2\r\n3 c") << false << true << true;
+        QTest::newRow("one verse") << QStringLiteral("1 a") << true << false << true;
+        QTest::newRow("empty") << QString() << false << true << true;
+        QTest::newRow("a line without its number") << QStringLiteral("1 a\r\nb\r\n3 c") << false << true << false;
+        QTest::newRow("a heading before the number") << QStringLiteral("1 a\r\n<Beth> 2 b") << true << false << false;
+        QTest::newRow("numbers going back") << QStringLiteral("1 a\r\n3 b\r\n2 c") << false << true << false;
+        QTest::newRow("running text skips a verse") << QStringLiteral("1 a\r\n3 b") << true << false << false;
+        QTest::newRow("a number not alone") << QStringLiteral("1 a\r\n2x b") << false << true << false;
+    }
+
+    void fromLines()
+    {
+        QFETCH(QString, chapter);
+        QFETCH(bool, Paragraphs);
+        QFETCH(bool, english);
+        QFETCH(bool, taken);
+        LatinStyle style;
+        style.Paragraphs = Paragraphs;
+        const PaneText pane = english ? englishPaneText(chapter) : latinPaneText(chapter, style);
+        const VerseMap scanned(asInPane(pane.text));
+        VerseMap map(QStringLiteral("7 left alone"));
+        QCOMPARE(VerseMap::fromLines(pane, &map), taken);
+        if (!taken) {
+            QCOMPARE(starts(map), QStringLiteral("7@0"));
+            return;
+        }
+        QCOMPARE(starts(map), starts(scanned));
+        // The last verse runs to the end of the text as the pane counts it.
+        if (const QList<int> verses = map.verses(); !verses.isEmpty())
+            QCOMPARE(map.endOf(verses.last()), scanned.endOf(verses.last()));
+    }
+
     void starts_data()
     {
         QTest::addColumn<QString>("text");

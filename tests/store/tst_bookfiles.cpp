@@ -82,6 +82,8 @@ private Q_SLOTS:
     void shorterFileEndsTheBook();
     void textNotStartingWithChapterOne();
     void toleratesLfAndAMissingFinalLineEnd();
+    void linesEndAtLf_data();
+    void linesEndAtLf();
     void decodesWindows1252();
     void convertsAsTheCodecDoes();
 
@@ -235,6 +237,29 @@ void TestBookFiles::toleratesLfAndAMissingFinalLineEnd()
     QCOMPARE(chapters.Item(2).Latin(), QStringLiteral("1 c"));
 }
 
+// Only an LF ends a line, its CR before it dropped; any other CR is text.
+void TestBookFiles::linesEndAtLf_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("chapter");
+    QTest::newRow("a lone CR stays") << QByteArray("1:1 a\rb\r\n1:2 c\r\n") << QStringLiteral("1 a\rb\r\n2 c");
+    QTest::newRow("CR CR LF keeps one") << QByteArray("1:1 a\r\r\n1:2 c") << QStringLiteral("1 a\r\r\n2 c");
+    QTest::newRow("a final CR without LF") << QByteArray("1:1 a\r\n1:2 c\r") << QStringLiteral("1 a\r\n2 c");
+    QTest::newRow("an empty line") << QByteArray("1:1 a\r\n\r\n1:3 c\r\n") << QStringLiteral("1 a\r\n\r\n3 c");
+    QTest::newRow("a high byte before the LF")
+        << QByteArray("1:1 \x9c\n1:2 \x80\r\n") << QStringLiteral("1 \u0153\r\n2 \u20ac");
+}
+
+void TestBookFiles::linesEndAtLf()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, chapter);
+    const Chapters chapters = parseVerseFiles(file, file);
+    QCOMPARE(chapters.Count(), 1);
+    QCOMPARE(chapters.Item(1).Latin(), chapter);
+    QCOMPARE(chapters.Item(1).English(), chapter);
+}
+
 void TestBookFiles::decodesWindows1252()
 {
     const Chapters chapters = parseVerseFiles("1:1 c\xe6lum \x8c \x9c a\xebr \x80\r\n",
@@ -244,8 +269,8 @@ void TestBookFiles::decodesWindows1252()
     QCOMPARE(chapters.Item(1).English(), QStringLiteral("1 \u201cheaven\u201d"));
 }
 
-// Text without 0x80-0x9F skips the codec; with or without, the result is
-// the codec's, for every byte and for every character up to U+2FFF. The
+// With or without 0x80-0x9F, the result is the codec's, for every byte and
+// for every character up to U+2FFF. The
 // table of characters that fit agrees with the codec everywhere.
 void TestBookFiles::convertsAsTheCodecDoes()
 {

@@ -1,5 +1,6 @@
 #include "store/LatinFormatter.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestLatinFormatter : public QObject
@@ -10,7 +11,52 @@ private Q_SLOTS:
     void formatLatin_data();
     void formatLatin();
     void styleOverloadPassesEveryOption();
+    void agreesWithEachChangeInTurn();
+    void paneTextLines_data();
+    void paneTextLines();
 };
+
+namespace {
+
+// The formatting as a chain of replacements, one change after the other.
+QString formattedInTurn(QString text, const LatinStyle &s)
+{
+    qsizetype open = text.indexOf(QLatin1Char('<'));
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
+        if (close < 0)
+            break;
+        text.replace(open, close - open + 1, text.mid(open + 1, close - open - 1).toUpper() + QStringLiteral(". "));
+        open = text.indexOf(QLatin1Char('<'), open);
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    if (s.Paragraphs)
+        text.replace(crlf, QStringLiteral(" "));
+    text.replace(QLatin1Char('\\'), s.Paragraphs ? crlf + crlf : QString());
+    for (const QChar mark : {QLatin1Char('['), QLatin1Char(']'), QLatin1Char('/')})
+        text.replace(mark, s.Poetry && s.Paragraphs ? crlf : QString());
+    if (!s.IJ)
+        text.replace(QLatin1Char('j'), QLatin1Char('i')).replace(QLatin1Char('J'), QLatin1Char('I'));
+    if (!s.UV)
+        text.replace(QLatin1Char('v'), QLatin1Char('u')).replace(QLatin1Char('U'), QLatin1Char('V'));
+    if (!s.AE) {
+        text.replace(u'\u00eb', QLatin1Char('e'));
+        text.replace(u'\u00e6', QStringLiteral("ae")).replace(u'\u00c6', QStringLiteral("Ae"));
+        text.replace(u'\u0153', QStringLiteral("oe")).replace(u'\u0152', QStringLiteral("Oe"));
+    }
+    return text;
+}
+
+// "index@position" of each line.
+QString linesOf(const PaneText &pane)
+{
+    QStringList lines;
+    for (const PaneText::Line &line : pane.lines)
+        lines << QStringLiteral("%1@%2").arg(line.index).arg(line.position);
+    return lines.join(QLatin1Char(' '));
+}
+
+} // namespace
 
 void TestLatinFormatter::formatLatin_data()
 {
@@ -98,6 +144,68 @@ void TestLatinFormatter::styleOverloadPassesEveryOption()
     }
     const LatinStyle defaults;
     QCOMPARE(FormatLatin(text, defaults), QStringLiteral("1 j v U \u00e6 x\r\n2 y"));
+}
+
+// Texts of the characters the formatting changes, at random, formatted in
+// one pass and by each change in turn, in every style; the pane text is the
+// same formatting.
+void TestLatinFormatter::agreesWithEachChangeInTurn()
+{
+    const QString alphabet = QStringLiteral("ab jJvUuV\r\n\r\n\r\n\\[]/<>ëæÆœŒß1 2");
+    QRandomGenerator random(1118);
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        const int length = random.bounded(60);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random.bounded(int(alphabet.size()))];
+        for (int bits = 0; bits < 32; ++bits) {
+            const LatinStyle style {bool(bits & 1), bool(bits & 2), bool(bits & 4), bool(bits & 8), bool(bits & 16)};
+            const QString expected = formattedInTurn(text, style);
+            if (FormatLatin(text, style) != expected || latinPaneText(text, style).text != expected)
+                QFAIL(qPrintable(
+                    QStringLiteral("style %1, text \"%2\"").arg(bits).arg(text.toUtf8().toPercentEncoding())));
+        }
+    }
+}
+
+void TestLatinFormatter::paneTextLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("Paragraphs");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("length");
+
+    const QString verses = QStringLiteral("1 Beati/ qui\\\r\n2 in via\r\n3 ambulant");
+    // "1 Beati qui\r\n2 in via\r\n3 ambulant"
+    QTest::newRow("a verse a line") << verses << false << false << QStringLiteral("0@0 13@12 23@21") << 31;
+    // "1 Beati\r\n qui\r\n\r\n 2 in via 3 ambulant": a CR LF is one character in the pane
+    QTest::newRow("paragraphs and poetry") << verses << true << false << QStringLiteral("0@0 18@15 27@24") << 34;
+    QTest::newRow("heading") << QStringLiteral("1 <Aleph> Beati\r\n2 <Beth> In") << false << false
+                             << QStringLiteral("0@0 17@16") << 27;
+    QTest::newRow("a lone CR counts as it is")
+        << QStringLiteral("1 a\r\r\n2 b") << false << false << QStringLiteral("0@0 6@5") << 8;
+    QTest::newRow("one verse") << QStringLiteral("1 a") << false << false << QStringLiteral("0@0") << 3;
+    QTest::newRow("empty") << QString() << false << false << QString() << 0;
+    QTest::newRow("English") << QStringLiteral("1 In the\r\n2 And\r\n3 But") << false << true
+                             << QStringLiteral("0@0 10@9 17@15") << 20;
+    QTest::newRow("English, one verse") << QStringLiteral("1 In") << false << true << QStringLiteral("0@0") << 4;
+    QTest::newRow("English, empty") << QString() << false << true << QString() << 0;
+}
+
+void TestLatinFormatter::paneTextLines()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, Paragraphs);
+    QFETCH(bool, english);
+    QFETCH(QString, lines);
+    QFETCH(int, length);
+    LatinStyle style;
+    style.Paragraphs = Paragraphs;
+    const PaneText pane = english ? englishPaneText(text) : latinPaneText(text, style);
+    QCOMPARE(pane.text, english ? text : FormatLatin(text, style));
+    QCOMPARE(linesOf(pane), lines);
+    QCOMPARE(pane.length, length);
 }
 
 QTEST_GUILESS_MAIN(TestLatinFormatter)
