@@ -7,11 +7,13 @@
 #include "words/WordAnswer.h"
 #include "words/WordEngine.h"
 
+#include <QByteArrayMatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 
@@ -168,10 +170,23 @@ QStringList FormsTable::formsOf(const QString &lemma) const
         return *known;
     const QByteArray wanted = lemma.toUtf8();
     QStringList forms;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (!holdsLemma(lemmasAt(i), wanted))
+    // The lemma's places in the file, each a whole word after a line's tab,
+    // rather than every line taken apart.
+    const QByteArrayMatcher matcher(wanted);
+    const QByteArrayView file(m_file);
+    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    qsizetype lastLine = -1;
+    for (qsizetype at = wanted.isEmpty() ? -1 : matcher.indexIn(m_file); at >= 0;
+         at = matcher.indexIn(m_file, at + 1)) {
+        const qsizetype after = at + wanted.size();
+        if (at == 0 || (file[at - 1] != ' ' && file[at - 1] != '\t') || (after < file.size() && !isSpace(file[after])))
             continue;
-        const QString form = QString::fromUtf8(formAt(i));
+        const qsizetype start = m_file.lastIndexOf('\n', at) + 1;
+        const qsizetype tab = m_file.indexOf('\t', start);
+        if (tab <= start || tab >= at || start == lastLine)
+            continue;
+        lastLine = start;
+        const QString form = QString::fromUtf8(file.sliced(start, tab - start));
         if (!m_added.contains(form))
             forms.append(form);
     }
@@ -222,7 +237,7 @@ QStringList distinctLatinForms(Catalogue &catalogue)
 }
 
 bool addMissingForms(FormsTable &table, const QStringList &forms, int processes, int *analysed, int *unreadable,
-    QString *warning, QString *error, const QString &program)
+    QString *warning, QString *error, const QString &program, WordBatchWatch *watch)
 {
     QStringList missing;
     for (const QString &form : forms) {
@@ -231,10 +246,13 @@ bool addMissingForms(FormsTable &table, const QStringList &forms, int processes,
     }
     *analysed = int(missing.size());
     *unreadable = 0;
-    if (missing.isEmpty())
+    if (missing.isEmpty()) {
+        if (watch)
+            watch->words = 0;
         return true;
+    }
     QStringList answers;
-    if (!answerWords(missing, processes, &answers, error, program))
+    if (!answerWords(missing, processes, &answers, error, program, watch))
         return false;
     for (qsizetype i = 0; i < missing.size(); ++i) {
         const WordAnswer answer = parseWordAnswer(answers[i]);
@@ -246,6 +264,30 @@ bool addMissingForms(FormsTable &table, const QStringList &forms, int processes,
         table.insert(missing[i], answer.lemmas());
     }
     return true;
+}
+
+QString completeFormsTable(Catalogue &catalogue, int *analysed, const QString &program, WordBatchWatch *watch)
+{
+    *analysed = 0;
+    FormsTable table;
+    const QString path = FormsTable::pathIn(catalogue.dataDir());
+    QString error;
+    if (!table.load(path, &error))
+        return error;
+    int unreadable = 0;
+    QString warning;
+    const int processes = qMax(1, QThread::idealThreadCount());
+    if (!addMissingForms(
+            table, distinctLatinForms(catalogue), processes, analysed, &unreadable, &warning, &error, program, watch))
+        return error + QStringLiteral(" The search of all forms needs it.");
+    if (*analysed > unreadable && !table.save(path, &error))
+        return error;
+    if (unreadable > 0) {
+        return QStringLiteral("%1 forms had answers of the Latin dictionary that cannot be read, first %2")
+            .arg(unreadable)
+            .arg(warning);
+    }
+    return {};
 }
 
 QString lemmaToken(const QString &lemma)

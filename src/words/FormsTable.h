@@ -8,6 +8,7 @@
 #include <vector>
 
 class Catalogue;
+struct WordBatchWatch;
 
 // The lemmas of every distinct Latin form of the texts, as the Latin engine
 // gives them, kept in the data directory as "lemmas.tsv": UTF-8, one form a
@@ -61,7 +62,16 @@ QStringList distinctLatinForms(Catalogue &catalogue);
 // *unreadable with the first reason in *warning. False with the reason when
 // the engine fails.
 bool addMissingForms(FormsTable &table, const QStringList &forms, int processes, int *analysed, int *unreadable,
-    QString *warning, QString *error, const QString &program = QStringLiteral("whitakers-words"));
+    QString *warning, QString *error, const QString &program = QStringLiteral("whitakers-words"),
+    WordBatchWatch *watch = nullptr);
+
+// Completes the forms table of the catalogue's data directory with the
+// forms of its Latin texts the table lacks, one engine per core, and saves
+// it when it grew. Empty, or the one-line problem (the table then stays as
+// it was, but for what could be analysed when only some answers were
+// unreadable); *analysed counts the forms given to the engine.
+QString completeFormsTable(Catalogue &catalogue, int *analysed,
+    const QString &program = QStringLiteral("whitakers-words"), WordBatchWatch *watch = nullptr);
 
 // The token a verse's document holds for each lemma of its words.
 QString lemmaToken(const QString &lemma);
