@@ -1,9 +1,11 @@
 // Latin word study: a word looked up into the word panel against the
-// engine's own answer set into a bare pane; `build-index` with the lemmas
-// from nothing against the two indexers side by side plus one batch run of
-// the engine over the distinct forms, split as the program splits them; and
-// `search --forms` against an empty QtCore start plus the engine's run of
-// the same expanded query.
+// engine's own answer to it plus the panel's text set into a bare pane and
+// painted; `build-index` with the lemmas from nothing against the two
+// indexers side by side plus one batch run of the engine over the distinct
+// forms, split as the program splits them; the window's Rebuild after a
+// one-verse update against the engine's batch over the new forms plus the
+// Latin indexer; and `search --forms` against an empty QtCore start plus
+// the engine's run of the same expanded query.
 #include "BenchSupport.h"
 #include "search/EngineQuery.h"
 #include "search/IndexBuilder.h"
@@ -18,6 +20,7 @@
 #include "words/FrmWord.h"
 #include "words/WordEngine.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -337,6 +341,13 @@ void BM_LookupIntoPanel(benchmark::State &state)
     engine.answer(QStringLiteral("dixit"), &text, &error);
     bare.setFont(panel.findChild<QPlainTextEdit *>(QStringLiteral("txtWord"))->font());
     bare.show();
+    // Both painted for real: a window not exposed yet paints nothing.
+    for (int i = 0; i < 100 && !(panel.windowHandle()->isExposed() && bare.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents();
+    if (!panel.windowHandle()->isExposed() || !bare.windowHandle()->isExposed()) {
+        state.SkipWithError("the windows are not shown");
+        return;
+    }
     bench::Pairs pairs;
     int n = 0;
     for (auto _ : state) {

@@ -54,13 +54,13 @@ QStringList splitLemmas(const QString &lemmas)
 
 QByteArrayView FormsTable::formAt(size_t line) const
 {
-    const qsizetype start = m_lines[line];
-    return QByteArrayView(m_file).sliced(start, m_file.indexOf('\t', start) - start);
+    const Line &at = m_lines[line];
+    return QByteArrayView(m_file).sliced(at.start, at.tab - at.start);
 }
 
 QByteArrayView FormsTable::lemmasAt(size_t line) const
 {
-    const qsizetype start = m_file.indexOf('\t', m_lines[line]) + 1;
+    const qsizetype start = m_lines[line].tab + 1;
     qsizetype end = m_file.indexOf('\n', start);
     if (end < 0)
         end = m_file.size();
@@ -69,10 +69,10 @@ QByteArrayView FormsTable::lemmasAt(size_t line) const
 
 qsizetype FormsTable::lineOf(const QByteArray &form) const
 {
+    const QByteArrayView file(m_file);
     const auto found
-        = std::lower_bound(m_lines.cbegin(), m_lines.cend(), form, [this](qsizetype start, const QByteArray &wanted) {
-              const qsizetype tab = m_file.indexOf('\t', start);
-              return QByteArrayView(m_file).sliced(start, tab - start) < QByteArrayView(wanted);
+        = std::lower_bound(m_lines.cbegin(), m_lines.cend(), form, [file](const Line &line, const QByteArray &wanted) {
+              return file.sliced(line.start, line.tab - line.start) < QByteArrayView(wanted);
           });
     if (found == m_lines.cend() || formAt(size_t(found - m_lines.cbegin())) != QByteArrayView(form))
         return -1;
@@ -93,22 +93,30 @@ bool FormsTable::load(const QString &path, QString *error)
         return false;
     }
     m_file = file.readAll();
-    for (qsizetype start = 0; start < m_file.size();) {
-        qsizetype end = m_file.indexOf('\n', start);
+    const QByteArrayView bytes(m_file);
+    m_lines.reserve(size_t(std::count(bytes.cbegin(), bytes.cend(), '\n')) + 1);
+    bool sorted = true;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
-            end = m_file.size();
-        const qsizetype tab = m_file.indexOf('\t', start);
-        if (tab > start && tab < end)
-            m_lines.push_back(start);
+            end = bytes.size();
+        const qsizetype tab = bytes.sliced(start, end - start).indexOf('\t');
+        if (tab > 0) {
+            const Line line {start, start + tab};
+            if (sorted && !m_lines.empty()) {
+                const Line &last = m_lines.back();
+                sorted = !(bytes.sliced(line.start, tab) < bytes.sliced(last.start, last.tab - last.start));
+            }
+            m_lines.push_back(line);
+        }
         start = end + 1;
     }
-    const auto byForm = [this](qsizetype a, qsizetype b) {
-        const QByteArrayView file(m_file);
-        return file.sliced(a, m_file.indexOf('\t', a) - a) < file.sliced(b, m_file.indexOf('\t', b) - b);
-    };
     // The program writes it sorted; a table edited by hand is sorted here.
-    if (!std::is_sorted(m_lines.cbegin(), m_lines.cend(), byForm))
-        std::stable_sort(m_lines.begin(), m_lines.end(), byForm);
+    if (!sorted) {
+        std::stable_sort(m_lines.begin(), m_lines.end(), [bytes](const Line &a, const Line &b) {
+            return bytes.sliced(a.start, a.tab - a.start) < bytes.sliced(b.start, b.tab - b.start);
+        });
+    }
     return true;
 }
 

@@ -46,7 +46,12 @@ private:
     qsizetype lineOf(const QByteArray &form) const;
 
     QByteArray m_file;
-    std::vector<qsizetype> m_lines; // where the lines of m_file begin, in the order of their forms
+    struct Line
+    {
+        qsizetype start; // of the form
+        qsizetype tab; // after the form
+    };
+    std::vector<Line> m_lines; // of m_file, in the order of their forms
     QHash<QString, QString> m_added; // forms inserted since the load, with their space-separated lemmas
     mutable QHash<QString, QStringList> m_forms; // formsOf() of the lemmas asked for
 };
