@@ -182,12 +182,15 @@ struct UpdatedData
     QTemporaryFile configuration;
 };
 
-// A word the texts do not hold, another in each iteration: letters only.
+// A word the texts do not hold, another in each iteration: letters only,
+// and none that folds into another (j, v).
 QString newWord(int iteration)
 {
+    static const char letters[] = "abcdefghiklmnopqrst";
+    const int base = int(sizeof letters) - 1;
     QString word = QStringLiteral("novissimum");
-    for (int n = iteration + 1; n > 0; n /= 26)
-        word += QLatin1Char(char('a' + n % 26));
+    for (int n = iteration + 1; n > 0; n /= base)
+        word += QLatin1Char(letters[n % base]);
     return word;
 }
 
@@ -275,7 +278,7 @@ void BM_RebuildAfterOneVerseUpdate(benchmark::State &state)
     state.counters["new_forms"] = newForms;
     pairs.report(state, "rebuild", "engine_and_indexer");
 }
-BENCHMARK(BM_RebuildAfterOneVerseUpdate)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_RebuildAfterOneVerseUpdate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SearchForms(benchmark::State &state)
 {

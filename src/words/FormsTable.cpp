@@ -3,19 +3,19 @@
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
-#include "store/LatinNormalization.h"
 #include "words/WordAnswer.h"
 #include "words/WordEngine.h"
 
-#include <QByteArrayMatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 QString FormsTable::pathIn(const QString &dataDir)
 {
@@ -85,6 +85,7 @@ bool FormsTable::load(const QString &path, QString *error)
     m_lines.clear();
     m_added.clear();
     m_forms.clear();
+    m_lemmas.clear();
     QFile file(path);
     if (!file.exists())
         return true;
@@ -93,24 +94,31 @@ bool FormsTable::load(const QString &path, QString *error)
         return false;
     }
     m_file = file.readAll();
-    const QByteArrayView bytes(m_file);
-    m_lines.reserve(size_t(std::count(bytes.cbegin(), bytes.cend(), '\n')) + 1);
+    // One pass over the bytes: a search reads the whole table for a few of its lines.
+    const char *data = m_file.constData();
+    const qsizetype size = m_file.size();
+    m_lines.reserve(size_t(size / 16));
     bool sorted = true;
-    for (qsizetype start = 0; start < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        const qsizetype tab = bytes.sliced(start, end - start).indexOf('\t');
-        if (tab > 0) {
-            const Line line {start, start + tab};
-            if (sorted && !m_lines.empty()) {
-                const Line &last = m_lines.back();
-                sorted = !(bytes.sliced(line.start, tab) < bytes.sliced(last.start, last.tab - last.start));
+    const char *lastForm = nullptr;
+    size_t lastLength = 0;
+    for (qsizetype start = 0; start < size;) {
+        const char *line = data + start;
+        const auto *newline = static_cast<const char *>(std::memchr(line, '\n', size_t(size - start)));
+        const qsizetype end = newline ? newline - data : size;
+        const auto *tab = static_cast<const char *>(std::memchr(line, '\t', size_t(end - start)));
+        if (tab && tab > line) {
+            const size_t length = size_t(tab - line);
+            if (sorted && lastForm) {
+                const int order = std::memcmp(lastForm, line, std::min(lastLength, length));
+                sorted = order < 0 || (order == 0 && lastLength <= length);
             }
-            m_lines.push_back(line);
+            m_lines.push_back({start, start + qsizetype(length)});
+            lastForm = line;
+            lastLength = length;
         }
         start = end + 1;
     }
+    const QByteArrayView bytes(m_file);
     // The program writes it sorted; a table edited by hand is sorted here.
     if (!sorted) {
         std::stable_sort(m_lines.begin(), m_lines.end(), [bytes](const Line &a, const Line &b) {
@@ -122,17 +130,31 @@ bool FormsTable::load(const QString &path, QString *error)
 
 bool FormsTable::save(const QString &path, QString *error) const
 {
-    QHash<QString, QString> all = m_added;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const QString form = QString::fromUtf8(formAt(i));
-        if (!all.contains(form))
-            all.insert(form, QString::fromUtf8(lemmasAt(i)));
-    }
-    QStringList forms = all.keys();
-    std::sort(forms.begin(), forms.end());
+    // The lines read, sorted, merged with the forms added since: after a
+    // text update those are a few.
+    std::vector<std::pair<QByteArray, QByteArray>> added;
+    added.reserve(size_t(m_added.size()));
+    for (auto it = m_added.cbegin(); it != m_added.cend(); ++it)
+        added.emplace_back(it.key().toUtf8(), it.value().toUtf8());
+    std::sort(added.begin(), added.end());
     QByteArray bytes;
-    for (const QString &form : std::as_const(forms))
-        bytes += form.toUtf8() + '\t' + all.value(form).toUtf8() + '\n';
+    bytes.reserve(m_file.size() + qsizetype(added.size()) * 32);
+    auto next = added.cbegin();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const QByteArrayView form = formAt(i);
+        for (; next != added.cend() && QByteArrayView(next->first) <= form; ++next)
+            bytes += next->first + '\t' + next->second + '\n';
+        if (i > 0 && formAt(i - 1) == form)
+            continue; // a form twice in a table edited by hand
+        if (next != added.cbegin() && QByteArrayView(std::prev(next)->first) == form)
+            continue; // given again since the load
+        bytes += form;
+        bytes += '\t';
+        bytes += lemmasAt(i);
+        bytes += '\n';
+    }
+    for (; next != added.cend(); ++next)
+        bytes += next->first + '\t' + next->second + '\n';
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
@@ -147,17 +169,28 @@ bool FormsTable::holds(const QString &form) const
 
 QStringList FormsTable::lemmas(const QString &form) const
 {
+    // An index build asks for every word of the texts, most of them often.
+    const auto known = m_lemmas.constFind(form);
+    if (known != m_lemmas.cend())
+        return *known;
+    QStringList lemmas;
     const auto added = m_added.constFind(form);
-    if (added != m_added.cend())
-        return splitLemmas(*added);
-    const qsizetype line = lineOf(form.toUtf8());
-    return line < 0 ? QStringList() : splitLemmas(QString::fromUtf8(lemmasAt(size_t(line))));
+    if (added != m_added.cend()) {
+        lemmas = splitLemmas(*added);
+    } else {
+        const qsizetype line = lineOf(form.toUtf8());
+        if (line >= 0)
+            lemmas = splitLemmas(QString::fromUtf8(lemmasAt(size_t(line))));
+    }
+    m_lemmas.insert(form, lemmas);
+    return lemmas;
 }
 
 void FormsTable::insert(const QString &form, const QStringList &lemmas)
 {
     m_added.insert(form, lemmas.join(QLatin1Char(' ')));
     m_forms.clear();
+    m_lemmas.remove(form);
 }
 
 qsizetype FormsTable::size() const
@@ -180,12 +213,17 @@ QStringList FormsTable::formsOf(const QString &lemma) const
     QStringList forms;
     // The lemma's places in the file, each a whole word after a line's tab,
     // rather than every line taken apart.
-    const QByteArrayMatcher matcher(wanted);
     const QByteArrayView file(m_file);
     const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    const auto next = [&](qsizetype from) -> qsizetype {
+        if (wanted.isEmpty() || from >= file.size())
+            return -1;
+        const void *found
+            = memmem(file.data() + from, size_t(file.size() - from), wanted.constData(), size_t(wanted.size()));
+        return found ? static_cast<const char *>(found) - file.data() : -1;
+    };
     qsizetype lastLine = -1;
-    for (qsizetype at = wanted.isEmpty() ? -1 : matcher.indexIn(m_file); at >= 0;
-         at = matcher.indexIn(m_file, at + 1)) {
+    for (qsizetype at = next(0); at >= 0; at = next(at + 1)) {
         const qsizetype after = at + wanted.size();
         if (at == 0 || (file[at - 1] != ' ' && file[at - 1] != '\t') || (after < file.size() && !isSpace(file[after])))
             continue;
@@ -209,20 +247,40 @@ QStringList FormsTable::formsOf(const QString &lemma) const
 
 QStringList latinFormsOf(const QString &text)
 {
+    // The Latin normalization, the lower case and the folding in one pass:
+    // an index build takes every word of the texts apart twice. After the
+    // normalization a word of the letters a to z holds no j or v, so
+    // foldLatinWord leaves it as it is.
     QStringList forms;
-    QString word;
-    const QString normalized = normalizeLatin(text);
+    QVarLengthArray<char16_t, 64> word;
     const auto flush = [&] {
         if (!word.isEmpty())
-            forms << foldLatinWord(word);
+            forms << QString(reinterpret_cast<const QChar *>(word.constData()), word.size());
         word.clear();
     };
-    for (const QChar c : normalized) {
-        const QChar lower = c.toLower();
-        if (lower >= QLatin1Char('a') && lower <= QLatin1Char('z'))
-            word += lower;
-        else
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z') {
+            word.append(u == u'j' ? u'i' : u == u'v' ? u'u' : u);
+        } else if (u >= u'A' && u <= u'Z') {
+            word.append(u == u'J' ? u'i' : u == u'V' ? u'u' : char16_t(u + 32));
+        } else if (u == u'\u00e6' || u == u'\u00c6') {
+            word.append(u'a');
+            word.append(u'e');
+        } else if (u == u'\u0153' || u == u'\u0152') {
+            word.append(u'o');
+            word.append(u'e');
+        } else if (u == u'\u00eb') {
+            word.append(u'e');
+        } else if (u < 0x80) {
             flush();
+        } else {
+            const char16_t lower = c.toLower().unicode();
+            if (lower >= u'a' && lower <= u'z')
+                word.append(lower);
+            else
+                flush();
+        }
     }
     flush();
     return forms;
@@ -298,23 +356,36 @@ QString completeFormsTable(Catalogue &catalogue, int *analysed, const QString &p
     return {};
 }
 
+namespace {
+
+// Letters no Latin word begins with, so a lemma never matches a form.
+constexpr QLatin1String kLemmaTokenPrefix("zzl");
+
+} // namespace
+
 QString lemmaToken(const QString &lemma)
 {
-    // Letters no Latin word begins with, so a lemma never matches a form.
-    return QStringLiteral("zzl") + lemma;
+    return kLemmaTokenPrefix + lemma;
 }
 
 QString lemmaTokensOf(const FormsTable &table, const QString &verse)
 {
-    QStringList tokens;
-    QSet<QString> seen;
+    // A verse has a few dozen words: a list is quicker than a set.
+    QStringList lemmas;
+    lemmas.reserve(64);
     for (const QString &form : latinFormsOf(verse)) {
         for (const QString &lemma : table.lemmas(form)) {
-            if (!seen.contains(lemma)) {
-                seen.insert(lemma);
-                tokens << lemmaToken(lemma);
-            }
+            if (!lemmas.contains(lemma))
+                lemmas << lemma;
         }
     }
-    return tokens.join(QLatin1Char(' '));
+    QString tokens;
+    tokens.reserve(lemmas.size() * 12);
+    for (const QString &lemma : std::as_const(lemmas)) {
+        if (!tokens.isEmpty())
+            tokens += QLatin1Char(' ');
+        tokens += kLemmaTokenPrefix;
+        tokens += lemma;
+    }
+    return tokens;
 }

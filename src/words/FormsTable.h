@@ -54,6 +54,7 @@ private:
     std::vector<Line> m_lines; // of m_file, in the order of their forms
     QHash<QString, QString> m_added; // forms inserted since the load, with their space-separated lemmas
     mutable QHash<QString, QStringList> m_forms; // formsOf() of the lemmas asked for
+    mutable QHash<QString, QStringList> m_lemmas; // lemmas() of the forms asked for
 };
 
 // The distinct folded forms of the Latin texts: words of letters a to z

@@ -29,6 +29,12 @@ void TestFormsTable::formsOfAText()
     QCOMPARE(latinFormsOf(QStringLiteral("Et tenebr\u00e6 eam non comprehenderunt./ Joannes, 3")),
         (QStringList {QStringLiteral("et"), QStringLiteral("tenebrae"), QStringLiteral("eam"), QStringLiteral("non"),
             QStringLiteral("comprehenderunt"), QStringLiteral("ioannes")}));
+    // Every letter the normalization rewrites, in both cases; a letter
+    // outside a to z parts words.
+    QCOMPARE(
+        latinFormsOf(QStringLiteral("JVDÆA \u0152CONOMVS c\u00e6l\u0153 Isra\u00ebl vivit \u00c9li \u212Aalendae")),
+        (QStringList {QStringLiteral("iudaea"), QStringLiteral("oeconomus"), QStringLiteral("caeloe"),
+            QStringLiteral("israel"), QStringLiteral("uiuit"), QStringLiteral("li"), QStringLiteral("kalendae")}));
 }
 
 void TestFormsTable::onlyNewFormsAreAnalysed()
