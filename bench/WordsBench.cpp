@@ -206,7 +206,7 @@ void BM_RebuildAfterOneVerseUpdate(benchmark::State &state)
         return;
     }
     bench::Pairs pairs;
-    int iteration = 0;
+    static int iteration = 0; // a new word in every repetition too
     int analysed = -1;
     int newForms = -1;
     for (auto _ : state) {
@@ -364,6 +364,8 @@ void BM_LookupIntoPanel(benchmark::State &state)
                 QElapsedTimer timer;
                 timer.start();
                 panel.lookUp(word);
+                // As the event loop does before it paints: the scroll bars follow the new text.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 panel.repaint();
                 lookup = bench::msSince(timer);
             },
@@ -372,6 +374,7 @@ void BM_LookupIntoPanel(benchmark::State &state)
                 timer.start();
                 engine.answer(word, &text, &error);
                 bare.setPlainText(panelText);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 bare.repaint();
                 floor = bench::msSince(timer);
             });
