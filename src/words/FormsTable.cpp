@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 QString FormsTable::pathIn(const QString &dataDir)
 {
@@ -215,12 +216,12 @@ QStringList FormsTable::formsOf(const QString &lemma) const
     // rather than every line taken apart.
     const QByteArrayView file(m_file);
     const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    const std::boyer_moore_horspool_searcher searcher(wanted.cbegin(), wanted.cend());
     const auto next = [&](qsizetype from) -> qsizetype {
         if (wanted.isEmpty() || from >= file.size())
             return -1;
-        const void *found
-            = memmem(file.data() + from, size_t(file.size() - from), wanted.constData(), size_t(wanted.size()));
-        return found ? static_cast<const char *>(found) - file.data() : -1;
+        const auto found = std::search(file.cbegin() + from, file.cend(), searcher);
+        return found == file.cend() ? -1 : found - file.cbegin();
     };
     qsizetype lastLine = -1;
     for (qsizetype at = next(0); at >= 0; at = next(at + 1)) {
