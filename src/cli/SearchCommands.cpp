@@ -176,7 +176,7 @@ bool allFormsQuery(const QString &dataDir, const QString &query, QString *expand
 {
     FormsTable forms;
     if (!FormsTable::indexHasLemmas(dataDir, QDir(dataDir).filePath(indexFileName(SearchLanguage::Latin)))
-        || !forms.load(FormsTable::pathIn(dataDir), problem)) {
+        || !forms.load(FormsTable::pathIn(dataDir), problem, FormsTable::Order::AsWritten)) {
         *problem = QStringLiteral("\"All forms\" needs a rebuild of the search indexes (quillmere build-index)");
         return false;
     }

@@ -59,31 +59,67 @@ QByteArrayView FormsTable::formAt(size_t line) const
     return QByteArrayView(m_file).sliced(at.start, at.tab - at.start);
 }
 
-QByteArrayView FormsTable::lemmasAt(size_t line) const
+QByteArrayView FormsTable::lemmasAfter(qsizetype tab) const
 {
-    const qsizetype start = m_lines[line].tab + 1;
+    const qsizetype start = tab + 1;
     qsizetype end = m_file.indexOf('\n', start);
     if (end < 0)
         end = m_file.size();
     return QByteArrayView(m_file).sliced(start, end - start).trimmed();
 }
 
-qsizetype FormsTable::lineOf(const QByteArray &form) const
+bool FormsTable::find(const QByteArray &form, Line *line) const
 {
+    if (!m_indexed)
+        return findInPlace(form, line);
     const QByteArrayView file(m_file);
     const auto found
         = std::lower_bound(m_lines.cbegin(), m_lines.cend(), form, [file](const Line &line, const QByteArray &wanted) {
               return file.sliced(line.start, line.tab - line.start) < QByteArrayView(wanted);
           });
     if (found == m_lines.cend() || formAt(size_t(found - m_lines.cbegin())) != QByteArrayView(form))
-        return -1;
-    return found - m_lines.cbegin();
+        return false;
+    *line = *found;
+    return true;
 }
 
-bool FormsTable::load(const QString &path, QString *error)
+bool FormsTable::findInPlace(QByteArrayView form, Line *line) const
+{
+    // A binary search over the bytes: [lo, hi) holds the first line whose
+    // form is not before the one wanted; lo and hi are starts of lines.
+    const QByteArrayView file(m_file);
+    const auto formOf = [&](qsizetype start, qsizetype *end, qsizetype *tab) {
+        *end = m_file.indexOf('\n', start);
+        if (*end < 0)
+            *end = file.size();
+        *tab = file.sliced(start, *end - start).indexOf('\t');
+        if (*tab >= 0)
+            *tab += start;
+        return file.sliced(start, (*tab >= 0 ? *tab : *end) - start);
+    };
+    qsizetype lo = 0;
+    qsizetype hi = file.size();
+    qsizetype end = 0;
+    qsizetype tab = -1;
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        const qsizetype start = mid == 0 ? 0 : m_file.lastIndexOf('\n', mid - 1) + 1;
+        if (formOf(start, &end, &tab) < form)
+            lo = end + 1;
+        else
+            hi = start;
+    }
+    if (lo >= file.size() || formOf(lo, &end, &tab) != form || tab < 0)
+        return false;
+    *line = {lo, tab};
+    return true;
+}
+
+bool FormsTable::load(const QString &path, QString *error, Order order)
 {
     m_file.clear();
     m_lines.clear();
+    m_indexed = true;
     m_added.clear();
     m_forms.clear();
     m_lemmas.clear();
@@ -95,6 +131,17 @@ bool FormsTable::load(const QString &path, QString *error)
         return false;
     }
     m_file = file.readAll();
+    m_indexed = false;
+    if (order == Order::Checked)
+        index();
+    return true;
+}
+
+void FormsTable::index() const
+{
+    if (m_indexed)
+        return;
+    m_indexed = true;
     // One pass over the bytes: a search reads the whole table for a few of its lines.
     const char *data = m_file.constData();
     const qsizetype size = m_file.size();
@@ -126,11 +173,11 @@ bool FormsTable::load(const QString &path, QString *error)
             return bytes.sliced(a.start, a.tab - a.start) < bytes.sliced(b.start, b.tab - b.start);
         });
     }
-    return true;
 }
 
 bool FormsTable::save(const QString &path, QString *error) const
 {
+    index();
     // The lines read, sorted, merged with the forms added since: after a
     // text update those are a few.
     std::vector<std::pair<QByteArray, QByteArray>> added;
@@ -151,7 +198,7 @@ bool FormsTable::save(const QString &path, QString *error) const
             continue; // given again since the load
         bytes += form;
         bytes += '\t';
-        bytes += lemmasAt(i);
+        bytes += lemmasAfter(m_lines[i].tab);
         bytes += '\n';
     }
     for (; next != added.cend(); ++next)
@@ -165,7 +212,8 @@ bool FormsTable::save(const QString &path, QString *error) const
 
 bool FormsTable::holds(const QString &form) const
 {
-    return m_added.contains(form) || lineOf(form.toUtf8()) >= 0;
+    Line line;
+    return m_added.contains(form) || find(form.toUtf8(), &line);
 }
 
 QStringList FormsTable::lemmas(const QString &form) const
@@ -179,9 +227,9 @@ QStringList FormsTable::lemmas(const QString &form) const
     if (added != m_added.cend()) {
         lemmas = splitLemmas(*added);
     } else {
-        const qsizetype line = lineOf(form.toUtf8());
-        if (line >= 0)
-            lemmas = splitLemmas(QString::fromUtf8(lemmasAt(size_t(line))));
+        Line line;
+        if (find(form.toUtf8(), &line))
+            lemmas = splitLemmas(QString::fromUtf8(lemmasAfter(line.tab)));
     }
     m_lemmas.insert(form, lemmas);
     return lemmas;
@@ -196,9 +244,11 @@ void FormsTable::insert(const QString &form, const QStringList &lemmas)
 
 qsizetype FormsTable::size() const
 {
+    index();
     qsizetype size = qsizetype(m_lines.size());
+    Line line;
     for (auto it = m_added.cbegin(); it != m_added.cend(); ++it) {
-        if (lineOf(it.key().toUtf8()) < 0)
+        if (!find(it.key().toUtf8(), &line))
             ++size;
     }
     return size;

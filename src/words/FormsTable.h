@@ -23,8 +23,18 @@ public:
     // dataDir: both there, the index not older than the table.
     static bool indexHasLemmas(const QString &dataDir, const QString &indexPath);
 
+    // How a table read is looked up in: its lines put in order at once
+    // (Checked), or, for a few lookups, searched in place in the order the
+    // program writes them (AsWritten: a table put out of order by hand then
+    // misses some of its forms, which the caller asks the engine for).
+    enum class Order
+    {
+        Checked,
+        AsWritten
+    };
+
     // False with the path and the reason; a missing file is an empty table.
-    bool load(const QString &path, QString *error);
+    bool load(const QString &path, QString *error, Order order = Order::Checked);
     // Atomically; false with the path and the reason.
     bool save(const QString &path, QString *error) const;
 
@@ -40,18 +50,22 @@ private:
     // The file is kept as read and searched in place: a search needs a few
     // of its 46,000 lines, and reading them all into a hash would cost it
     // more than the engine's run.
-    QByteArrayView formAt(size_t line) const;
-    QByteArrayView lemmasAt(size_t line) const;
-    // The line of the form in the file, or -1.
-    qsizetype lineOf(const QByteArray &form) const;
-
-    QByteArray m_file;
     struct Line
     {
         qsizetype start; // of the form
         qsizetype tab; // after the form
     };
-    std::vector<Line> m_lines; // of m_file, in the order of their forms
+    // Indexes the lines of the file, unless done.
+    void index() const;
+    QByteArrayView formAt(size_t line) const;
+    QByteArrayView lemmasAfter(qsizetype tab) const;
+    // The line of the form in the file.
+    bool find(const QByteArray &form, Line *line) const;
+    bool findInPlace(QByteArrayView form, Line *line) const;
+
+    QByteArray m_file;
+    mutable std::vector<Line> m_lines; // of m_file, in the order of their forms
+    mutable bool m_indexed = true;
     QHash<QString, QString> m_added; // forms inserted since the load, with their space-separated lemmas
     mutable QHash<QString, QStringList> m_forms; // formsOf() of the lemmas asked for
     mutable QHash<QString, QStringList> m_lemmas; // lemmas() of the forms asked for
