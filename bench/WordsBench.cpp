@@ -1,21 +1,26 @@
 // Latin word study: a word looked up into the word panel against the
-// engine's own answer set into a bare pane; `build-index` with the lemmas
-// from nothing against the two indexers side by side plus one batch run of
-// the engine over the distinct forms, split as the program splits them; and
-// `search --forms` against an empty QtCore start plus the engine's run of
-// the same expanded query.
+// engine's own answer to it plus the panel's text set into a bare pane and
+// painted; `build-index` with the lemmas from nothing against the two
+// indexers side by side plus one batch run of the engine over the distinct
+// forms, split as the program splits them; the window's Rebuild after a
+// one-verse update against the engine's batch over the new forms plus the
+// Latin indexer; and `search --forms` against an empty QtCore start plus
+// the engine's run of the same expanded query.
 #include "BenchSupport.h"
 #include "search/EngineQuery.h"
 #include "search/IndexBuilder.h"
 #include "search/IndexDocuments.h"
 #include "search/IndexPreparation.h"
+#include "search/IndexState.h"
 #include "search/SearchRun.h"
 #include "store/Catalogue.h"
+#include "updates/UpdateInstaller.h"
 #include "words/FormsQuery.h"
 #include "words/FormsTable.h"
 #include "words/FrmWord.h"
 #include "words/WordEngine.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -23,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +146,140 @@ void BM_BuildIndexWithLemmas(benchmark::State &state)
 }
 BENCHMARK(BM_BuildIndexWithLemmas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A copy of the shipped texts with the forms table and both indexes of
+// WordsData, for updates.
+struct UpdatedData
+{
+    bench::ShippedDataDir dir;
+    QString error;
+
+    UpdatedData()
+    {
+        const WordsData &words = WordsData::instance();
+        if (!words.error.isEmpty()) {
+            error = words.error;
+            return;
+        }
+        if (!dir.ok()) {
+            error = dir.error();
+            return;
+        }
+        for (const QString &name : {FormsTable::fileName(), indexFileName(SearchLanguage::Latin),
+                 indexFileName(SearchLanguage::Latin) + QStringLiteral(".prop"), indexFileName(SearchLanguage::English),
+                 indexFileName(SearchLanguage::English) + QStringLiteral(".prop")}) {
+            if (!QFile::copy(words.dir.filePath(name), dir.filePath(name))) {
+                error = QStringLiteral("cannot copy ") + name;
+                return;
+            }
+        }
+        const QByteArray text = IndexBuilder::configuration(SearchLanguage::Latin, false);
+        if (!configuration.open() || configuration.write(text) != text.size() || !configuration.flush())
+            error = QStringLiteral("cannot write a configuration");
+    }
+
+    QString streamFile() const { return dir.filePath(QStringLiteral("stream-latin")); }
+
+    QTemporaryFile configuration;
+};
+
+// A word the texts do not hold, another in each iteration: letters only,
+// and none that folds into another (j, v).
+QString newWord(int iteration)
+{
+    static const char letters[] = "abcdefghiklmnopqrst";
+    const int base = int(sizeof letters) - 1;
+    QString word = QStringLiteral("novissimum");
+    for (int n = iteration + 1; n > 0; n /= base)
+        word += QLatin1Char(letters[n % base]);
+    return word;
+}
+
+// The window's Rebuild after a text update of one Latin verse that brings
+// one new word: only the stale Latin index is built, and the lemma step
+// gives the engine the new form alone. The floor is one batch of the engine
+// over the new forms plus the Latin indexer on the same documents.
+void BM_RebuildAfterOneVerseUpdate(benchmark::State &state)
+{
+    static UpdatedData data;
+    if (!data.error.isEmpty()) {
+        state.SkipWithError(qPrintable(data.error));
+        return;
+    }
+    bench::Pairs pairs;
+    static int iteration = 0; // a new word in every repetition too
+    int analysed = -1;
+    int newForms = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString verse = QStringLiteral("3:16 Sic enim Deus dilexit mundum, ut Filium suum unigenitum daret %1.")
+                                  .arg(newWord(iteration++));
+        const UpdateResult update = installUpdateBytes(
+            data.dir.path(), QByteArrayLiteral("*lat\r\n@Jo\r\n") + verse.toLatin1() + "\r\n@\r\n");
+        FormsTable table;
+        QString error;
+        table.load(FormsTable::pathIn(data.dir.path()), &error);
+        QStringList forms;
+        for (const QString &form : latinFormsOf(verse)) {
+            if (!table.holds(form) && !forms.contains(form))
+                forms << form;
+        }
+        newForms = int(forms.size());
+        {
+            Catalogue catalogue(data.dir.path());
+            QFile stream(data.streamFile());
+            if (!update.ok() || !stream.open(QIODevice::WriteOnly)) {
+                state.SkipWithError("the update or the stream failed");
+                return;
+            }
+            for (int b = 1; b <= kBookCount; ++b)
+                stream.write(bookDocumentStream(catalogue, b, SearchLanguage::Latin, nullptr, &table));
+        }
+        state.ResumeTiming();
+        double rebuild = 0;
+        double floor = 0;
+        bench::Pairs::inTurn(
+            state,
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                IndexPreparation preparation(data.dir.path());
+                preparation.setLemmaStep(true);
+                QList<IndexPreparation::Job> jobs;
+                for (const SearchLanguage language : indexesToBuild(data.dir.path()))
+                    jobs.append({language, QString(), 0});
+                rebuild = preparation.run(jobs, &error) && jobs.size() == 1 ? bench::msSince(timer) : -1;
+                analysed = preparation.formsAnalysed();
+            },
+            [&] {
+                // The lemmas first, as the documents need them.
+                QElapsedTimer timer;
+                timer.start();
+                QStringList answers;
+                QString engineError;
+                const bool answered = answerWords(forms, WordsData::processes(), &answers, &engineError);
+                QProcess indexer;
+                indexer.setWorkingDirectory(data.dir.path());
+                indexer.setStandardOutputFile(QProcess::nullDevice());
+                indexer.setStandardInputFile(data.streamFile());
+                indexer.start(QStringLiteral("swish-e"),
+                    {QStringLiteral("-c"), data.configuration.fileName(), QStringLiteral("-S"), QStringLiteral("prog"),
+                        QStringLiteral("-i"), QStringLiteral("stdin"), QStringLiteral("-f"),
+                        data.dir.filePath(QStringLiteral("bare-latin.idx"))});
+                const bool indexed = indexer.waitForFinished(600000) && indexer.exitCode() == 0;
+                floor = answered && indexed ? bench::msSince(timer) : -1;
+            });
+        if (rebuild < 0 || floor < 0 || analysed != newForms) {
+            state.SkipWithError(rebuild < 0 ? qPrintable(error) : "the rebuild analysed other forms");
+            return;
+        }
+        pairs.add(rebuild, floor);
+    }
+    state.counters["forms_analysed"] = analysed;
+    state.counters["new_forms"] = newForms;
+    pairs.report(state, "rebuild", "engine_and_indexer");
+}
+BENCHMARK(BM_RebuildAfterOneVerseUpdate)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_SearchForms(benchmark::State &state)
 {
     WordsData &data = WordsData::instance();
@@ -193,15 +333,29 @@ void BM_LookupIntoPanel(benchmark::State &state)
     WordEngine engine;
     QString text;
     QString error;
-    // Both engines started, the panel's tables read.
-    panel.lookUp(QStringLiteral("dixit"));
-    engine.answer(QStringLiteral("dixit"), &text, &error);
-    bare.show();
+    // Both engines started, the panel's tables read; the floor paints the
+    // panel's own text of each word.
     const QString words[] = {QStringLiteral("dixit"), QStringLiteral("caritatem"), QStringLiteral("lucis")};
+    QString shown[3];
+    for (int w = 0; w < 3; ++w) {
+        panel.lookUp(words[w]);
+        shown[w] = panel.text();
+    }
+    engine.answer(QStringLiteral("dixit"), &text, &error);
+    bare.setFont(panel.findChild<QPlainTextEdit *>(QStringLiteral("txtWord"))->font());
+    bare.show();
+    // Both painted for real: a window not exposed yet paints nothing.
+    for (int i = 0; i < 100 && !(panel.windowHandle()->isExposed() && bare.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents();
+    if (!panel.windowHandle()->isExposed() || !bare.windowHandle()->isExposed()) {
+        state.SkipWithError("the windows are not shown");
+        return;
+    }
     bench::Pairs pairs;
     int n = 0;
     for (auto _ : state) {
-        const QString &word = words[n++ % 3];
+        const QString &word = words[n % 3];
+        const QString &panelText = shown[n++ % 3];
         double lookup = 0;
         double floor = 0;
         bench::Pairs::inTurn(
@@ -210,6 +364,8 @@ void BM_LookupIntoPanel(benchmark::State &state)
                 QElapsedTimer timer;
                 timer.start();
                 panel.lookUp(word);
+                // As the event loop does before it paints: the scroll bars follow the new text.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 panel.repaint();
                 lookup = bench::msSince(timer);
             },
@@ -217,7 +373,8 @@ void BM_LookupIntoPanel(benchmark::State &state)
                 QElapsedTimer timer;
                 timer.start();
                 engine.answer(word, &text, &error);
-                bare.setPlainText(text);
+                bare.setPlainText(panelText);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 bare.repaint();
                 floor = bench::msSince(timer);
             });

@@ -12,5 +12,3 @@ int runInstallUpdateCommand(CliContext &context, const QStringList &arguments);
 
 // Prints the Latin engine's analyses, dictionary entries and meanings of a word.
 int runLookupCommand(CliContext &context, const QStringList &arguments);
-// Adds the forms of the texts the forms table lacks; what went wrong, if anything.
-QString updateFormsTable(const QString &dataDir);

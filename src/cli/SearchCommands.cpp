@@ -3,7 +3,6 @@
 #include "cli/Interruption.h"
 #include "cli/TerminalText.h"
 #include "search/BookCounts.h"
-#include "search/EngineProcess.h"
 #include "search/IndexPreparation.h"
 #include "search/IndexState.h"
 #include "search/NotesSearch.h"
@@ -143,9 +142,11 @@ bool parseLanguage(const QString &word, SearchLanguage *language)
 
 // Builds the indexes of the jobs; one line per language on success. An
 // interruption stops the indexers and removes their files before the end.
-int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const QString &command)
+int prepareIndexes(
+    CliContext &context, QList<IndexPreparation::Job> jobs, const QString &command, QString *lemmaProblem = nullptr)
 {
     IndexPreparation preparation(context.dataDir);
+    preparation.setLemmaStep(lemmaProblem != nullptr);
     Interruption interruption;
     int signal = 0;
     QObject::connect(&interruption, &Interruption::interrupted, &preparation, [&](int s) {
@@ -158,6 +159,8 @@ int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const
             context.err << "quillmere " << command << ": " << line << '\n';
         return signal != 0 ? Interruption::exitCodeFor(signal) : kExitFailure;
     }
+    if (lemmaProblem)
+        *lemmaProblem = preparation.lemmaProblem();
     for (const IndexPreparation::Job &job : jobs) {
         context.out << languageName(job.language) << ": " << job.documentCount << " documents";
         if (!job.documentsDir.isEmpty())
@@ -173,7 +176,7 @@ bool allFormsQuery(const QString &dataDir, const QString &query, QString *expand
 {
     FormsTable forms;
     if (!FormsTable::indexHasLemmas(dataDir, QDir(dataDir).filePath(indexFileName(SearchLanguage::Latin)))
-        || !forms.load(FormsTable::pathIn(dataDir), problem)) {
+        || !forms.load(FormsTable::pathIn(dataDir), problem, FormsTable::Order::AsWritten)) {
         *problem = QStringLiteral("\"All forms\" needs a rebuild of the search indexes (quillmere build-index)");
         return false;
     }
@@ -354,13 +357,11 @@ int runBuildIndexCommand(CliContext &context, const QStringList &arguments)
         : QList<SearchLanguage> {SearchLanguage::Latin, SearchLanguage::English};
     for (const SearchLanguage language : languages)
         jobs.append({language, QString(), 0});
-    // The Latin index holds the lemmas of the forms table: complete it first.
+    // The Latin index holds the lemmas of the forms table, completed first.
     // Without the Latin dictionary the indexes are still built, without
     // lemmas; that is said once they are.
     QString formsProblem;
-    if (languages.contains(SearchLanguage::Latin) && EngineProcess::isInstalled(QStringLiteral("swish-e")))
-        formsProblem = updateFormsTable(context.dataDir);
-    const int built = prepareIndexes(context, jobs, QStringLiteral("build-index"));
+    const int built = prepareIndexes(context, jobs, QStringLiteral("build-index"), &formsProblem);
     if (built != kExitOk || jobs.isEmpty())
         return built;
     if (!formsProblem.isEmpty())

@@ -1,13 +1,8 @@
 #include "cli/Commands.h"
 
-#include "store/Catalogue.h"
-#include "words/FormsTable.h"
 #include "words/WordAnswer.h"
 #include "words/WordEngine.h"
 #include "words/WordStudy.h"
-
-#include <QDir>
-#include <QThread>
 
 int runLookupCommand(CliContext &context, const QStringList &arguments)
 {
@@ -55,28 +50,4 @@ int runLookupCommand(CliContext &context, const QStringList &arguments)
             context.out << "  " << meaning << '\n';
     }
     return kExitOk;
-}
-
-QString updateFormsTable(const QString &dataDir)
-{
-    Catalogue catalogue(dataDir);
-    FormsTable table;
-    const QString path = FormsTable::pathIn(dataDir);
-    QString error;
-    if (!table.load(path, &error))
-        return error;
-    int analysed = 0;
-    int unreadable = 0;
-    QString warning;
-    const int processes = qMax(1, QThread::idealThreadCount());
-    if (!addMissingForms(table, distinctLatinForms(catalogue), processes, &analysed, &unreadable, &warning, &error))
-        return error + QStringLiteral(" The search of all forms needs it.");
-    if (analysed > 0 && !table.save(path, &error))
-        return error;
-    if (unreadable > 0) {
-        return QStringLiteral("%1 forms had answers of the Latin dictionary that cannot be read, first %2")
-            .arg(unreadable)
-            .arg(warning);
-    }
-    return {};
 }

@@ -6,6 +6,7 @@
 #include "store/Book.h"
 #include "store/Catalogue.h"
 #include "words/FormsTable.h"
+#include "words/WordEngine.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -20,7 +21,28 @@ namespace {
 // indexer's writing of the index once it has them all.
 constexpr double kReadingShare = 95;
 
+// The lemma step's share of the progress bar grows with the forms it
+// analyses: all the texts' forms take about as long as the indexers.
+int lemmaShareFor(int forms)
+{
+    return forms <= 0 ? 0 : std::clamp(forms / 700 + 1, 1, 60);
+}
+
 } // namespace
+
+struct IndexPreparation::LemmaRun
+{
+    explicit LemmaRun(const QString &dataDir)
+        : catalogue(std::make_unique<Catalogue>(dataDir))
+    {
+    }
+
+    std::unique_ptr<Catalogue> catalogue; // read whole by the step, then handed to the indexers
+    WordBatchWatch watch;
+    std::atomic<bool> done {false};
+    int analysed = 0;
+    QString problem;
+};
 
 IndexPreparation::IndexPreparation(const QString &dataDir, QObject *parent)
     : QObject(parent)
@@ -29,10 +51,13 @@ IndexPreparation::IndexPreparation(const QString &dataDir, QObject *parent)
     m_feeder.setSingleShot(true);
     m_feeder.setInterval(0);
     connect(&m_feeder, &QTimer::timeout, this, &IndexPreparation::feedNextBook);
+    m_lemmaPoll.setInterval(50);
+    connect(&m_lemmaPoll, &QTimer::timeout, this, &IndexPreparation::checkLemmaStep);
 }
 
 IndexPreparation::~IndexPreparation()
 {
+    stopLemmaStep();
     // The builders stop their indexers and remove their files; then the lock goes.
     m_builders.clear();
 }
@@ -50,24 +75,97 @@ bool IndexPreparation::start(const QList<Job> &jobs)
     m_nextBook = 1;
     m_pending = static_cast<int>(jobs.size());
     m_percent = -1;
+    m_lemmaShare = 0;
+    m_formsAnalysed = 0;
+    m_lemmaProblem.clear();
     if (m_jobs.isEmpty()) {
         // Nothing to build needs neither the engine nor the lock.
         end();
         return true;
     }
 
-    const QString failure = begin();
+    QString failure = lock();
+    if (failure.isEmpty()) {
+        const bool latin = std::any_of(
+            m_jobs.cbegin(), m_jobs.cend(), [](const Job &job) { return job.language == SearchLanguage::Latin; });
+        if (m_lemmaStep && latin) {
+            startLemmaStep();
+            return true;
+        }
+        failure = startIndexers();
+    }
     if (!failure.isEmpty()) {
         m_builders.clear();
         end(failure);
         return true;
     }
-    updateProgress();
-    m_feeder.start();
+    startFeeding();
     return true;
 }
 
-QString IndexPreparation::begin()
+void IndexPreparation::startFeeding()
+{
+    updateProgress();
+    m_feeder.start();
+}
+
+void IndexPreparation::startLemmaStep()
+{
+    updateProgress();
+    m_lemmaRun = std::make_unique<LemmaRun>(m_dataDir);
+    LemmaRun *run = m_lemmaRun.get();
+    const QString program = m_wordProgram;
+    // The engine's batch takes seconds; the window goes on meanwhile.
+    m_lemmaThread = std::thread([run, program] {
+        run->problem = completeFormsTable(*run->catalogue, &run->analysed, program, &run->watch);
+        run->done = true;
+    });
+    m_lemmaPoll.start();
+}
+
+void IndexPreparation::checkLemmaStep()
+{
+    LemmaRun &run = *m_lemmaRun;
+    if (!run.done) {
+        const int words = run.watch.words;
+        if (words >= 0) {
+            m_lemmaShare = lemmaShareFor(words);
+            const int percent = words > 0 ? m_lemmaShare * run.watch.answered / words : 0;
+            if (percent > m_percent) {
+                m_percent = percent;
+                Q_EMIT progress(percent);
+            }
+        }
+        return;
+    }
+    m_lemmaPoll.stop();
+    m_lemmaThread.join();
+    m_formsAnalysed = run.analysed;
+    m_lemmaProblem = run.problem;
+    m_lemmaShare = lemmaShareFor(run.watch.words);
+    // The texts the step read are those indexed.
+    m_catalogue = std::move(run.catalogue);
+    m_lemmaRun.reset();
+    const QString failure = startIndexers();
+    if (!failure.isEmpty()) {
+        m_builders.clear();
+        end(failure);
+        return;
+    }
+    startFeeding();
+}
+
+void IndexPreparation::stopLemmaStep()
+{
+    m_lemmaPoll.stop();
+    if (m_lemmaRun) {
+        m_lemmaRun->watch.stopped = true;
+        m_lemmaThread.join();
+        m_lemmaRun.reset();
+    }
+}
+
+QString IndexPreparation::lock()
 {
     if (!EngineProcess::isInstalled(m_program))
         return EngineProcess::notInstalledMessage(m_program);
@@ -99,8 +197,13 @@ QString IndexPreparation::begin()
     // Holding the lock, nothing else builds here: whatever a build left is stale.
     for (const SearchLanguage language : {SearchLanguage::Latin, SearchLanguage::English})
         IndexBuilder::removeTemporaries(m_dataDir, language);
+    return {};
+}
 
-    m_catalogue = std::make_unique<Catalogue>(m_dataDir);
+QString IndexPreparation::startIndexers()
+{
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<Catalogue>(m_dataDir);
     // Without a readable forms table the index is made without lemmas, as before.
     m_forms = std::make_unique<FormsTable>();
     QString formsError;
@@ -207,7 +310,8 @@ void IndexPreparation::updateProgress()
         const double total = booksRead > 0 ? fed * kBookCount / booksRead : 0;
         sum += total > 0 ? std::min(1.0, static_cast<double>(m_taken[size_t(i)]) / total) : 0;
     }
-    const int percent = static_cast<int>(kReadingShare * sum / static_cast<double>(m_jobs.size()));
+    const double indexing = kReadingShare * sum / static_cast<double>(m_jobs.size());
+    const int percent = m_lemmaShare + static_cast<int>((100 - m_lemmaShare) * indexing / 100);
     if (percent != m_percent) {
         m_percent = percent;
         Q_EMIT progress(percent);
@@ -218,6 +322,7 @@ void IndexPreparation::stop()
 {
     if (!m_running)
         return;
+    stopLemmaStep();
     m_feeder.stop();
     m_builders.clear();
     m_nextBook = kBookCount + 1;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 class Catalogue;
@@ -25,6 +26,12 @@ class QLockFile;
 // side by side. A job with a documents directory writes the documents there
 // as files first (the maintainer's view of them) and indexes that
 // directory.
+//
+// With the lemma step, a build of the Latin index first completes the forms
+// table with the forms of the texts it lacks (the Latin engine's batch, on
+// a thread of its own) and then gives each Latin document its lemmas; a
+// failure of that step is kept in lemmaProblem() and the indexes are still
+// built, with the table as it was.
 //
 // One build at a time per data directory ("~index.lock"); it begins by
 // removing what a killed build left there. A failed or stopped build leaves
@@ -48,6 +55,8 @@ public:
     ~IndexPreparation() override;
 
     void setEngineProgram(const QString &program) { m_program = program; }
+    void setLemmaStep(bool on) { m_lemmaStep = on; }
+    void setWordEngineProgram(const QString &program) { m_wordProgram = program; }
 
     // Starts the jobs; progress() and finished() follow, also for a build
     // that cannot begin. False while one is running. finished() comes from
@@ -56,6 +65,10 @@ public:
     bool start(const QList<Job> &jobs);
     bool isRunning() const { return m_running; }
     const QList<Job> &jobs() const { return m_jobs; }
+    // Of the last build: the forms the Latin engine was given, and why the
+    // lemma step failed (empty when it did not).
+    int formsAnalysed() const { return m_formsAnalysed; }
+    const QString &lemmaProblem() const { return m_lemmaProblem; }
 
     // Stops a running build: the indexers are killed, their files removed,
     // and finished(false, ...) follows. Not from a slot of progress().
@@ -72,7 +85,12 @@ Q_SIGNALS:
     void finished(bool ok, const QString &error);
 
 private:
-    QString begin();
+    QString lock();
+    void startLemmaStep();
+    void checkLemmaStep();
+    void stopLemmaStep();
+    QString startIndexers();
+    void startFeeding();
     QString writeDocumentFiles(Job &job, int book);
     void feedNextBook();
     void endOfDocuments();
@@ -91,6 +109,15 @@ private:
     std::vector<qint64> m_taken;
     QStringList m_failures;
     QTimer m_feeder;
+    QString m_wordProgram = QStringLiteral("whitakers-words");
+    bool m_lemmaStep = false;
+    struct LemmaRun; // what the lemma step's thread reads and writes
+    std::unique_ptr<LemmaRun> m_lemmaRun;
+    std::thread m_lemmaThread;
+    QTimer m_lemmaPoll;
+    int m_lemmaShare = 0; // of the progress bar
+    int m_formsAnalysed = 0;
+    QString m_lemmaProblem;
     int m_nextBook = 1;
     int m_pending = 0;
     int m_percent = -1;

@@ -46,6 +46,7 @@ SearchFrame::SearchFrame(const QString &dataDir, ReferenceList *results, QWidget
     , m_rebuild(dataDir)
 {
     setObjectName(QStringLiteral("fraSearch"));
+    m_rebuild.setLemmaStep(true);
     createControls();
     createIndexControls();
     connect(m_txtSearch, &QLineEdit::textChanged, this, &SearchFrame::txtSearch_Change);
@@ -276,6 +277,12 @@ void SearchFrame::onRebuilt(bool ok, const QString &error)
     m_prgRebuild->hide();
     if (ok) {
         m_unusable.clear();
+        if (!m_rebuild.lemmaProblem().isEmpty()) {
+            Dialogs::message(window(), tr("Search"),
+                tr("The search indexes were rebuilt, but \"All forms\" does not find the forms new in the texts.")
+                    + kCrLf + m_rebuild.lemmaProblem(),
+                Dialogs::Icon::Warning);
+        }
     } else {
         Dialogs::message(window(), tr("Search"), tr("The search indexes could not be rebuilt.") + kCrLf + error,
             Dialogs::Icon::Warning);

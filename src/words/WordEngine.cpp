@@ -115,8 +115,11 @@ bool WordEngine::answer(const QString &word, QString *text, QString *error)
     return true;
 }
 
-bool answerWords(const QStringList &words, int processes, QStringList *answers, QString *error, const QString &program)
+bool answerWords(const QStringList &words, int processes, QStringList *answers, QString *error, const QString &program,
+    WordBatchWatch *watch)
 {
+    if (watch)
+        watch->words = int(words.size());
     processes = qBound(1, processes, qMax(1, int(words.size())));
     answers->clear();
     answers->resize(words.size());
@@ -129,8 +132,14 @@ bool answerWords(const QStringList &words, int processes, QStringList *answers, 
             engine.setProgram(program);
             const qsizetype end = qMin(words.size(), (p + 1) * slice);
             for (qsizetype i = p * slice; i < end; ++i) {
+                if (watch && watch->stopped) {
+                    errors[p] = QStringLiteral("The analysis of the Latin forms was stopped.");
+                    return;
+                }
                 if (!engine.answer(words[i], &(*answers)[i], &errors[p]))
                     return;
+                if (watch)
+                    ++watch->answered;
             }
         });
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 // The Latin engine (whitakers-words) as one long-lived process: started on
@@ -40,8 +41,16 @@ private:
     QByteArray m_buffer;
 };
 
+// What a batch of words shares with the thread that waits for it.
+struct WordBatchWatch
+{
+    std::atomic<int> words {-1}; // set when the batch begins
+    std::atomic<int> answered {0};
+    std::atomic<bool> stopped {false}; // set by the waiting thread to stop the engines
+};
+
 // Runs the words through `processes` engines side by side, one slice of the
 // list each; the answers in the order of the words. False with the reason
-// when an engine fails.
+// when an engine fails or the watch stops the batch.
 bool answerWords(const QStringList &words, int processes, QStringList *answers, QString *error,
-    const QString &program = QStringLiteral("whitakers-words"));
+    const QString &program = QStringLiteral("whitakers-words"), WordBatchWatch *watch = nullptr);

@@ -118,6 +118,31 @@ bool WordStudy::answer(const QString &word, WordAnswer *answer, QString *message
     return true;
 }
 
+const QStringList &WordStudy::countLines(const QString &lemma)
+{
+    // The texts do not change during a run: each lemma is counted once.
+    const auto known = m_countLines.constFind(lemma);
+    if (known != m_countLines.cend())
+        return *known;
+    QStringList lines;
+    if (m_forms.size() == 0) {
+        lines << QStringLiteral("%1: the counts in the Bible need a rebuild of the search indexes.").arg(lemma);
+        return *m_countLines.insert(lemma, lines);
+    }
+    const QVector<int> counts = m_counts.perBook(m_forms.formsOf(lemma));
+    int total = 0;
+    QStringList books;
+    for (int b = 0; b < counts.size(); ++b) {
+        total += counts[b];
+        if (counts[b] > 0)
+            books << bookAbbrev(b + 1) + QLatin1Char(' ') + QString::number(counts[b]);
+    }
+    lines << QStringLiteral("%1 in the Bible: %2 times").arg(lemma).arg(total);
+    if (!books.isEmpty())
+        lines << books.join(QStringLiteral(", "));
+    return *m_countLines.insert(lemma, lines);
+}
+
 QString WordStudy::study(const QString &word)
 {
     WordAnswer answer;
@@ -140,22 +165,8 @@ QString WordStudy::study(const QString &word)
             lines << QStringLiteral("  ") + meaning;
     }
     for (const QString &lemma : answer.lemmas()) {
-        const QVector<int> counts = m_counts.perBook(m_forms.formsOf(lemma));
-        int total = 0;
-        QStringList books;
-        for (int b = 0; b < counts.size(); ++b) {
-            total += counts[b];
-            if (counts[b] > 0)
-                books << bookAbbrev(b + 1) + QLatin1Char(' ') + QString::number(counts[b]);
-        }
         lines << QString();
-        if (m_forms.size() == 0) {
-            lines << QStringLiteral("%1: the counts in the Bible need a rebuild of the search indexes.").arg(lemma);
-            continue;
-        }
-        lines << QStringLiteral("%1 in the Bible: %2 times").arg(lemma).arg(total);
-        if (!books.isEmpty())
-            lines << books.join(QStringLiteral(", "));
+        lines << countLines(lemma);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -47,11 +47,14 @@ public:
 private:
     bool answer(const QString &word, struct WordAnswer *answer, QString *message);
     void loadTables();
+    // "LEMMA in the Bible: N times" and its count per book.
+    const QStringList &countLines(const QString &lemma);
 
     QString m_dataDir;
     WordEngine m_engine;
     FormsTable m_forms;
     FormCounts m_counts;
+    QHash<QString, QStringList> m_countLines;
     bool m_loaded = false;
 };
 

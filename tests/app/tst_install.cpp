@@ -254,7 +254,8 @@ private Q_SLOTS:
 
         QStringList expected;
         if (args.isEmpty()) {
-            for (const char *index : {"e.idx", "e.idx.prop", "l.idx", "l.idx.prop"})
+            // The Latin index's build keeps the lemmas of the texts' forms.
+            for (const char *index : {"e.idx", "e.idx.prop", "l.idx", "l.idx.prop", "lemmas.tsv"})
                 expected << QLatin1String(index);
         }
         for (const QString &name : filesUnder(installed))

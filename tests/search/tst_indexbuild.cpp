@@ -3,6 +3,9 @@
 #include "search/IndexPreparation.h"
 #include "search/IndexState.h"
 #include "search/SearchRun.h"
+#include "store/Catalogue.h"
+#include "updates/UpdateInstaller.h"
+#include "words/FormsTable.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void leftoversOfAKilledBuildAreRemoved();
     void oneBuildAtATime();
     void textUpdateHoldsTheIndexLock();
+    void lemmaStepAnalysesOnlyNewForms();
+    void lemmaStepWithoutTheDictionary();
 
 private:
     static bool build(const DataDirFixture &dir, const QList<IndexPreparation::Job> &jobs, QString *error = nullptr,
@@ -300,6 +305,77 @@ void TestIndexBuild::textUpdateHoldsTheIndexLock()
     QVERIFY(build(dir, {{SearchLanguage::English, QString(), 0}}));
     QCOMPARE(indexesToBuild(dir.path()), QList<SearchLanguage>());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("e.idx.stale"))));
+}
+
+namespace {
+
+void writeLemmaTexts(const DataDirFixture &dir)
+{
+    dir.writeBook(QStringLiteral("Gn"),
+        {QStringLiteral("1:1 In principio creavit Deus caelum et terram."), QStringLiteral("1:2 Fiat lux.")},
+        {QStringLiteral("1:1 In the beginning God created heaven, and earth."), QStringLiteral("1:2 Be light made.")});
+}
+
+int buildWithLemmas(const DataDirFixture &dir, QString *lemmaProblem, const QString &words = QString())
+{
+    IndexPreparation preparation(dir.path());
+    preparation.setLemmaStep(true);
+    if (!words.isEmpty())
+        preparation.setWordEngineProgram(words);
+    QList<IndexPreparation::Job> jobs {{SearchLanguage::Latin, QString(), 0}};
+    QString error;
+    if (!preparation.run(jobs, &error)) {
+        qWarning("%s", qPrintable(error));
+        return -1;
+    }
+    *lemmaProblem = preparation.lemmaProblem();
+    return preparation.formsAnalysed();
+}
+
+} // namespace
+
+// The lemma step of a build after a text update gives the Latin engine the
+// forms the update brought and no other, and the index finds the new verse
+// by its lemma.
+void TestIndexBuild::lemmaStepAnalysesOnlyNewForms()
+{
+    DataDirFixture dir;
+    writeLemmaTexts(dir);
+    QString problem;
+    Catalogue catalogue(dir.path());
+    QCOMPARE(buildWithLemmas(dir, &problem), int(distinctLatinForms(catalogue).size()));
+    QCOMPARE(problem, QString());
+
+    const UpdateResult update = installUpdateBytes(dir.path(), "*lat\r\n@Gn\r\n1:2 Fiat lux, dixit Deus.\r\n@\r\n");
+    QVERIFY(update.ok());
+    QCOMPARE(buildWithLemmas(dir, &problem), 1);
+    QCOMPARE(problem, QString());
+    FormsTable table;
+    QVERIFY(table.load(FormsTable::pathIn(dir.path()), &problem));
+    QCOMPARE(table.lemmas(QStringLiteral("dixit")), QStringList {QStringLiteral("dico")});
+    QVERIFY(FormsTable::indexHasLemmas(dir.path(), dir.filePath(QStringLiteral("l.idx"))));
+    SearchRun run(dir.path());
+    const QStringList found {QStringLiteral("Gn 1:2")};
+    QCOMPARE(run.run(lemmaToken(QStringLiteral("dico")), SearchLanguage::Latin).items, found);
+
+    // Nothing new: nothing asked.
+    QCOMPARE(buildWithLemmas(dir, &problem), 0);
+    QCOMPARE(run.run(lemmaToken(QStringLiteral("dico")), SearchLanguage::Latin).items, found);
+}
+
+// Without the Latin dictionary the index is built all the same, and the
+// step says what is missing.
+void TestIndexBuild::lemmaStepWithoutTheDictionary()
+{
+    DataDirFixture dir;
+    writeLemmaTexts(dir);
+    QString problem;
+    QVERIFY(buildWithLemmas(dir, &problem, QStringLiteral("/nonexistent/whitakers-words")) > 0);
+    QVERIFY2(problem.contains(QLatin1String("install the package whitakers-words")), qPrintable(problem));
+    QVERIFY(!QFile::exists(FormsTable::pathIn(dir.path())));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    SearchRun run(dir.path());
+    QCOMPARE(run.run(QStringLiteral("lux"), SearchLanguage::Latin).items, QStringList {QStringLiteral("Gn 1:2")});
 }
 
 QTEST_GUILESS_MAIN(TestIndexBuild)

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void onlyNewFormsAreAnalysed();
     void savedAndLoaded();
     void tableEditedByHand();
+    void tableSearchedInPlace_data();
+    void tableSearchedInPlace();
     void lemmaTokens();
     void engineProcessAnswersInTurn();
     void onlyWordsReachTheEngine_data();
@@ -29,6 +31,12 @@ void TestFormsTable::formsOfAText()
     QCOMPARE(latinFormsOf(QStringLiteral("Et tenebr\u00e6 eam non comprehenderunt./ Joannes, 3")),
         (QStringList {QStringLiteral("et"), QStringLiteral("tenebrae"), QStringLiteral("eam"), QStringLiteral("non"),
             QStringLiteral("comprehenderunt"), QStringLiteral("ioannes")}));
+    // Every letter the normalization rewrites, in both cases; a letter
+    // outside a to z parts words.
+    QCOMPARE(
+        latinFormsOf(QStringLiteral("JVDÆA \u0152CONOMVS c\u00e6l\u0153 Isra\u00ebl vivit \u00c9li \u212Aalendae")),
+        (QStringList {QStringLiteral("iudaea"), QStringLiteral("oeconomus"), QStringLiteral("caeloe"),
+            QStringLiteral("israel"), QStringLiteral("uiuit"), QStringLiteral("li"), QStringLiteral("kalendae")}));
 }
 
 void TestFormsTable::onlyNewFormsAreAnalysed()
@@ -101,6 +109,45 @@ void TestFormsTable::tableEditedByHand()
     QCOMPARE(table.lemmas(QStringLiteral("caritatem")), QStringList {QStringLiteral("caritas")});
     QVERIFY(table.holds(QStringLiteral("aaron")));
     QVERIFY(!table.holds(QStringLiteral("broken")));
+}
+
+void TestFormsTable::tableSearchedInPlace_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("lemmas"); // "-" when the table lacks the form
+    QTest::newRow("first") << QStringLiteral("a") << QString();
+    QTest::newRow("a prefix of the next") << QStringLiteral("ab") << QStringLiteral("abba");
+    QTest::newRow("before the first") << QStringLiteral("0") << QStringLiteral("-");
+    QTest::newRow("between") << QStringLiteral("lucas") << QStringLiteral("-");
+    QTest::newRow("longer than a line's") << QStringLiteral("luxx") << QStringLiteral("-");
+    QTest::newRow("two lemmas") << QStringLiteral("luce") << QStringLiteral("lucus lux");
+    QTest::newRow("middle") << QStringLiteral("lucem") << QStringLiteral("lux");
+    QTest::newRow("last, no line end") << QStringLiteral("lux") << QStringLiteral("lux");
+    QTest::newRow("after the last") << QStringLiteral("zzz") << QStringLiteral("-");
+}
+
+// Searched in place, a table as the program writes it answers as one put in order.
+void TestFormsTable::tableSearchedInPlace()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, lemmas);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(FormsTable::fileName());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("a\t\nab\tabba\ncaritatem\tcaritas\nluce\tlucus lux\nlucem\tlux\nlucis\tlux\nlux\tlux");
+    file.close();
+    FormsTable inPlace;
+    FormsTable checked;
+    QString error;
+    QVERIFY(inPlace.load(path, &error, FormsTable::Order::AsWritten));
+    QVERIFY(checked.load(path, &error));
+    QCOMPARE(inPlace.holds(form), lemmas != QLatin1String("-"));
+    QCOMPARE(inPlace.holds(form), checked.holds(form));
+    if (lemmas != QLatin1String("-"))
+        QCOMPARE(inPlace.lemmas(form).join(QLatin1Char(' ')), lemmas);
+    QCOMPARE(inPlace.formsOf(QStringLiteral("lux")), checked.formsOf(QStringLiteral("lux")));
+    QCOMPARE(inPlace.size(), 7);
 }
 
 void TestFormsTable::lemmaTokens()
