@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "SearchFixture.h"
+#include "lists/ReferenceList.h"
 
 #include "search/IndexPreparation.h"
 #include "search/SearchFrame.h"
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,7 +40,7 @@ private:
 
     std::unique_ptr<DataDirFixture> m_dir;
     std::unique_ptr<QWidget> m_window;
-    QListWidget *m_list = nullptr;
+    ReferenceList *m_list = nullptr;
     SearchFrame *m_frame = nullptr;
     std::unique_ptr<DialogRecorder> m_dialogs;
     QByteArray m_path;
@@ -94,8 +94,9 @@ void TestRebuildLemmas::openFrame()
 {
     m_window = std::make_unique<QWidget>();
     m_window->resize(400, 400);
-    m_list = new QListWidget(m_window.get());
-    m_list->setObjectName(QStringLiteral("lstResults"));
+    m_list = new ReferenceList(ReferenceList::Names {QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"),
+                                   QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")},
+        m_window.get());
     m_list->setGeometry(0, 200, 200, 200);
     m_list->hide();
     m_frame = new SearchFrame(m_dir->path(), m_list, m_window.get());
@@ -123,10 +124,7 @@ QStringList TestRebuildLemmas::searchLatin(const QString &query, bool allForms)
     QTest::mouseClick(m_frame->cmdSearch(), Qt::LeftButton);
     if (!QTest::qWaitFor([&] { return finished.count() == 1; }, 30000))
         return {QStringLiteral("the search did not end")};
-    QStringList items;
-    for (int i = 0; i < m_list->count(); ++i)
-        items << m_list->item(i)->text();
-    return items;
+    return m_list->entries();
 }
 
 void TestRebuildLemmas::newFormsAnalysedInTheBackground()
