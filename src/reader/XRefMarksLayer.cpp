@@ -20,6 +20,7 @@ constexpr double kMarkScale = 0.8;
 XRefMarksLayer::XRefMarksLayer(QAbstractScrollArea *view, Locate locate)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_locate(std::move(locate))
     , m_menu(new QMenu(view))
 {
@@ -37,10 +38,10 @@ void XRefMarksLayer::setMarks(const QMap<int, QList<VerseXRef>> &marks)
     // The mark under the pointer may have gone.
     m_pressed = 0;
     if (m_pointing) {
-        m_view->viewport()->setCursor(m_shape);
+        m_viewport->setCursor(m_shape);
         m_pointing = false;
     }
-    m_view->viewport()->update();
+    m_viewport->update();
 }
 
 QRect XRefMarksLayer::markRect(int verse) const
@@ -64,8 +65,13 @@ QString XRefMarksLayer::toolTipOf(int verse) const
 
 bool XRefMarksLayer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view->viewport() || m_marks.isEmpty())
+    if (watched != m_viewport || m_marks.isEmpty())
         return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Destroy) {
+        // The view goes first: nothing of it may be asked from here on.
+        m_marks.clear();
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::Paint:
         if (m_painting)
@@ -75,7 +81,7 @@ bool XRefMarksLayer::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (const int verse = markAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), plainToolTip(toolTipOf(verse)), m_view->viewport(), markRect(verse));
+            QToolTip::showText(help->globalPos(), plainToolTip(toolTipOf(verse)), m_viewport, markRect(verse));
             return true;
         }
         break;
@@ -116,9 +122,9 @@ void XRefMarksLayer::paint(QEvent *event)
 {
     // The view draws its page first; the marks go on top of it.
     m_painting = true;
-    QCoreApplication::sendEvent(m_view->viewport(), event);
+    QCoreApplication::sendEvent(m_viewport, event);
     m_painting = false;
-    QPainter painter(m_view->viewport());
+    QPainter painter(m_viewport);
     drawMarks(painter);
 }
 
@@ -128,7 +134,7 @@ void XRefMarksLayer::drawMarks(QPainter &painter) const
     font.setPointSizeF(font.pointSizeF() * kMarkScale);
     painter.setFont(font);
     painter.setPen(m_view->palette().color(QPalette::Text));
-    const QRect page = m_view->viewport()->rect();
+    const QRect page = m_viewport->rect();
     for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
         const QRect at = m_locate(it.key());
         if (at.isEmpty() || !at.intersects(page))
@@ -139,14 +145,13 @@ void XRefMarksLayer::drawMarks(QPainter &painter) const
 
 void XRefMarksLayer::hover(const QPoint &point)
 {
-    QWidget *viewport = m_view->viewport();
-    const bool over = m_view->viewport()->rect().contains(point) && markAt(point) != 0;
+    const bool over = m_viewport->rect().contains(point) && markAt(point) != 0;
     if (over && !m_pointing) {
-        m_shape = viewport->cursor().shape();
-        viewport->setCursor(Qt::PointingHandCursor);
+        m_shape = m_viewport->cursor().shape();
+        m_viewport->setCursor(Qt::PointingHandCursor);
         m_pointing = true;
     } else if (!over && m_pointing) {
-        viewport->setCursor(m_shape);
+        m_viewport->setCursor(m_shape);
         m_pointing = false;
     }
 }

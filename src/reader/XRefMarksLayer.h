@@ -10,6 +10,7 @@
 class QAbstractScrollArea;
 class QMenu;
 class QPainter;
+class QWidget;
 
 // The small marks after the numbers of the verses that have cross
 // references, drawn over a text view's page, never into its text, so that
@@ -55,6 +56,9 @@ private:
     void activate(int verse, const QPoint &global);
 
     QAbstractScrollArea *m_view;
+    // Its viewport, compared without asking the view: its events still come
+    // while the view is being destroyed.
+    QWidget *m_viewport;
     Locate m_locate;
     QMap<int, QList<VerseXRef>> m_marks;
     QMenu *m_menu;
