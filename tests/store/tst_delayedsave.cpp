@@ -61,8 +61,9 @@ private Q_SLOTS:
             if (firstWrite < 0 && m_writes > 0)
                 firstWrite = clock.elapsed();
         }
-        // The quiet delay never passed; the longest one did, more than once.
-        QVERIFY2(firstWrite >= 400 && firstWrite < 1100, qPrintable(QString::number(firstWrite)));
+        // The quiet delay never passed; the longest one did, more than once
+        // (a coarse timer may fire up to 5 % early).
+        QVERIFY2(firstWrite >= 380 && firstWrite < 1100, qPrintable(QString::number(firstWrite)));
         QVERIFY2(m_writes >= 2 && m_writes <= 4, qPrintable(QString::number(m_writes)));
         QTRY_VERIFY(!save.isPending());
     }
