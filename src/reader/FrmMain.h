@@ -2,6 +2,7 @@
 
 #include "options/OptionsOwner.h"
 #include "reader/PassageSelectors.h"
+#include "reader/ReadingSearch.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
 #include "ui/DefaultButton.h"
@@ -22,7 +23,6 @@ class PassageActions;
 class QPushButton;
 class ReferenceList;
 class ResultPreview;
-struct OwnWordsEntry;
 class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
@@ -114,17 +114,17 @@ public:
     // Reads again the books in memory whose verse files changed on disk, and
     // shows the passage on screen again when its book was among them.
     void reloadChangedTexts();
-    SearchFrame *searchFrame() const { return m_fraSearch; }
+    SearchFrame *searchFrame() const { return m_search->frame(); }
     // The lists and the cross-reference window, which the tool windows take
     // passages from and give bookmarks to.
     ReferenceList *historyList() const { return m_lstHistory; }
-    ReferenceList *resultsList() const { return m_lstResults; }
+    ReferenceList *resultsList() const { return m_search->results(); }
     frmXRef *xrefWindow() const { return m_frmXRef; }
     // Copy with references, print and export of the passage being read.
     PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
     BookSaves *bookSaves() const { return m_saves.get(); }
-    ResultPreview *resultPreview() const { return m_txtPreview; }
+    ResultPreview *resultPreview() const { return m_search->preview(); }
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
@@ -170,11 +170,7 @@ private:
     void showHelp(int page);
     void goToReference(const QString &entry);
     void smtNotes_Click();
-    // Shows the word panel with the word.
-    void lookUpWord(const QString &word);
     void bookMerged(int book);
-    void goToResult(const QString &entry);
-    void openOwnWords(const OwnWordsEntry &entry);
 
     void displayPassage();
     bool bookHasText(int book);
@@ -204,15 +200,12 @@ private:
     ToolWindows m_tools;
     std::unique_ptr<MainWindowPlace> m_place;
     std::unique_ptr<ToolWindowPlaces> m_toolPlaces;
-    class frmWord *m_frmWord = nullptr;
 
     ChapterHeading *m_heading = nullptr;
     ChapterView *m_view = nullptr;
     ReferenceList *m_lstHistory = nullptr;
-    ReferenceList *m_lstResults = nullptr;
     PassageSelectors *m_selectors = nullptr;
-    SearchFrame *m_fraSearch = nullptr;
-    ResultPreview *m_txtPreview = nullptr;
+    ReadingSearch *m_search = nullptr;
     DefaultButton m_defaultButton;
     frmGoTo *m_frmGoTo = nullptr; // made on first use
     frmXRef *m_frmXRef = nullptr;
