@@ -8,7 +8,7 @@
 #include "options/OptionsDialogOnFirstUse.h"
 #include "reader/ChapterHeading.h"
 #include "reader/ChapterView.h"
-#include "reader/FrmGoTo.h"
+#include "reader/GoToOnFirstUse.h"
 #include "reader/MainLayout.h"
 #include "reader/MainMenus.h"
 #include "reader/MainWindowPlace.h"
@@ -142,7 +142,8 @@ void frmMain::createMenus()
     connect(m_menus, &MainMenus::optionsWanted, this, &frmMain::mnuOptions_Click);
     connect(m_menus, &MainMenus::hideEnglishChanged, m_view, &ChapterView::setHideEnglish);
     connect(m_menus, &MainMenus::showAllWanted, m_view, &ChapterView::revealAll);
-    connect(m_menus, &MainMenus::goToWanted, this, &frmMain::mnuGoTo_Click);
+    auto *goTo = new GoToOnFirstUse(*this, m_view, m_session.options, this);
+    connect(m_menus, &MainMenus::goToWanted, goTo, &GoToOnFirstUse::open);
     connect(m_menus, &MainMenus::helpWanted, this, &frmMain::showHelp);
 
     m_passageActions = new PassageActions(
@@ -531,23 +532,6 @@ void frmMain::mnuOptions_Click()
 {
     if (m_tools.options)
         m_tools.options->showModal();
-}
-
-void frmMain::mnuGoTo_Click()
-{
-    if (!m_frmGoTo) {
-        m_frmGoTo = new frmGoTo(this);
-        connect(m_frmGoTo, &frmGoTo::passageChosen, this, [this](int book, int chapter, int verse) {
-            const bool selected = book == selectedBook() && chapter == selectedChapter() && verse == selectedVerse();
-            ShowVerse(book, chapter, verse);
-            // The passage already selected shows nothing new, but the reader
-            // who typed it wants it back in view.
-            if (selected)
-                m_view->panes().sync().bringBothToTop(verse);
-        });
-    }
-    m_frmGoTo->setPsalmNumbering(options().psalmNumbering());
-    m_frmGoTo->open();
 }
 
 // ---- text updates and help ------------------------------------------------

@@ -28,7 +28,6 @@ class SettingsStore;
 class frmBookmarks;
 class frmLookup;
 class OptionsDialogOnFirstUse;
-class frmGoTo;
 class ToolWindowPlaces;
 class frmXRef;
 class XRefController;
@@ -165,7 +164,6 @@ private:
     // Back (-1) and Forward (1).
     void stepChapter(int by);
     void mnuOptions_Click();
-    void mnuGoTo_Click();
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
@@ -207,7 +205,6 @@ private:
     PassageSelectors *m_selectors = nullptr;
     ReadingSearch *m_search = nullptr;
     DefaultButton m_defaultButton;
-    frmGoTo *m_frmGoTo = nullptr; // made on first use
     frmXRef *m_frmXRef = nullptr;
     PassageActions *m_passageActions = nullptr;
     MainMenus *m_menus = nullptr;
