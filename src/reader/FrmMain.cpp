@@ -18,7 +18,6 @@
 #include "reader/ReadingPanes.h"
 #include "reader/ReadingSearch.h"
 #include "reader/ReadingWordPanel.h"
-#include "reader/ReadingXRefMarks.h"
 #include "reader/ToolWindowPlaces.h"
 #include "reader/UnsavedChanges.h"
 #include "search/SearchFrame.h"
@@ -39,7 +38,6 @@
 #include "xref/BookFileMessages.h"
 #include "xref/BookSaves.h"
 #include "xref/FrmXRef.h"
-#include "xref/XRefController.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,20 +115,13 @@ void frmMain::createControls()
     setDefaultButton(m_selectors->go());
 
     m_fileMessages = new BookFileMessages(this);
-    m_frmXRef = new frmXRef(this);
-    m_frmXRef->setReadingPlace(this);
-    connect(m_frmXRef, &frmXRef::followRequested, this, &frmMain::ShowVerse);
-    connect(m_frmXRef, &frmXRef::hiddenByReader, this, [this] { m_menus->crossReferencesClosed(); });
-    m_xref = std::make_unique<XRefController>(
-        m_frmXRef, this, this, [this](const QString &told) { m_fileMessages->reportUnreadable(*m_catalogue, told); },
-        [this] { cmdGo_Click(); });
-    auto *xrefMarks = new ReadingXRefMarks(
-        m_view->panes().sync().latin(), m_view->panes().sync().english(), m_view->aligned(), this);
-    connect(xrefMarks, &ReadingXRefMarks::followRequested, this, &frmMain::ShowVerse);
-    m_xref->setShowMarks([xrefMarks](const VerseXRefMarks &marks) { xrefMarks->setMarks(marks); });
+    m_xrefs = new ReadingXRefs(
+        *this, m_view, [this](const QString &told) { m_fileMessages->reportUnreadable(*m_catalogue, told); },
+        [this] { cmdGo_Click(); }, this);
+    connect(xrefWindow(), &frmXRef::hiddenByReader, this, [this] { m_menus->crossReferencesClosed(); });
 
     auto *words = new ReadingWordPanel(m_dataDir, m_view->latin(), m_session.options, this);
-    m_toolPlaces = std::make_unique<ToolWindowPlaces>(m_frmXRef, words->panel());
+    m_toolPlaces = std::make_unique<ToolWindowPlaces>(xrefWindow(), words->panel());
 }
 
 void frmMain::createMenus()
@@ -192,11 +183,11 @@ void frmMain::load()
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
     m_saves = std::make_unique<BookSaves>(*m_catalogue);
-    m_xref->setBooks(m_catalogue.get(), m_saves.get());
+    m_xrefs->controller().setBooks(m_catalogue.get(), m_saves.get());
     m_fileMessages->follow(*m_saves);
     connect(m_saves.get(), &BookSaves::merged, this, &frmMain::bookMerged);
     m_lstHistory->setEntries(m_session.history);
-    ScreenPlacement::standOver(m_frmXRef, this);
+    ScreenPlacement::standOver(xrefWindow(), this);
     m_search->restoreScope(m_store);
     m_place->restore(m_session.places);
     m_toolPlaces->restore(m_store, m_session.places);
@@ -480,27 +471,27 @@ void frmMain::bookMerged(int book)
 
 void frmMain::ShowRefs()
 {
-    m_xref->ShowRefs();
+    m_xrefs->controller().ShowRefs();
 }
 
 void frmMain::UpdateRefs()
 {
-    m_xref->UpdateRefs();
+    m_xrefs->controller().UpdateRefs();
 }
 
 void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
 {
-    m_xref->CreateXRef(xBk, xCh, xComment);
+    m_xrefs->controller().CreateXRef(xBk, xCh, xComment);
 }
 
 void frmMain::undoXRef()
 {
-    m_xref->undoXRef();
+    m_xrefs->controller().undoXRef();
 }
 
 void frmMain::DeleteRefs()
 {
-    m_xref->DeleteRefs();
+    m_xrefs->controller().DeleteRefs();
 }
 
 // ---- lists ------------------------------------------------------------------
@@ -612,11 +603,11 @@ void frmMain::exitSequence()
     m_saves->SaveRefs();
     for (const BookSaves::Unsaved &change : m_saves->unsaved())
         lost.add(change.error, change.what);
-    m_xref->setBooks(nullptr, nullptr);
+    m_xrefs->controller().setBooks(nullptr, nullptr);
     m_saves.reset();
     m_catalogue.reset();
 
-    m_frmXRef->closeForGood();
+    xrefWindow()->closeForGood();
     m_heading->closeNoteWindow();
     if (m_tools.bookmarks) {
         m_tools.bookmarks->unload();

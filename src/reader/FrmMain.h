@@ -3,6 +3,7 @@
 #include "options/OptionsOwner.h"
 #include "reader/PassageSelectors.h"
 #include "reader/ReadingSearch.h"
+#include "reader/ReadingXRefs.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
 #include "ui/DefaultButton.h"
@@ -30,7 +31,6 @@ class frmLookup;
 class OptionsDialogOnFirstUse;
 class ToolWindowPlaces;
 class frmXRef;
-class XRefController;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
@@ -118,7 +118,7 @@ public:
     // passages from and give bookmarks to.
     ReferenceList *historyList() const { return m_lstHistory; }
     ReferenceList *resultsList() const { return m_search->results(); }
-    frmXRef *xrefWindow() const { return m_frmXRef; }
+    frmXRef *xrefWindow() const { return m_xrefs->window(); }
     // Copy with references, print and export of the passage being read.
     PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
@@ -184,7 +184,6 @@ private:
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
-    std::unique_ptr<XRefController> m_xref;
     BookFileMessages *m_fileMessages = nullptr;
     DataDirectoryWatch *m_watch = nullptr;
     Session m_session;
@@ -205,7 +204,7 @@ private:
     PassageSelectors *m_selectors = nullptr;
     ReadingSearch *m_search = nullptr;
     DefaultButton m_defaultButton;
-    frmXRef *m_frmXRef = nullptr;
+    ReadingXRefs *m_xrefs = nullptr;
     PassageActions *m_passageActions = nullptr;
     MainMenus *m_menus = nullptr;
 };
