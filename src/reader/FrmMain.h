@@ -35,8 +35,9 @@ class frmXRef;
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
 // results lists. Its load runs the start sequence, its close the exit sequence.
-// It coordinates the parts that do the rest: its menus, its place and its
-// tool windows' places, and the messages about the reader's files.
+// It coordinates the parts that do the rest: its menus, the search, the
+// cross references, the word panel, its place and its tool windows' places,
+// and the messages about the reader's files.
 class frmMain : public QMainWindow, public ReadingPlace, public OptionsOwner
 {
     Q_OBJECT
