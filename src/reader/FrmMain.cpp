@@ -1,6 +1,5 @@
 #include "reader/FrmMain.h"
 
-#include "bookmarks/BookmarkModel.h"
 #include "bookmarks/FrmBookmarks.h"
 #include "bookmarks/FrmLookup.h"
 #include "help/FrmHelp1.h"
@@ -9,7 +8,7 @@
 #include "options/OptionsDialogOnFirstUse.h"
 #include "reader/ChapterHeading.h"
 #include "reader/ChapterView.h"
-#include "reader/FrmGoTo.h"
+#include "reader/GoToOnFirstUse.h"
 #include "reader/MainLayout.h"
 #include "reader/MainMenus.h"
 #include "reader/MainWindowPlace.h"
@@ -17,13 +16,10 @@
 #include "reader/PassageSelectors.h"
 #include "reader/PlaceKeeper.h"
 #include "reader/ReadingPanes.h"
-#include "reader/ReadingXRefMarks.h"
-#include "reader/RunOwnWords.h"
+#include "reader/ReadingSearch.h"
+#include "reader/ReadingWordPanel.h"
 #include "reader/ToolWindowPlaces.h"
 #include "reader/UnsavedChanges.h"
-#include "search/NotesSearch.h"
-#include "search/ResultEntries.h"
-#include "search/ResultPreview.h"
 #include "search/SearchFrame.h"
 #include "settings/SettingsStore.h"
 #include "store/Book.h"
@@ -39,14 +35,11 @@
 #include "ui/Twips.h"
 #include "updates/DownloadedUpdate.h"
 #include "words/FrmWord.h"
-#include "words/PaneWordLookup.h"
 #include "xref/BookFileMessages.h"
 #include "xref/BookSaves.h"
 #include "xref/FrmXRef.h"
-#include "xref/XRefController.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -101,12 +94,7 @@ void frmMain::createControls()
     m_lstHistory = new ReferenceList({QStringLiteral("lstHistory"), QStringLiteral("tmrDragHist"),
                                          QStringLiteral("mnuPopupHist"), QStringLiteral("mnuGoHist")},
         client);
-    m_lstResults = new ReferenceList({QStringLiteral("lstResults"), QStringLiteral("tmrDragRes"),
-                                         QStringLiteral("mnuPopupRes"), QStringLiteral("mnuGoRes")},
-        client);
-    m_lstResults->hide();
     connect(m_lstHistory, &ReferenceList::goToRequested, this, &frmMain::goToReference);
-    connect(m_lstResults, &ReferenceList::goToRequested, this, &frmMain::goToResult);
 
     m_selectors = new PassageSelectors(client, this);
     connect(m_selectors->back(), &QPushButton::clicked, this, [this] { stepChapter(-1); });
@@ -116,65 +104,24 @@ void frmMain::createControls()
     connect(m_selectors, &PassageSelectors::chapterChosen, this, &frmMain::cmbChapter_Click);
     connect(m_selectors, &PassageSelectors::verseChosen, this, &frmMain::cmbVerse_Click);
 
-    m_fraSearch = new SearchFrame(m_dataDir, m_lstResults, client);
-    m_lstResults->setEntryToolTip([this](const QString &entry) {
-        return m_catalogue ? resultVerseText(*m_catalogue, entry, m_fraSearch->listedLanguage(), options().latinStyle())
-                           : QString();
-    });
-    m_fraSearch->setCurrentBook([this] { return selectedBook(); });
-    m_fraSearch->setOwnWordsSource([this] {
-        return runOwnWords(
-            m_dataDir, m_catalogue.get(), m_tools.bookmarks ? m_tools.bookmarks->model()->root() : nullptr);
-    });
-    m_txtPreview = new ResultPreview(client);
-    m_txtPreview->setPlaceholderText(tr("Select a search result to read its verse here"));
-    // The preview reads the verse from the books; the passage shown stays.
-    connect(m_lstResults, &ReferenceList::currentEntryChanged, this, [this](const QString &entry) {
-        if (entry.isEmpty() || !m_catalogue) {
-            m_txtPreview->clearVerse();
-            return;
-        }
-        if (const OwnWordsEntry *own = m_fraSearch->ownWordsEntry(entry)) {
-            const QString text = own->detail.isEmpty() ? own->text : own->detail + QStringLiteral(": ") + own->text;
-            m_txtPreview->showVerse(entry, text, m_fraSearch->listedQuery(), SearchLanguage::English);
-            return;
-        }
-        const SearchLanguage language = m_fraSearch->listedLanguage();
-        m_txtPreview->showVerse(entry, resultVerseText(*m_catalogue, entry, language, options().latinStyle()),
-            m_fraSearch->listedQuery(), language);
-    });
-    connect(m_fraSearch->chkForms(), &QCheckBox::toggled, this, [this](bool on) { options().SearchForms = on; });
-    connect(m_fraSearch, &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
-        setDefaultButton(searchFrameHasFocus ? m_fraSearch->cmdSearch() : m_selectors->go());
+    m_search = new ReadingSearch(m_dataDir,
+        {this, m_view, &m_session.options, [this] { return m_catalogue.get(); },
+            [this](const QString &entry) { goToReference(entry); }},
+        client, this);
+    connect(m_search->frame(), &SearchFrame::defaultButtonWanted, this, [this](bool searchFrameHasFocus) {
+        setDefaultButton(searchFrameHasFocus ? m_search->frame()->cmdSearch() : m_selectors->go());
     });
 
     setDefaultButton(m_selectors->go());
 
     m_fileMessages = new BookFileMessages(this);
-    m_frmXRef = new frmXRef(this);
-    m_frmXRef->setReadingPlace(this);
-    connect(m_frmXRef, &frmXRef::followRequested, this, &frmMain::ShowVerse);
-    connect(m_frmXRef, &frmXRef::hiddenByReader, this, [this] { m_menus->crossReferencesClosed(); });
-    m_xref = std::make_unique<XRefController>(
-        m_frmXRef, this, this, [this](const QString &told) { m_fileMessages->reportUnreadable(*m_catalogue, told); },
-        [this] { cmdGo_Click(); });
-    auto *xrefMarks = new ReadingXRefMarks(
-        m_view->panes().sync().latin(), m_view->panes().sync().english(), m_view->aligned(), this);
-    connect(xrefMarks, &ReadingXRefMarks::followRequested, this, &frmMain::ShowVerse);
-    m_xref->setShowMarks([xrefMarks](const VerseXRefMarks &marks) { xrefMarks->setMarks(marks); });
+    m_xrefs = new ReadingXRefs(
+        *this, m_view, [this](const QString &told) { m_fileMessages->reportUnreadable(*m_catalogue, told); },
+        [this] { cmdGo_Click(); }, this);
+    connect(xrefWindow(), &frmXRef::hiddenByReader, this, [this] { m_menus->crossReferencesClosed(); });
 
-    m_frmWord = new frmWord(m_dataDir, this);
-    connect(m_frmWord, &frmWord::hiddenByReader, this, [this] { options().ShowWord = false; });
-    m_toolPlaces = std::make_unique<ToolWindowPlaces>(m_frmXRef, m_frmWord);
-    auto *latinWords = new PaneWordLookup(
-        m_view->latin(), [this](const QString &word) { return m_frmWord->shortForm(word); }, this);
-    connect(latinWords, &PaneWordLookup::lookUpRequested, this, &frmMain::lookUpWord);
-}
-
-void frmMain::lookUpWord(const QString &word)
-{
-    options().ShowWord = true;
-    m_frmWord->lookUp(word);
+    auto *words = new ReadingWordPanel(m_dataDir, m_view->latin(), m_session.options, this);
+    m_toolPlaces = std::make_unique<ToolWindowPlaces>(xrefWindow(), words->panel());
 }
 
 void frmMain::createMenus()
@@ -186,7 +133,8 @@ void frmMain::createMenus()
     connect(m_menus, &MainMenus::optionsWanted, this, &frmMain::mnuOptions_Click);
     connect(m_menus, &MainMenus::hideEnglishChanged, m_view, &ChapterView::setHideEnglish);
     connect(m_menus, &MainMenus::showAllWanted, m_view, &ChapterView::revealAll);
-    connect(m_menus, &MainMenus::goToWanted, this, &frmMain::mnuGoTo_Click);
+    auto *goTo = new GoToOnFirstUse(*this, m_view, m_session.options, this);
+    connect(m_menus, &MainMenus::goToWanted, goTo, &GoToOnFirstUse::open);
     connect(m_menus, &MainMenus::helpWanted, this, &frmMain::showHelp);
 
     m_passageActions = new PassageActions(
@@ -201,15 +149,12 @@ void frmMain::describeControls()
     describe(m_lstHistory, tr("History"),
         tr("The passages read lately, newest first. Enter or a double-click goes to one; the Menu key or a "
            "right-click opens its menu."));
-    describe(m_lstResults, tr("Search results"),
-        tr("The verses the search found. Enter or a double-click goes to one; the Menu key or a right-click opens "
-           "its menu."));
 
     // From the selectors to the panes, the lists and the search, as the eye reads the window.
     QWidget *order[] = {m_selectors->book(), m_selectors->chapter(), m_selectors->verse(), m_selectors->go(),
         m_selectors->back(), m_selectors->forward(), m_view->latin(), m_view->english(), m_heading->noteIcon(0),
-        m_heading->noteIcon(1), m_lstHistory, m_fraSearch->txtSearch(), m_fraSearch->optLatin(),
-        m_fraSearch->optEnglish(), m_fraSearch->cmdSearch(), m_lstResults};
+        m_heading->noteIcon(1), m_lstHistory, searchFrame()->txtSearch(), searchFrame()->optLatin(),
+        searchFrame()->optEnglish(), searchFrame()->cmdSearch(), resultsList()};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -220,6 +165,7 @@ void frmMain::setToolWindows(const ToolWindows &tools)
 {
     m_tools = tools;
     m_toolPlaces->setBookmarks(m_tools.bookmarks);
+    m_search->setBookmarks(m_tools.bookmarks);
     if (frmBookmarks *bookmarks = m_tools.bookmarks)
         connect(bookmarks, &frmBookmarks::closedByUser, m_menus, &MainMenus::bookmarksClosed);
 }
@@ -237,12 +183,12 @@ void frmMain::load()
     m_session = readSession(m_store);
     m_catalogue = std::make_unique<Catalogue>(m_dataDir);
     m_saves = std::make_unique<BookSaves>(*m_catalogue);
-    m_xref->setBooks(m_catalogue.get(), m_saves.get());
+    m_xrefs->controller().setBooks(m_catalogue.get(), m_saves.get());
     m_fileMessages->follow(*m_saves);
     connect(m_saves.get(), &BookSaves::merged, this, &frmMain::bookMerged);
     m_lstHistory->setEntries(m_session.history);
-    ScreenPlacement::standOver(m_frmXRef, this);
-    m_fraSearch->setScopeSetting(m_store.text(QStringLiteral("Options"), QStringLiteral("SearchScope"), QString()));
+    ScreenPlacement::standOver(xrefWindow(), this);
+    m_search->restoreScope(m_store);
     m_place->restore(m_session.places);
     m_toolPlaces->restore(m_store, m_session.places);
     if (m_tools.bookmarks)
@@ -302,7 +248,7 @@ void frmMain::openRequested(const QString &typedPassage)
 
 void frmMain::checkIndexes()
 {
-    m_fraSearch->checkIndexes();
+    m_search->frame()->checkIndexes();
 }
 
 QSizeF frmMain::outerSizeTwips() const
@@ -343,10 +289,8 @@ void frmMain::applyLayout()
     m_heading->place(r.lblTitle, r.smtNotes);
     m_view->place(r.txtLatin, r.txtEnglish);
     place(m_lstHistory, r.lstHistory);
-    place(m_lstResults, r.lstResults);
-    place(m_fraSearch, r.fraSearch);
+    m_search->place(r);
     m_selectors->place(r);
-    place(m_txtPreview, r.txtPreview);
 }
 
 // ---- default button -----------------------------------------------------------
@@ -460,7 +404,7 @@ void frmMain::ShowVerse(int i, int j, int k)
 void frmMain::UpdateOpts()
 {
     m_menus->showOptions();
-    m_fraSearch->chkForms()->setChecked(options().SearchForms);
+    m_search->showOptions();
     m_view->applyOptions(options(), [this] { cmdGo_Click(); });
 }
 
@@ -527,27 +471,27 @@ void frmMain::bookMerged(int book)
 
 void frmMain::ShowRefs()
 {
-    m_xref->ShowRefs();
+    m_xrefs->controller().ShowRefs();
 }
 
 void frmMain::UpdateRefs()
 {
-    m_xref->UpdateRefs();
+    m_xrefs->controller().UpdateRefs();
 }
 
 void frmMain::CreateXRef(int xBk, int xCh, const QString &xComment)
 {
-    m_xref->CreateXRef(xBk, xCh, xComment);
+    m_xrefs->controller().CreateXRef(xBk, xCh, xComment);
 }
 
 void frmMain::undoXRef()
 {
-    m_xref->undoXRef();
+    m_xrefs->controller().undoXRef();
 }
 
 void frmMain::DeleteRefs()
 {
-    m_xref->DeleteRefs();
+    m_xrefs->controller().DeleteRefs();
 }
 
 // ---- lists ------------------------------------------------------------------
@@ -570,31 +514,6 @@ void frmMain::goToReference(const QString &entry)
     ShowVerse(ref.book, ref.chapter, ref.verse);
 }
 
-// Following a result also marks the query's words in the searched pane.
-void frmMain::goToResult(const QString &entry)
-{
-    if (const OwnWordsEntry *own = m_fraSearch->ownWordsEntry(entry)) {
-        openOwnWords(*own);
-        return;
-    }
-    goToReference(entry);
-    const PassageRef ref = parsePassage(entry);
-    if (ref.book == selectedBook() && ref.chapter == selectedChapter())
-        m_view->markFound(m_fraSearch->listedMarks(), m_fraSearch->listedLanguage());
-}
-
-// A note's or a cross reference's chapter (its note icon shows the note),
-// or the bookmark selected in the tree.
-void frmMain::openOwnWords(const OwnWordsEntry &entry)
-{
-    if (entry.kind != OwnWordsEntry::Kind::Bookmark) {
-        ShowVerse(entry.book, entry.chapter, 1);
-        return;
-    }
-    if (m_tools.bookmarks)
-        m_tools.bookmarks->showBookmark(entry.ref);
-}
-
 void frmMain::clearHistory()
 {
     m_lstHistory->clear();
@@ -604,23 +523,6 @@ void frmMain::mnuOptions_Click()
 {
     if (m_tools.options)
         m_tools.options->showModal();
-}
-
-void frmMain::mnuGoTo_Click()
-{
-    if (!m_frmGoTo) {
-        m_frmGoTo = new frmGoTo(this);
-        connect(m_frmGoTo, &frmGoTo::passageChosen, this, [this](int book, int chapter, int verse) {
-            const bool selected = book == selectedBook() && chapter == selectedChapter() && verse == selectedVerse();
-            ShowVerse(book, chapter, verse);
-            // The passage already selected shows nothing new, but the reader
-            // who typed it wants it back in view.
-            if (selected)
-                m_view->panes().sync().bringBothToTop(verse);
-        });
-    }
-    m_frmGoTo->setPsalmNumbering(options().psalmNumbering());
-    m_frmGoTo->open();
 }
 
 // ---- text updates and help ------------------------------------------------
@@ -693,7 +595,7 @@ void frmMain::exitSequence()
     if (m_tools.bookmarks)
         m_tools.bookmarks->SaveLastBookmark(m_store);
     UnsavedChanges lost;
-    m_store.setText(QStringLiteral("Options"), QStringLiteral("SearchScope"), m_fraSearch->scopeSetting());
+    m_search->storeScope(m_store);
     QString settingsError;
     if (!m_store.sync(&settingsError))
         lost.add(settingsError, tr("the options, history and window places of this run"));
@@ -701,11 +603,11 @@ void frmMain::exitSequence()
     m_saves->SaveRefs();
     for (const BookSaves::Unsaved &change : m_saves->unsaved())
         lost.add(change.error, change.what);
-    m_xref->setBooks(nullptr, nullptr);
+    m_xrefs->controller().setBooks(nullptr, nullptr);
     m_saves.reset();
     m_catalogue.reset();
 
-    m_frmXRef->closeForGood();
+    xrefWindow()->closeForGood();
     m_heading->closeNoteWindow();
     if (m_tools.bookmarks) {
         m_tools.bookmarks->unload();

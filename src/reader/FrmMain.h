@@ -2,6 +2,8 @@
 
 #include "options/OptionsOwner.h"
 #include "reader/PassageSelectors.h"
+#include "reader/ReadingSearch.h"
+#include "reader/ReadingXRefs.h"
 #include "reader/Session.h"
 #include "store/Catalogue.h"
 #include "ui/DefaultButton.h"
@@ -22,22 +24,20 @@ class PassageActions;
 class QPushButton;
 class ReferenceList;
 class ResultPreview;
-struct OwnWordsEntry;
 class SearchFrame;
 class SettingsStore;
 class frmBookmarks;
 class frmLookup;
 class OptionsDialogOnFirstUse;
-class frmGoTo;
 class ToolWindowPlaces;
 class frmXRef;
-class XRefController;
 
 // The reading window: the Latin and English panes of one chapter, the book,
 // chapter and verse selectors with Go!, Back and Forward, and the history and
 // results lists. Its load runs the start sequence, its close the exit sequence.
-// It coordinates the parts that do the rest: its menus, its place and its
-// tool windows' places, and the messages about the reader's files.
+// It coordinates the parts that do the rest: its menus, the search, the
+// cross references, the word panel, its place and its tool windows' places,
+// and the messages about the reader's files.
 class frmMain : public QMainWindow, public ReadingPlace, public OptionsOwner
 {
     Q_OBJECT
@@ -114,17 +114,17 @@ public:
     // Reads again the books in memory whose verse files changed on disk, and
     // shows the passage on screen again when its book was among them.
     void reloadChangedTexts();
-    SearchFrame *searchFrame() const { return m_fraSearch; }
+    SearchFrame *searchFrame() const { return m_search->frame(); }
     // The lists and the cross-reference window, which the tool windows take
     // passages from and give bookmarks to.
     ReferenceList *historyList() const { return m_lstHistory; }
-    ReferenceList *resultsList() const { return m_lstResults; }
-    frmXRef *xrefWindow() const { return m_frmXRef; }
+    ReferenceList *resultsList() const { return m_search->results(); }
+    frmXRef *xrefWindow() const { return m_xrefs->window(); }
     // Copy with references, print and export of the passage being read.
     PassageActions *passageActions() const { return m_passageActions; }
     // When the books' files are written; null before the load and after the exit.
     BookSaves *bookSaves() const { return m_saves.get(); }
-    ResultPreview *resultPreview() const { return m_txtPreview; }
+    ResultPreview *resultPreview() const { return m_search->preview(); }
 
     // The help tab the next opening of the help window shows (frmHelp1::Page).
     int HelpPageToOpen = 0;
@@ -165,16 +165,11 @@ private:
     // Back (-1) and Forward (1).
     void stepChapter(int by);
     void mnuOptions_Click();
-    void mnuGoTo_Click();
     void fileUpd_Click();
     void showHelp(int page);
     void goToReference(const QString &entry);
     void smtNotes_Click();
-    // Shows the word panel with the word.
-    void lookUpWord(const QString &word);
     void bookMerged(int book);
-    void goToResult(const QString &entry);
-    void openOwnWords(const OwnWordsEntry &entry);
 
     void displayPassage();
     bool bookHasText(int book);
@@ -190,7 +185,6 @@ private:
     SettingsStore &m_store;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<BookSaves> m_saves;
-    std::unique_ptr<XRefController> m_xref;
     BookFileMessages *m_fileMessages = nullptr;
     DataDirectoryWatch *m_watch = nullptr;
     Session m_session;
@@ -204,18 +198,14 @@ private:
     ToolWindows m_tools;
     std::unique_ptr<MainWindowPlace> m_place;
     std::unique_ptr<ToolWindowPlaces> m_toolPlaces;
-    class frmWord *m_frmWord = nullptr;
 
     ChapterHeading *m_heading = nullptr;
     ChapterView *m_view = nullptr;
     ReferenceList *m_lstHistory = nullptr;
-    ReferenceList *m_lstResults = nullptr;
     PassageSelectors *m_selectors = nullptr;
-    SearchFrame *m_fraSearch = nullptr;
-    ResultPreview *m_txtPreview = nullptr;
+    ReadingSearch *m_search = nullptr;
     DefaultButton m_defaultButton;
-    frmGoTo *m_frmGoTo = nullptr; // made on first use
-    frmXRef *m_frmXRef = nullptr;
+    ReadingXRefs *m_xrefs = nullptr;
     PassageActions *m_passageActions = nullptr;
     MainMenus *m_menus = nullptr;
 };
