@@ -2,6 +2,8 @@
 
 #include "cli/CommandLine.h"
 
+class LatinVerseForms;
+
 // The command-line commands; each returns the process exit code.
 int runShowCommand(CliContext &context, const QStringList &arguments);
 int runSearchCommand(CliContext &context, const QStringList &arguments);
@@ -14,3 +16,5 @@ int runInstallUpdateCommand(CliContext &context, const QStringList &arguments);
 int runLookupCommand(CliContext &context, const QStringList &arguments);
 // Adds the forms of the texts the forms table lacks; what went wrong, if anything.
 QString updateFormsTable(const QString &dataDir);
+// The same, from the forms of the texts split into `forms` (which keeps them).
+QString updateFormsTable(const QString &dataDir, LatinVerseForms &forms);

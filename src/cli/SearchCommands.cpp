@@ -20,9 +20,12 @@
 #include "store/PassageRef.h"
 #include "words/FormsQuery.h"
 #include "words/FormsTable.h"
+#include "words/LatinVerseForms.h"
 #include "words/WordEngine.h"
 
 #include <QDir>
+
+#include <memory>
 
 namespace {
 
@@ -143,9 +146,11 @@ bool parseLanguage(const QString &word, SearchLanguage *language)
 
 // Builds the indexes of the jobs; one line per language on success. An
 // interruption stops the indexers and removes their files before the end.
-int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const QString &command)
+int prepareIndexes(CliContext &context, QList<IndexPreparation::Job> jobs, const QString &command,
+    std::shared_ptr<LatinVerseForms> latinForms = {})
 {
     IndexPreparation preparation(context.dataDir);
+    preparation.setLatinForms(std::move(latinForms));
     Interruption interruption;
     int signal = 0;
     QObject::connect(&interruption, &Interruption::interrupted, &preparation, [&](int s) {
@@ -357,10 +362,12 @@ int runBuildIndexCommand(CliContext &context, const QStringList &arguments)
     // The Latin index holds the lemmas of the forms table: complete it first.
     // Without the Latin dictionary the indexes are still built, without
     // lemmas; that is said once they are.
+    // The verses are split into forms once, for the table and for the lemmas.
     QString formsProblem;
+    auto latinForms = std::make_shared<LatinVerseForms>();
     if (languages.contains(SearchLanguage::Latin) && EngineProcess::isInstalled(QStringLiteral("swish-e")))
-        formsProblem = updateFormsTable(context.dataDir);
-    const int built = prepareIndexes(context, jobs, QStringLiteral("build-index"));
+        formsProblem = updateFormsTable(context.dataDir, *latinForms);
+    const int built = prepareIndexes(context, jobs, QStringLiteral("build-index"), std::move(latinForms));
     if (built != kExitOk || jobs.isEmpty())
         return built;
     if (!formsProblem.isEmpty())

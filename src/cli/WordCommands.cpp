@@ -2,6 +2,7 @@
 
 #include "store/Catalogue.h"
 #include "words/FormsTable.h"
+#include "words/LatinVerseForms.h"
 #include "words/WordAnswer.h"
 #include "words/WordEngine.h"
 #include "words/WordStudy.h"
@@ -59,7 +60,14 @@ int runLookupCommand(CliContext &context, const QStringList &arguments)
 
 QString updateFormsTable(const QString &dataDir)
 {
+    LatinVerseForms forms;
+    return updateFormsTable(dataDir, forms);
+}
+
+QString updateFormsTable(const QString &dataDir, LatinVerseForms &forms)
+{
     Catalogue catalogue(dataDir);
+    forms.splitAll(catalogue);
     FormsTable table;
     const QString path = FormsTable::pathIn(dataDir);
     QString error;
@@ -69,7 +77,7 @@ QString updateFormsTable(const QString &dataDir)
     int unreadable = 0;
     QString warning;
     const int processes = qMax(1, QThread::idealThreadCount());
-    if (!addMissingForms(table, distinctLatinForms(catalogue), processes, &analysed, &unreadable, &warning, &error))
+    if (!addMissingForms(table, forms.distinctForms(), processes, &analysed, &unreadable, &warning, &error))
         return error + QStringLiteral(" The search of all forms needs it.");
     if (analysed > 0 && !table.save(path, &error))
         return error;

@@ -6,6 +6,8 @@
 #include "store/Book.h"
 #include "store/Catalogue.h"
 #include "words/FormsTable.h"
+#include "words/LatinVerseForms.h"
+#include "words/LemmaTokens.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -35,6 +37,11 @@ IndexPreparation::~IndexPreparation()
 {
     // The builders stop their indexers and remove their files; then the lock goes.
     m_builders.clear();
+}
+
+void IndexPreparation::setLatinForms(std::shared_ptr<LatinVerseForms> forms)
+{
+    m_verseForms = std::move(forms);
 }
 
 bool IndexPreparation::start(const QList<Job> &jobs)
@@ -104,8 +111,14 @@ QString IndexPreparation::begin()
     // Without a readable forms table the index is made without lemmas, as before.
     m_forms = std::make_unique<FormsTable>();
     QString formsError;
-    if (!m_forms->load(FormsTable::pathIn(m_dataDir), &formsError))
+    m_lemmaTokens.reset();
+    if (!m_forms->load(FormsTable::pathIn(m_dataDir), &formsError)) {
         m_forms.reset();
+    } else {
+        if (!m_verseForms)
+            m_verseForms = std::make_shared<LatinVerseForms>();
+        m_lemmaTokens = std::make_unique<LemmaTokens>(*m_forms, *m_verseForms);
+    }
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {
         m_jobs[i].documentCount = 0;
         auto builder = std::make_unique<IndexBuilder>(m_dataDir, m_jobs[i].language);
@@ -144,7 +157,13 @@ void IndexPreparation::feedNextBook()
         if (!m_builders[size_t(i)] || !m_builders[size_t(i)]->isRunning())
             continue;
         int documents = 0;
-        const QByteArray stream = bookDocumentStream(*m_catalogue, book, job.language, &documents, m_forms.get());
+        QByteArray stream;
+        if (m_lemmaTokens) {
+            DocumentLemmas lemmas {*m_verseForms, *m_lemmaTokens};
+            stream = bookDocumentStream(*m_catalogue, book, job.language, &documents, lemmas);
+        } else {
+            stream = bookDocumentStream(*m_catalogue, book, job.language, &documents);
+        }
         m_builders[size_t(i)]->feed(stream);
         m_fed[size_t(i)] += stream.size();
         job.documentCount += documents;
@@ -159,8 +178,14 @@ void IndexPreparation::feedNextBook()
 QString IndexPreparation::writeDocumentFiles(Job &job, int book)
 {
     QString error;
-    const bool written = writeBookDocuments(*m_catalogue, book, job.language, QDir(job.documentsDir).absolutePath(),
-        &job.documentCount, &error, m_forms.get());
+    const QString directory = QDir(job.documentsDir).absolutePath();
+    bool written = false;
+    if (m_lemmaTokens) {
+        DocumentLemmas lemmas {*m_verseForms, *m_lemmaTokens};
+        written = writeBookDocuments(*m_catalogue, book, job.language, directory, &job.documentCount, &error, lemmas);
+    } else {
+        written = writeBookDocuments(*m_catalogue, book, job.language, directory, &job.documentCount, &error);
+    }
     return written ? QString() : error;
 }
 
@@ -177,6 +202,8 @@ void IndexPreparation::endOfDocuments()
     }
     // The texts are in the indexers' hands now.
     m_catalogue.reset();
+    m_lemmaTokens.reset();
+    m_verseForms.reset();
     if (m_pending == 0)
         end();
 }
@@ -231,6 +258,8 @@ void IndexPreparation::end(const QString &failure)
         m_failures << failure;
     m_feeder.stop();
     m_catalogue.reset();
+    m_lemmaTokens.reset();
+    m_verseForms.reset();
     m_lock.reset();
     m_running = false;
     const bool ok = m_failures.isEmpty();

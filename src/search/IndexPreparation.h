@@ -14,6 +14,8 @@
 class Catalogue;
 class FormsTable;
 class IndexBuilder;
+class LatinVerseForms;
+class LemmaTokens;
 class QLockFile;
 
 // Building the search indexes of the data directory from its verse texts,
@@ -48,6 +50,9 @@ public:
     ~IndexPreparation() override;
 
     void setEngineProgram(const QString &program) { m_program = program; }
+    // The Latin verses already split into forms (to complete the forms
+    // table), so the lemma tokens are made without splitting them again.
+    void setLatinForms(std::shared_ptr<LatinVerseForms> forms);
 
     // Starts the jobs; progress() and finished() follow, also for a build
     // that cannot begin. False while one is running. finished() comes from
@@ -85,6 +90,8 @@ private:
     QList<Job> m_jobs;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<FormsTable> m_forms; // the lemmas of the Latin documents, when built
+    std::shared_ptr<LatinVerseForms> m_verseForms;
+    std::unique_ptr<LemmaTokens> m_lemmaTokens; // with m_forms
     std::unique_ptr<QLockFile> m_lock;
     std::vector<std::unique_ptr<IndexBuilder>> m_builders; // one per job, in job order
     std::vector<qint64> m_fed;
