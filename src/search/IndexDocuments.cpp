@@ -19,17 +19,25 @@ QString threeDigits(int number)
     return (QStringLiteral("00") + QString::number(number)).right(3);
 }
 
+// The last three digits of a number of zero or more.
+void putThreeDigits(QChar *at, int number)
+{
+    at[0] = QChar(u'0' + number / 100 % 10);
+    at[1] = QChar(u'0' + number / 10 % 10);
+    at[2] = QChar(u'0' + number % 10);
+}
+
 QList<IndexDocument> documentsOf(
     int book, int chapter, const clsChapter &text, SearchLanguage language, DocumentLemmas *lemmas)
 {
     const bool latin = language == SearchLanguage::Latin;
-    const QString verses = latin ? normalizeLatin(text.Latin()) : text.English();
-    QList<IndexDocument> documents;
-    if (verses.isEmpty())
-        return documents;
     // The verses' forms, split from the same text the lines below are.
     const LatinVerseForms::Chapter *split
         = latin && lemmas ? &lemmas->forms.chapter(book, chapter, text.Latin()) : nullptr;
+    const QString verses = split ? split->normalized : latin ? normalizeLatin(text.Latin()) : text.English();
+    QList<IndexDocument> documents;
+    if (verses.isEmpty())
+        return documents;
     QHash<QString, qsizetype> positions;
     size_t lineNumber = 0;
     for (const QStringView line : QStringView(verses).split(QStringLiteral("\r\n"))) {
@@ -74,7 +82,17 @@ struct OwnLemmas
 
 QString documentName(int book, int chapter, int verse)
 {
-    return threeDigits(book) + QLatin1Char('-') + threeDigits(chapter) + QLatin1Char('.') + threeDigits(verse);
+    if (book < 0 || chapter < 0 || verse < 0)
+        return threeDigits(book) + QLatin1Char('-') + threeDigits(chapter) + QLatin1Char('.') + threeDigits(verse);
+    // Made in place: one name per verse of a build.
+    QString name(11, Qt::Uninitialized);
+    QChar *at = name.data();
+    putThreeDigits(at, book);
+    at[3] = QLatin1Char('-');
+    putThreeDigits(at + 4, chapter);
+    at[7] = QLatin1Char('.');
+    putThreeDigits(at + 8, verse);
+    return name;
 }
 
 QList<IndexDocument> chapterDocuments(

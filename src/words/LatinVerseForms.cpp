@@ -77,9 +77,9 @@ const LatinVerseForms::Chapter &LatinVerseForms::chapter(int book, int chapter, 
     Chapter made;
     made.latin = latin;
     made.lineStarts.push_back(0);
-    const QString verses = normalizeLatin(latin);
-    if (!verses.isEmpty()) {
-        for (const QStringView line : QStringView(verses).split(QStringLiteral("\r\n"))) {
+    made.normalized = normalizeLatin(latin);
+    if (!made.normalized.isEmpty()) {
+        for (const QStringView line : QStringView(made.normalized).split(QStringLiteral("\r\n"))) {
             const qsizetype space = line.indexOf(QLatin1Char(' '));
             // Words before the space (the verse number) are forms of the text, not of the verse.
             split(line, space < 0 ? line.size() + 1 : space + 1, &made.forms);

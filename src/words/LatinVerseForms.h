@@ -23,6 +23,7 @@ public:
     struct Chapter
     {
         QString latin; // the stored text it was split from
+        QString normalized; // normalizeLatin(latin), the documents' text
         std::vector<int> forms;
         std::vector<qsizetype> lineStarts;
     };
