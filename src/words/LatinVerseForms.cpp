@@ -27,19 +27,19 @@ char latinLetter(QChar c)
 
 } // namespace
 
-int LatinVerseForms::numberOf(const QByteArray &word)
+int LatinVerseForms::numberOf(const std::string &word)
 {
-    const auto known = m_numberOfWord.constFind(word);
+    // Looked up without a copy; copied once, when new.
+    const auto known = m_numberOfWord.constFind(QByteArray::fromRawData(word.data(), qsizetype(word.size())));
     if (known != m_numberOfWord.cend())
         return *known;
-    const QString form = foldLatinWord(QString::fromLatin1(word));
+    const QString form = foldLatinWord(QString::fromLatin1(word.data(), qsizetype(word.size())));
     auto number = m_numberOfForm.constFind(form);
     if (number == m_numberOfForm.cend()) {
         number = m_numberOfForm.insert(form, int(m_forms.size()));
         m_forms.append(form);
     }
-    // A copy: the word is the scratch buffer.
-    m_numberOfWord.insert(QByteArray(word.constData(), word.size()), *number);
+    m_numberOfWord.insert(QByteArray(word.data(), qsizetype(word.size())), *number);
     return *number;
 }
 
@@ -52,7 +52,7 @@ void LatinVerseForms::split(QStringView text, qsizetype from, std::vector<int> *
         const int number = numberOf(m_word);
         if (start >= from)
             numbers->push_back(number);
-        m_word.resize(0);
+        m_word.clear();
         start = -1;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -63,7 +63,7 @@ void LatinVerseForms::split(QStringView text, qsizetype from, std::vector<int> *
         }
         if (start < 0)
             start = i;
-        m_word.append(letter);
+        m_word.push_back(letter);
     }
     flush();
 }

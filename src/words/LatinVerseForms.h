@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <string>
 #include <vector>
 
 class Catalogue;
@@ -43,11 +44,11 @@ private:
     // Appends the numbers of the forms of a normalized text; those starting
     // before `from` are numbered but not kept.
     void split(QStringView text, qsizetype from, std::vector<int> *numbers);
-    int numberOf(const QByteArray &word);
+    int numberOf(const std::string &word);
 
     QHash<quint32, Chapter> m_chapters; // by book << 16 | chapter
     QHash<QByteArray, int> m_numberOfWord; // a word as met, lower case, to its form's number
     QHash<QString, int> m_numberOfForm;
     QStringList m_forms;
-    QByteArray m_word;
+    std::string m_word; // the word being read, lower case
 };

@@ -29,7 +29,8 @@ bool LemmaTokens::append(const int *forms, size_t count, QByteArray *bytes)
 {
     // Numbered verses: a lemma seen in an earlier one is not seen in this one.
     ++m_verse;
-    bool any = false;
+    m_verseLemmas.clear();
+    qsizetype length = 0;
     for (size_t i = 0; i < count; ++i) {
         const int form = forms[i];
         if (form + 1 >= int(m_lemmaStarts.size()))
@@ -39,11 +40,19 @@ bool LemmaTokens::append(const int *forms, size_t count, QByteArray *bytes)
             if (m_seenIn[size_t(lemma)] == m_verse)
                 continue;
             m_seenIn[size_t(lemma)] = m_verse;
-            if (any)
-                bytes->append(' ');
-            bytes->append(m_tokens[size_t(lemma)]);
-            any = true;
+            m_verseLemmas.push_back(lemma);
+            length += m_tokens[size_t(lemma)].size() + 1;
         }
     }
-    return any;
+    if (m_verseLemmas.empty())
+        return false;
+    // One allocation for the verse's line.
+    bytes->reserve(bytes->size() + length + 2);
+    for (size_t i = 0; i < m_verseLemmas.size(); ++i) {
+        if (i > 0)
+            bytes->append(' ');
+        const QByteArray &token = m_tokens[size_t(m_verseLemmas[i])];
+        bytes->append(token.constData(), token.size());
+    }
+    return true;
 }

@@ -31,4 +31,5 @@ private:
     std::vector<QByteArray> m_tokens; // by lemma number, in Latin-1
     std::vector<unsigned> m_seenIn; // by lemma number, the verse it was last written for
     unsigned m_verse = 0;
+    std::vector<int> m_verseLemmas; // the lemmas of the verse being written
 };
