@@ -40,7 +40,7 @@ QList<IndexDocument> documentsOf(
         return documents;
     QHash<QString, qsizetype> positions;
     size_t lineNumber = 0;
-    for (const QStringView line : QStringView(verses).split(QStringLiteral("\r\n"))) {
+    for (const QStringView line : crLfLines(verses)) {
         const qsizetype space = line.indexOf(QLatin1Char(' '));
         const QStringView verseText = space < 0 ? QStringView() : line.mid(space + 1);
         IndexDocument document {documentName(book, chapter, leadingNumber(line)),

@@ -27,6 +27,24 @@ char latinLetter(QChar c)
 
 } // namespace
 
+QList<QStringView> crLfLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    qsizetype at = text.indexOf(QLatin1Char('\r'));
+    while (at >= 0) {
+        if (at + 1 < text.size() && text[at + 1] == QLatin1Char('\n')) {
+            lines.append(text.sliced(start, at - start));
+            start = at + 2;
+            at = text.indexOf(QLatin1Char('\r'), start);
+        } else {
+            at = text.indexOf(QLatin1Char('\r'), at + 1);
+        }
+    }
+    lines.append(text.sliced(start));
+    return lines;
+}
+
 int LatinVerseForms::numberOf(const std::string &word)
 {
     // Looked up without a copy; copied once, when new.
@@ -79,7 +97,7 @@ const LatinVerseForms::Chapter &LatinVerseForms::chapter(int book, int chapter, 
     made.lineStarts.push_back(0);
     made.normalized = normalizeLatin(latin);
     if (!made.normalized.isEmpty()) {
-        for (const QStringView line : QStringView(made.normalized).split(QStringLiteral("\r\n"))) {
+        for (const QStringView line : crLfLines(made.normalized)) {
             const qsizetype space = line.indexOf(QLatin1Char(' '));
             // Words before the space (the verse number) are forms of the text, not of the verse.
             split(line, space < 0 ? line.size() + 1 : space + 1, &made.forms);

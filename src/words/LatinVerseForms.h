@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,6 +11,10 @@
 #include <vector>
 
 class Catalogue;
+
+// The lines of a text split at each CR LF, as QStringView::split() gives
+// them (the last one after the last CR LF), found without a string search.
+QList<QStringView> crLfLines(QStringView text);
 
 // The folded forms of the Latin texts (as latinFormsOf() gives them), each
 // distinct form numbered once, and each chapter split once: the forms table
