@@ -6,6 +6,8 @@
 #include "store/Book.h"
 #include "store/Catalogue.h"
 #include "words/FormsTable.h"
+#include "words/LatinVerseForms.h"
+#include "words/LemmaTokens.h"
 #include "words/WordEngine.h"
 
 #include <QDir>
@@ -115,9 +117,14 @@ void IndexPreparation::startLemmaStep()
     m_lemmaRun = std::make_unique<LemmaRun>(m_dataDir);
     LemmaRun *run = m_lemmaRun.get();
     const QString program = m_wordProgram;
+    // The verses are split once, for the table and then for the lemma tokens;
+    // until the step is done only its thread touches the split.
+    if (!m_verseForms)
+        m_verseForms = std::make_shared<LatinVerseForms>();
+    LatinVerseForms *split = m_verseForms.get();
     // The engine's batch takes seconds; the window goes on meanwhile.
-    m_lemmaThread = std::thread([run, program] {
-        run->problem = completeFormsTable(*run->catalogue, &run->analysed, program, &run->watch);
+    m_lemmaThread = std::thread([run, program, split] {
+        run->problem = completeFormsTable(*run->catalogue, &run->analysed, program, &run->watch, split);
         run->done = true;
     });
     m_lemmaPoll.start();
@@ -207,8 +214,14 @@ QString IndexPreparation::startIndexers()
     // Without a readable forms table the index is made without lemmas, as before.
     m_forms = std::make_unique<FormsTable>();
     QString formsError;
-    if (!m_forms->load(FormsTable::pathIn(m_dataDir), &formsError))
+    m_lemmaTokens.reset();
+    if (!m_forms->load(FormsTable::pathIn(m_dataDir), &formsError)) {
         m_forms.reset();
+    } else {
+        if (!m_verseForms)
+            m_verseForms = std::make_shared<LatinVerseForms>();
+        m_lemmaTokens = std::make_unique<LemmaTokens>(*m_forms, *m_verseForms);
+    }
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {
         m_jobs[i].documentCount = 0;
         auto builder = std::make_unique<IndexBuilder>(m_dataDir, m_jobs[i].language);
@@ -247,7 +260,13 @@ void IndexPreparation::feedNextBook()
         if (!m_builders[size_t(i)] || !m_builders[size_t(i)]->isRunning())
             continue;
         int documents = 0;
-        const QByteArray stream = bookDocumentStream(*m_catalogue, book, job.language, &documents, m_forms.get());
+        QByteArray stream;
+        if (m_lemmaTokens) {
+            DocumentLemmas lemmas {*m_verseForms, *m_lemmaTokens};
+            stream = bookDocumentStream(*m_catalogue, book, job.language, &documents, lemmas);
+        } else {
+            stream = bookDocumentStream(*m_catalogue, book, job.language, &documents);
+        }
         m_builders[size_t(i)]->feed(stream);
         m_fed[size_t(i)] += stream.size();
         job.documentCount += documents;
@@ -262,8 +281,14 @@ void IndexPreparation::feedNextBook()
 QString IndexPreparation::writeDocumentFiles(Job &job, int book)
 {
     QString error;
-    const bool written = writeBookDocuments(*m_catalogue, book, job.language, QDir(job.documentsDir).absolutePath(),
-        &job.documentCount, &error, m_forms.get());
+    const QString directory = QDir(job.documentsDir).absolutePath();
+    bool written = false;
+    if (m_lemmaTokens) {
+        DocumentLemmas lemmas {*m_verseForms, *m_lemmaTokens};
+        written = writeBookDocuments(*m_catalogue, book, job.language, directory, &job.documentCount, &error, lemmas);
+    } else {
+        written = writeBookDocuments(*m_catalogue, book, job.language, directory, &job.documentCount, &error);
+    }
     return written ? QString() : error;
 }
 
@@ -280,6 +305,8 @@ void IndexPreparation::endOfDocuments()
     }
     // The texts are in the indexers' hands now.
     m_catalogue.reset();
+    m_lemmaTokens.reset();
+    m_verseForms.reset();
     if (m_pending == 0)
         end();
 }
@@ -336,6 +363,8 @@ void IndexPreparation::end(const QString &failure)
         m_failures << failure;
     m_feeder.stop();
     m_catalogue.reset();
+    m_lemmaTokens.reset();
+    m_verseForms.reset();
     m_lock.reset();
     m_running = false;
     const bool ok = m_failures.isEmpty();

@@ -3,6 +3,7 @@
 #include "store/Book.h"
 #include "store/BookFiles.h"
 #include "store/Catalogue.h"
+#include "words/LatinVerseForms.h"
 #include "words/WordAnswer.h"
 #include "words/WordEngine.h"
 
@@ -383,7 +384,8 @@ bool addMissingForms(FormsTable &table, const QStringList &forms, int processes,
     return true;
 }
 
-QString completeFormsTable(Catalogue &catalogue, int *analysed, const QString &program, WordBatchWatch *watch)
+QString completeFormsTable(
+    Catalogue &catalogue, int *analysed, const QString &program, WordBatchWatch *watch, LatinVerseForms *split)
 {
     *analysed = 0;
     FormsTable table;
@@ -394,8 +396,14 @@ QString completeFormsTable(Catalogue &catalogue, int *analysed, const QString &p
     int unreadable = 0;
     QString warning;
     const int processes = qMax(1, QThread::idealThreadCount());
-    if (!addMissingForms(
-            table, distinctLatinForms(catalogue), processes, analysed, &unreadable, &warning, &error, program, watch))
+    QStringList forms;
+    if (split) {
+        split->splitAll(catalogue);
+        forms = split->distinctForms();
+    } else {
+        forms = distinctLatinForms(catalogue);
+    }
+    if (!addMissingForms(table, forms, processes, analysed, &unreadable, &warning, &error, program, watch))
         return error + QStringLiteral(" The search of all forms needs it.");
     if (*analysed > unreadable && !table.save(path, &error))
         return error;

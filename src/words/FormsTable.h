@@ -8,6 +8,7 @@
 #include <vector>
 
 class Catalogue;
+class LatinVerseForms;
 struct WordBatchWatch;
 
 // The lemmas of every distinct Latin form of the texts, as the Latin engine
@@ -89,9 +90,11 @@ bool addMissingForms(FormsTable &table, const QStringList &forms, int processes,
 // forms of its Latin texts the table lacks, one engine per core, and saves
 // it when it grew. Empty, or the one-line problem (the table then stays as
 // it was, but for what could be analysed when only some answers were
-// unreadable); *analysed counts the forms given to the engine.
+// unreadable); *analysed counts the forms given to the engine. Given
+// `split`, the texts are split into it, for the lemma tokens to use again.
 QString completeFormsTable(Catalogue &catalogue, int *analysed,
-    const QString &program = QStringLiteral("whitakers-words"), WordBatchWatch *watch = nullptr);
+    const QString &program = QStringLiteral("whitakers-words"), WordBatchWatch *watch = nullptr,
+    LatinVerseForms *split = nullptr);
 
 // The token a verse's document holds for each lemma of its words.
 QString lemmaToken(const QString &lemma);

@@ -175,6 +175,7 @@ void TestSearchText::documentName_data()
     QTest::newRow("Gn 3:15") << 1 << 3 << 15 << QStringLiteral("001-003.015");
     QTest::newRow("all three digits") << 21 << 118 << 176 << QStringLiteral("021-118.176");
     QTest::newRow("last") << 73 << 22 << 21 << QStringLiteral("073-022.021");
+    QTest::newRow("verse 0") << 1 << 1 << 0 << QStringLiteral("001-001.000");
 }
 
 void TestSearchText::documentName()

@@ -1,6 +1,8 @@
 #include "Fixture.h"
 
 #include "words/FormsTable.h"
+#include "words/LatinVerseForms.h"
+#include "words/LemmaTokens.h"
 #include "words/WordEngine.h"
 
 #include <QFile>
@@ -20,6 +22,10 @@ private Q_SLOTS:
     void tableSearchedInPlace_data();
     void tableSearchedInPlace();
     void lemmaTokens();
+    void verseFormsAsSplitBefore_data();
+    void verseFormsAsSplitBefore();
+    void linesAsSplitBefore_data();
+    void linesAsSplitBefore();
     void engineProcessAnswersInTurn();
     void onlyWordsReachTheEngine_data();
     void onlyWordsReachTheEngine();
@@ -156,6 +162,56 @@ void TestFormsTable::lemmaTokens()
     table.insert(QStringLiteral("lux"), {QStringLiteral("lux")});
     table.insert(QStringLiteral("luce"), {QStringLiteral("lucus"), QStringLiteral("lux")});
     QCOMPARE(lemmaTokensOf(table, QStringLiteral("Lux in luce, Aaron")), QStringLiteral("zzllux zzllucus"));
+}
+
+void TestFormsTable::verseFormsAsSplitBefore_data()
+{
+    QTest::addColumn<QString>("verse");
+    QTest::newRow("repeated lemmas") << QStringLiteral("Lux in luce, Aaron");
+    QTest::newRow("capitals, ligatures, j and v") << QStringLiteral("IN LUCE Jesus vivit c\u00e6lum \u0153 Lux");
+    QTest::newRow("Kelvin sign and accents") << QStringLiteral("\u212Aux lux\u00e9luce");
+    QTest::newRow("no words") << QStringLiteral("12, 13: !");
+}
+
+void TestFormsTable::verseFormsAsSplitBefore()
+{
+    QFETCH(QString, verse);
+    FormsTable table;
+    table.insert(QStringLiteral("lux"), {QStringLiteral("lux")});
+    table.insert(QStringLiteral("luce"), {QStringLiteral("lucus"), QStringLiteral("lux")});
+    table.insert(QStringLiteral("in"), {QStringLiteral("in")});
+    table.insert(QStringLiteral("iesus"), {QStringLiteral("Iesus")});
+    LatinVerseForms forms;
+    // A verse line as a chapter holds it: number, space, text.
+    const LatinVerseForms::Chapter &chapter = forms.chapter(1, 1, QStringLiteral("7 ") + verse);
+    QCOMPARE(chapter.lineStarts.size(), size_t(2));
+    QStringList split;
+    for (const int number : chapter.forms)
+        split << forms.form(number);
+    QCOMPARE(split, latinFormsOf(verse));
+    LemmaTokens tokens(table, forms);
+    QByteArray bytes("text ");
+    const bool any = tokens.append(chapter.forms.data(), chapter.forms.size(), &bytes);
+    const QString expected = lemmaTokensOf(table, verse);
+    QCOMPARE(any, !expected.isEmpty());
+    QCOMPARE(bytes, "text " + expected.toLatin1());
+}
+
+void TestFormsTable::linesAsSplitBefore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one line") << QStringLiteral("1 a");
+    QTest::newRow("two lines") << QStringLiteral("1 a\r\n2 b");
+    QTest::newRow("ends with CR LF") << QStringLiteral("1 a\r\n");
+    QTest::newRow("lone CR and LF") << QStringLiteral("1 a\rb\nc\r\r\n2\n\r");
+    QTest::newRow("empty lines") << QStringLiteral("\r\n\r\n");
+}
+
+void TestFormsTable::linesAsSplitBefore()
+{
+    QFETCH(QString, text);
+    QCOMPARE(crLfLines(text), QStringView(text).split(QStringLiteral("\r\n")));
 }
 
 void TestFormsTable::engineProcessAnswersInTurn()
