@@ -9,10 +9,6 @@
 #include "search/SearchHighlight.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextLayout>
-
-#include <algorithm>
 
 ReadingPanes::ReadingPanes(QPlainTextEdit *latin, QPlainTextEdit *english, int &fontSize, QWidget *window)
     : QObject(window)
@@ -111,36 +107,13 @@ void ReadingPanes::setTexts(const PaneText &latin, const PaneText &english)
     setText(*m_latin, latin);
 }
 
-namespace {
-
-// Whether every mark's lines are laid out, so that clearing the marks, which
-// measures each, costs little.
-bool marksLaidOut(const QPlainTextEdit *pane)
-{
-    const QTextDocument *doc = pane->document();
-    const auto laidOut = [doc](int position) {
-        const QTextBlock block = doc->findBlock(position);
-        return !block.isValid() || block.layout()->lineCount() > 0;
-    };
-    const QList<QTextEdit::ExtraSelection> marks = pane->extraSelections();
-    return std::all_of(marks.cbegin(), marks.cend(), [&](const QTextEdit::ExtraSelection &mark) {
-        return laidOut(mark.cursor.selectionStart()) && laidOut(mark.cursor.selectionEnd());
-    });
-}
-
-} // namespace
-
 void ReadingPanes::setText(PaneVerses &verses, const PaneText &text)
 {
-    // Marks left over a replaced text make the next marking measure the old
-    // selection again, so they go first, while the old text is still laid
-    // out in its own wrap mode; the display marks the new text afterwards.
-    // Marks on lines no longer laid out would be laid out again just to be
-    // cleared: they stay, shrunk to the start of the new text, where the new
-    // marks' measuring finds them.
+    // The marks stay until the display marks the new text: shrunk to its
+    // start, they cost that marking little, while clearing them first would
+    // measure their old lines again, shaping the old text anew just to take
+    // its marks away.
     QPlainTextEdit *pane = verses.pane();
-    if (marksLaidOut(pane))
-        pane->setExtraSelections({});
     pane->setWordWrapMode(
         needsWrapAnywhere(text.text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     verses.setText(text);
