@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
@@ -23,12 +22,8 @@ QColor blend(const QColor &base, const QColor &tint, double amount)
 QTextEdit::ExtraSelection selection(QPlainTextEdit *pane, int start, int end, const QColor &background, int kind)
 {
     QTextEdit::ExtraSelection s;
-    // Each cursor placed measures its line, shaping its block if need be: a
-    // mark from the start of a block starts there without being placed.
-    const QTextBlock block = pane->document()->findBlock(start);
-    s.cursor = block.isValid() ? QTextCursor(block) : QTextCursor(pane->document());
-    if (s.cursor.position() != start)
-        s.cursor.setPosition(start);
+    s.cursor = QTextCursor(pane->document());
+    s.cursor.setPosition(start);
     s.cursor.setPosition(end, QTextCursor::KeepAnchor);
     s.format.setBackground(background);
     s.format.setProperty(PaneMarks::kKindProperty, kind);

@@ -109,11 +109,11 @@ void ReadingPanes::setTexts(const PaneText &latin, const PaneText &english)
 
 void ReadingPanes::setText(PaneVerses &verses, const PaneText &text)
 {
-    // The marks stay until the display marks the new text: shrunk to its
-    // start, they cost that marking little, while clearing them first would
-    // measure their old lines again, shaping the old text anew just to take
-    // its marks away.
+    // Marks left over a replaced text make the next marking measure the old
+    // selection again, so they go first, while the old text is still laid
+    // out in its own wrap mode; the display marks the new text afterwards.
     QPlainTextEdit *pane = verses.pane();
+    pane->setExtraSelections({});
     pane->setWordWrapMode(
         needsWrapAnywhere(text.text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     verses.setText(text);
