@@ -8,6 +8,9 @@
 #include "store/LatinFormatter.h"
 #include "store/TypedReference.h"
 
+#include <QIODevice>
+#include <QTextStream>
+
 #include <algorithm>
 #include <charconv>
 
@@ -104,6 +107,19 @@ QStringView withoutVerseNumber(QStringView line)
     return line.mid(start);
 }
 
+// Written as UTF-8 at once where the stream writes UTF-8 to a device: its
+// own encoder converts through its buffer, a block at a time.
+void writeOut(QTextStream &out, const QString &text)
+{
+    QIODevice *device = out.device();
+    if (!device || out.encoding() != QStringConverter::Utf8 || out.generateByteOrderMark()) {
+        out << text;
+        return;
+    }
+    out.flush();
+    device->write(text.toUtf8());
+}
+
 QString asLfText(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -175,17 +191,27 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
     const auto shown = [terminal](const QString &text) { return terminal ? escapeControlCharacters(text) : text; };
 
     const Options &o = context.options;
+    QString all;
+    qsizetype room = 0;
+    for (const VerseSpan &span : spans) {
+        clsBook &book = catalogue.book(span.book);
+        for (int c = span.firstChapter; c <= span.lastChapter; ++c) {
+            const clsChapter &chapter = book.chapters().Item(c);
+            room += chapter.Latin().size() + chapter.English().size() + chapter.NumVerses() * 32;
+        }
+    }
+    all.reserve(room);
     for (const VerseSpan &span : spans) {
         clsBook &book = catalogue.book(span.book);
         for (int c = span.firstChapter; c <= span.lastChapter; ++c) {
             const clsChapter &chapter = book.chapters().Item(c);
             // A pane shows whole chapters.
             if (pane == QLatin1String("latin")) {
-                context.out << shown(asLfText(FormatLatin(chapter.Latin(), o.latinStyle())));
+                all += asLfText(FormatLatin(chapter.Latin(), o.latinStyle()));
                 continue;
             }
             if (pane == QLatin1String("english")) {
-                context.out << shown(asLfText(chapter.English()));
+                all += asLfText(chapter.English());
                 continue;
             }
             // The verse lines as the formatting found them.
@@ -195,9 +221,9 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
             const int last = c == span.lastChapter ? span.lastVerse : chapter.NumVerses();
             // The chapter's lines written at once, into room enough for them.
             const int count = last - first + 1;
-            QString lines(
-                latin.text.size() + english.text.size() + count * (book.Abbrev().size() + 26), Qt::Uninitialized);
-            QChar *out = lines.data();
+            const qsizetype at = all.size();
+            all.resize(at + latin.text.size() + english.text.size() + count * (book.Abbrev().size() + 26));
+            QChar *out = all.data() + at;
             const auto put = [&out](QStringView text) { out = std::copy(text.begin(), text.end(), out); };
             const auto putNumber = [&out](int number) {
                 char digits[16];
@@ -217,9 +243,9 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
                 put(withoutVerseNumber(lineOf(english, v - 1)));
                 *out++ = QLatin1Char('\n');
             }
-            lines.truncate(out - lines.constData());
-            context.out << shown(lines);
+            all.truncate(out - all.constData());
         }
     }
+    writeOut(context.out, shown(all));
     return kExitOk;
 }

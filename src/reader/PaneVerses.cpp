@@ -52,7 +52,10 @@ PaneVerses::PaneVerses(QPlainTextEdit *pane)
     : QObject(pane)
     , m_pane(pane)
 {
-    connect(pane, &QPlainTextEdit::textChanged, this, [this] { m_stale = true; });
+    connect(pane, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingText)
+            m_stale = true;
+    });
 }
 
 const VerseMap &PaneVerses::map()
@@ -66,8 +69,12 @@ const VerseMap &PaneVerses::map()
 
 void PaneVerses::setText(const PaneText &text)
 {
-    m_pane->setPlainText(text.text);
+    // Known before the pane tells of its new text, so that those who read
+    // the verses then need not scan the whole text for them.
     m_stale = !VerseMap::fromLines(text, &m_map);
+    m_settingText = true;
+    m_pane->setPlainText(text.text);
+    m_settingText = false;
 }
 
 int PaneVerses::topVerse()

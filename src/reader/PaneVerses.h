@@ -39,4 +39,5 @@ private:
     QPlainTextEdit *m_pane;
     VerseMap m_map;
     bool m_stale = true;
+    bool m_settingText = false;
 };

@@ -603,6 +603,9 @@ BookNameMatch matchWithoutNote(QStringView name)
 // one for a book the Douay calls otherwise.
 QString douayNote(QStringView typedName, int book)
 {
+    // Only those books have such names: most passages need no tables.
+    if (!douayNamesOtherwise(book))
+        return {};
     const NameKeys typed = keysOf(typedName);
     const Tables &t = tables();
     const auto listed = [&](const std::vector<std::pair<QString, int>> &keys, const QString &key) {

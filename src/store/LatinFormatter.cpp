@@ -22,6 +22,8 @@ void applyHeadings(QString &text)
     }
 }
 
+constexpr qsizetype kUsualLineLength = 48;
+
 bool isLigature(char16_t c)
 {
     return c == u'\u00eb' || c == u'\u00e6' || c == u'\u00c6' || c == u'\u0153' || c == u'\u0152';
@@ -62,8 +64,11 @@ QString formatted(const QString &text, const LatinStyle &style, QList<PaneText::
         *o++ = u'\n';
         ++pairs;
     };
-    if (lines && in != end)
+    if (lines && in != end) {
+        // Room for verses of a usual length, so few chapters grow the list.
+        lines->reserve(text.size() / kUsualLineLength + 2);
         lines->append({0, 0});
+    }
     const bool keepLigatures = style.AE;
     for (; in != end; ++in) {
         // A run of characters that stay as they are, copied at once.

@@ -217,6 +217,14 @@ void frmXRef::setRows(const QList<XRefRow> &rows)
     m_lstRef->addTopLevelItems(items);
 }
 
+void frmXRef::showRowsAgain()
+{
+    m_lstRef->setToolTip(QString());
+    m_lstRef->setCurrentItem(nullptr);
+    m_lstRef->clearSelection();
+    m_lstRef->scrollToTop();
+}
+
 QList<XRefRow> frmXRef::rows() const
 {
     QList<XRefRow> rows;

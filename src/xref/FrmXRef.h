@@ -31,6 +31,9 @@ public:
 
     // The rows of the current chapter, replacing all.
     void setRows(const QList<XRefRow> &rows);
+    // The same rows shown again: as setRows() leaves them, none selected and
+    // the first in view, without making them anew.
+    void showRowsAgain();
     QList<XRefRow> rows() const;
 
     // -1 when no row is selected.

@@ -22,7 +22,15 @@ XRefController::XRefController(frmXRef *window, ReadingPlace *place, QWidget *me
     , m_showAgain(std::move(showAgain))
     , m_undo(std::make_unique<XRefUndo>())
 {
-    m_connections = {
+    // Whatever the window does to its rows, the next display fills them again.
+    const auto rowsTouched = [this] { m_shown.reset(); };
+    m_connections << QObject::connect(m_window, &frmXRef::referenceMade, m_window, rowsTouched)
+                  << QObject::connect(m_window, &frmXRef::rowsChanged, m_window, rowsTouched)
+                  << QObject::connect(m_window, &frmXRef::changeBegins, m_window, rowsTouched)
+                  << QObject::connect(m_window, &frmXRef::undoRequested, m_window, rowsTouched)
+                  << QObject::connect(m_window, &frmXRef::rowAdded, m_window, rowsTouched)
+                  << QObject::connect(m_window, &frmXRef::rowEdited, m_window, rowsTouched);
+    m_connections << QList<QMetaObject::Connection> {
         QObject::connect(m_window, &frmXRef::referenceMade, m_window,
             [this](int book, int chapter, const QString &comment) { CreateXRef(book, chapter, comment); }),
         QObject::connect(m_window, &frmXRef::rowsChanged, m_window, [this] { UpdateRefs(); }),
@@ -46,6 +54,7 @@ void XRefController::setBooks(Catalogue *catalogue, BookSaves *saves)
 {
     m_catalogue = catalogue;
     m_saves = saves;
+    m_shown.reset();
     m_window->setCatalogue(catalogue);
     if (catalogue)
         m_window->setLinkCheck([this](int book, int chapter) { return linkAllowed(book, chapter); });
@@ -55,9 +64,19 @@ void XRefController::ShowRefs()
 {
     const int b = m_place->currentBook();
     const int c = m_place->currentChapter();
-    m_window->setRows(b >= 1 && c >= 1 && m_catalogue
-            ? XRefModel::ShowRefs(m_catalogue->book(b).chapters().Item(c).XRef())
-            : QList<XRefRow>());
+    if (b < 1 || c < 1 || !m_catalogue) {
+        m_shown.reset();
+        m_window->setRows({});
+        showMarks();
+        return;
+    }
+    const QString &value = m_catalogue->book(b).chapters().Item(c).XRef();
+    if (m_shown && m_shown->book == b && m_shown->chapter == c && m_shown->value == value) {
+        m_window->showRowsAgain();
+    } else {
+        m_window->setRows(XRefModel::ShowRefs(value));
+        m_shown = ShownRows {b, c, value};
+    }
     showMarks();
 }
 
@@ -145,6 +164,7 @@ void XRefController::CreateXRef(int xBk, int xCh, const QString &xComment)
 
 void XRefController::undoXRef()
 {
+    m_shown.reset();
     const std::optional<XRefUndo::Step> step = m_undo->takeNewest();
     m_window->setUndoEnabled(m_undo->canUndo());
     if (!step || !m_catalogue)
@@ -189,6 +209,7 @@ void XRefController::DeleteRefs()
 {
     if (!m_catalogue)
         return;
+    m_shown.reset();
     const QStringList failures = CrossReferences::DeleteRefs(*m_catalogue, [] { QApplication::processEvents(); });
     m_undo->clear();
     m_window->setUndoEnabled(false);

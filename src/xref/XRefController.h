@@ -3,13 +3,14 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BookSaves;
 class Catalogue;
-class QString;
 class QWidget;
 class ReadingPlace;
 class XRefUndo;
@@ -81,4 +82,13 @@ private:
     Catalogue *m_catalogue = nullptr;
     BookSaves *m_saves = nullptr;
     QList<QMetaObject::Connection> m_connections;
+    // The chapter and value the list was last filled from, so that showing
+    // the same chapter again leaves its rows; cleared when the rows change.
+    struct ShownRows
+    {
+        int book = 0;
+        int chapter = 0;
+        QString value;
+    };
+    std::optional<ShownRows> m_shown;
 };

@@ -30,10 +30,16 @@ public:
         QString reference;
         QString comment;
 
+        // The order of std::tie, comparing each text once rather than both ways.
         friend bool operator<(const Key &a, const Key &b)
         {
-            return std::tie(a.abbrev, a.chapter, a.reference, a.comment)
-                < std::tie(b.abbrev, b.chapter, b.reference, b.comment);
+            if (const int order = QString::compare(a.abbrev, b.abbrev))
+                return order < 0;
+            if (a.chapter != b.chapter)
+                return a.chapter < b.chapter;
+            if (const int order = QString::compare(a.reference, b.reference))
+                return order < 0;
+            return QString::compare(a.comment, b.comment) < 0;
         }
         friend bool operator==(const Key &a, const Key &b)
         {
