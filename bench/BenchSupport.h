@@ -26,6 +26,15 @@ inline double msSince(const QElapsedTimer &timer)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// How long the work takes, in milliseconds.
+template<typename Work> double msOf(Work &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return msSince(timer);
+}
+
 // QUILLMERE_SHIPPED_TEXTS, else the texts beside the checkout; empty when absent.
 inline QString shippedTextsDir()
 {

@@ -108,19 +108,12 @@ void BM_DisplayLongestPsalm(benchmark::State &state)
         double display = 0;
         double floor = 0;
         bench::Pairs::inTurn(
-            state,
+            state, [&] { display = bench::msOf([&] { window.ShowVerse(kPsalms, kLongestPsalm, 1); }); },
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                window.ShowVerse(kPsalms, kLongestPsalm, 1);
-                display = bench::msSince(timer);
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                latin.setPlainText(FormatLatin(chapter.Latin(), window.options().latinStyle()));
-                english.setPlainText(chapter.English());
-                floor = bench::msSince(timer);
+                floor = bench::msOf([&] {
+                    latin.setPlainText(FormatLatin(chapter.Latin(), window.options().latinStyle()));
+                    english.setPlainText(chapter.English());
+                });
             });
         QApplication::processEvents();
         pairs.add(display, floor);

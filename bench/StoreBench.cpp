@@ -102,19 +102,8 @@ void BM_ReadChaptersOverFloor(benchmark::State &state)
         double floor = 0;
         double read = 0;
         bench::Pairs::inTurn(
-            state,
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                readPass(shippedDataDir());
-                read = bench::msSince(timer);
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                floorPass(shippedDataDir());
-                floor = bench::msSince(timer);
-            });
+            state, [&] { read = bench::msOf([&] { readPass(shippedDataDir()); }); },
+            [&] { floor = bench::msOf([&] { floorPass(shippedDataDir()); }); });
         state.SetIterationTime(read / 1e3);
         pairs.add(read, floor);
     }

@@ -95,18 +95,16 @@ void BM_AlignedDisplayLongestPsalm(benchmark::State &state)
         bench::Pairs::inTurn(
             state,
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                window.ShowVerse(kPsalms, kLongestPsalm, 1);
-                QApplication::processEvents();
-                display = bench::msSince(timer);
+                display = bench::msOf([&] {
+                    window.ShowVerse(kPsalms, kLongestPsalm, 1);
+                    QApplication::processEvents();
+                });
             },
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                fillBareTable(bare, bareDocument, rows);
-                QApplication::processEvents();
-                floor = bench::msSince(timer);
+                floor = bench::msOf([&] {
+                    fillBareTable(bare, bareDocument, rows);
+                    QApplication::processEvents();
+                });
             });
         pairs.add(display, floor);
     }
@@ -272,21 +270,19 @@ void BM_ResizeKeepsPlace(benchmark::State &state)
         bench::Pairs::inTurn(
             state,
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                {
-                    const KeptPlace kept(sync);
-                    step(by);
-                }
-                QApplication::processEvents();
-                keeping = bench::msSince(timer);
+                keeping = bench::msOf([&] {
+                    {
+                        const KeptPlace kept(sync);
+                        step(by);
+                    }
+                    QApplication::processEvents();
+                });
             },
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                step(-by);
-                QApplication::processEvents();
-                bare = bench::msSince(timer);
+                bare = bench::msOf([&] {
+                    step(-by);
+                    QApplication::processEvents();
+                });
             });
         pairs.add(keeping, bare);
         extra.push_back(keeping - bare);

@@ -361,22 +361,20 @@ void BM_LookupIntoPanel(benchmark::State &state)
         bench::Pairs::inTurn(
             state,
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                panel.lookUp(word);
-                // As the event loop does before it paints: the scroll bars follow the new text.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                panel.repaint();
-                lookup = bench::msSince(timer);
+                lookup = bench::msOf([&] {
+                    panel.lookUp(word);
+                    // As the event loop does before it paints: the scroll bars follow the new text.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    panel.repaint();
+                });
             },
             [&] {
-                QElapsedTimer timer;
-                timer.start();
-                engine.answer(word, &text, &error);
-                bare.setPlainText(panelText);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                bare.repaint();
-                floor = bench::msSince(timer);
+                floor = bench::msOf([&] {
+                    engine.answer(word, &text, &error);
+                    bare.setPlainText(panelText);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    bare.repaint();
+                });
             });
         pairs.add(lookup, floor);
     }

@@ -95,18 +95,6 @@ QStringView lineOf(const PaneText &text, int line)
     return QStringView(text.text).mid(start, end - start);
 }
 
-// A verse line without its leading number and the space after it, as
-// verseTextOf() gives it.
-QStringView withoutVerseNumber(QStringView line)
-{
-    qsizetype start = 0;
-    while (start < line.size() && line[start] >= QLatin1Char('0') && line[start] <= QLatin1Char('9'))
-        ++start;
-    if (start > 0 && start < line.size() && line[start] == QLatin1Char(' '))
-        ++start;
-    return line.mid(start);
-}
-
 // Written as UTF-8 at once where the stream writes UTF-8 to a device: its
 // own encoder converts through its buffer, a block at a time.
 void writeOut(QTextStream &out, const QString &text)
@@ -238,9 +226,9 @@ int runShowCommand(CliContext &context, const QStringList &arguments)
                 *out++ = QLatin1Char(':');
                 putNumber(v);
                 *out++ = QLatin1Char('\t');
-                put(withoutVerseNumber(lineOf(latin, v - 1)));
+                put(verseTextOf(lineOf(latin, v - 1)));
                 *out++ = QLatin1Char('\t');
-                put(withoutVerseNumber(lineOf(english, v - 1)));
+                put(verseTextOf(lineOf(english, v - 1)));
                 *out++ = QLatin1Char('\n');
             }
             all.truncate(out - all.constData());

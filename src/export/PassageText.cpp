@@ -23,6 +23,11 @@ QString trimBreaks(QString text)
 
 QString verseTextOf(const QString &line)
 {
+    return verseTextOf(QStringView(line)).toString();
+}
+
+QStringView verseTextOf(QStringView line)
+{
     qsizetype start = 0;
     while (start < line.size() && line[start] >= QLatin1Char('0') && line[start] <= QLatin1Char('9'))
         ++start;

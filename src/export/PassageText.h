@@ -69,3 +69,4 @@ bool typedRange(const QString &text, VerseRange *range, QString *error);
 
 // The verse text of a one-verse line, without its leading verse number.
 QString verseTextOf(const QString &line);
+QStringView verseTextOf(QStringView line);

@@ -16,16 +16,7 @@ namespace {
 constexpr int kNumberColumn = 0;
 constexpr int kLatinColumn = 1;
 constexpr int kEnglishColumn = 2;
-constexpr double kVerseTint = 0.16;
-constexpr double kFoundTint = 0.45;
 constexpr int kWheelStep = 120;
-
-QColor blend(const QColor &base, const QColor &tint, double amount)
-{
-    return QColor::fromRgbF(static_cast<float>(base.redF() + (tint.redF() - base.redF()) * amount),
-        static_cast<float>(base.greenF() + (tint.greenF() - base.greenF()) * amount),
-        static_cast<float>(base.blueF() + (tint.blueF() - base.blueF()) * amount));
-}
 
 QTextCursor cellText(QTextTable *table, int row, int column)
 {
@@ -230,7 +221,7 @@ void AlignedView::applyMarks()
             for (int c = 0; c < 3; ++c) {
                 QTextEdit::ExtraSelection s;
                 s.cursor = cellText(m_table, row, c);
-                s.format.setBackground(blend(base, tint, kVerseTint));
+                s.format.setBackground(PaneMarks::blend(base, tint, PaneMarks::kVerseTint));
                 s.format.setProperty(QTextFormat::FullWidthSelection, true);
                 s.format.setProperty(PaneMarks::kKindProperty, PaneMarks::VerseMark);
                 selections.append(s);
@@ -241,7 +232,7 @@ void AlignedView::applyMarks()
             s.cursor = QTextCursor(document());
             s.cursor.setPosition(start);
             s.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-            s.format.setBackground(blend(base, tint, kFoundTint));
+            s.format.setBackground(PaneMarks::blend(base, tint, PaneMarks::kFoundTint));
             s.format.setProperty(PaneMarks::kKindProperty, PaneMarks::FoundWord);
             selections.append(s);
         }

@@ -8,17 +8,6 @@
 
 namespace {
 
-constexpr double kVerseTint = 0.16;
-constexpr double kFoundTint = 0.45;
-constexpr double kHoverTint = 0.07;
-
-QColor blend(const QColor &base, const QColor &tint, double amount)
-{
-    return QColor::fromRgbF(static_cast<float>(base.redF() + (tint.redF() - base.redF()) * amount),
-        static_cast<float>(base.greenF() + (tint.greenF() - base.greenF()) * amount),
-        static_cast<float>(base.blueF() + (tint.blueF() - base.blueF()) * amount));
-}
-
 QTextEdit::ExtraSelection selection(QPlainTextEdit *pane, int start, int end, const QColor &background, int kind)
 {
     QTextEdit::ExtraSelection s;
@@ -31,6 +20,13 @@ QTextEdit::ExtraSelection selection(QPlainTextEdit *pane, int start, int end, co
 }
 
 } // namespace
+
+QColor PaneMarks::blend(const QColor &base, const QColor &tint, double amount)
+{
+    return QColor::fromRgbF(static_cast<float>(base.redF() + (tint.redF() - base.redF()) * amount),
+        static_cast<float>(base.greenF() + (tint.greenF() - base.greenF()) * amount),
+        static_cast<float>(base.blueF() + (tint.blueF() - base.blueF()) * amount));
+}
 
 PaneMarks::PaneMarks(PaneVerses &verses)
     : QObject(&verses)

@@ -7,6 +7,7 @@
 #include <QTextFormat>
 
 class PaneVerses;
+class QColor;
 
 // The marks on one pane's text, as extra selections coloured from the
 // pane's palette (so a dark theme gets dark marks): a light background on
@@ -20,6 +21,13 @@ class PaneMarks : public QObject
     Q_OBJECT
 
 public:
+    // How far each mark moves the page's colour towards the highlight colour;
+    // the side-by-side view marks its verses and words the same way.
+    static constexpr double kVerseTint = 0.16;
+    static constexpr double kFoundTint = 0.45;
+    static constexpr double kHoverTint = 0.07;
+    static QColor blend(const QColor &base, const QColor &tint, double amount);
+
     // Each selection's format tells its kind under this property.
     static constexpr int kKindProperty = QTextFormat::UserProperty + 1;
     enum Kind

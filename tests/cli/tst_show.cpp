@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "ProgramRun.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -10,12 +11,7 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 // Every file under a directory with its size and modification time, to see
 // that a run wrote nothing.
@@ -98,25 +94,11 @@ void TestShow::cleanup()
 
 Run TestShow::run(const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home->path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
-    env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
-    process.setProcessEnvironment(env);
-    process.start(
-        QStringLiteral(QUILLMERE_EXECUTABLE), QStringList {QStringLiteral("--data-dir"), m_data->path()} + args);
-    Run result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return runProgram(QStringLiteral(QUILLMERE_EXECUTABLE),
+        QStringList {QStringLiteral("--data-dir"), m_data->path()} + args, m_home->path(), 30000,
+        [this](QProcessEnvironment &env) {
+            env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
+        });
 }
 
 void TestShow::verses_data()

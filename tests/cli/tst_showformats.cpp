@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "ProgramRun.h"
 #include "bookmarks/BookmarkFormat.h"
 
 #include <QJsonArray>
@@ -11,12 +12,7 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 QString sep()
 {
@@ -36,26 +32,12 @@ private:
 
     Run run(const QStringList &args)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home->path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
-        env.remove(QStringLiteral("QUILLMERE_DATA_DIR"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home->path());
-        process.setProcessEnvironment(env);
-        process.start(
-            QStringLiteral(QUILLMERE_EXECUTABLE), QStringList {QStringLiteral("--data-dir"), m_data->path()} + args);
-        Run result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return runProgram(QStringLiteral(QUILLMERE_EXECUTABLE),
+            QStringList {QStringLiteral("--data-dir"), m_data->path()} + args, m_home->path(), 60000,
+            [this](QProcessEnvironment &env) {
+                env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+                env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home->path());
+            });
     }
 
     static QString readText(const QString &path)
