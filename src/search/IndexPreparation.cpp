@@ -120,7 +120,7 @@ void IndexPreparation::startLemmaStep()
     // The verses are split once, for the table and then for the lemma tokens;
     // until the step is done only its thread touches the split.
     if (!m_verseForms)
-        m_verseForms = std::make_shared<LatinVerseForms>();
+        m_verseForms = std::make_unique<LatinVerseForms>();
     LatinVerseForms *split = m_verseForms.get();
     // The engine's batch takes seconds; the window goes on meanwhile.
     m_lemmaThread = std::thread([run, program, split] {
@@ -219,7 +219,7 @@ QString IndexPreparation::startIndexers()
         m_forms.reset();
     } else {
         if (!m_verseForms)
-            m_verseForms = std::make_shared<LatinVerseForms>();
+            m_verseForms = std::make_unique<LatinVerseForms>();
         m_lemmaTokens = std::make_unique<LemmaTokens>(*m_forms, *m_verseForms);
     }
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {

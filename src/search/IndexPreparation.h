@@ -105,7 +105,7 @@ private:
     QList<Job> m_jobs;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<FormsTable> m_forms; // the lemmas of the Latin documents, when built
-    std::shared_ptr<LatinVerseForms> m_verseForms;
+    std::unique_ptr<LatinVerseForms> m_verseForms;
     std::unique_ptr<LemmaTokens> m_lemmaTokens; // with m_forms
     std::unique_ptr<QLockFile> m_lock;
     std::vector<std::unique_ptr<IndexBuilder>> m_builders; // one per job, in job order
